@@ -1,0 +1,56 @@
+// Cost of one engine frame with N objects, each with an updating component
+// and a running sequence, against the floor of a hand-written loop that
+// makes the same N virtual update calls. Compare the two at the same N.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/headless/harness.hpp"
+
+namespace {
+using namespace velora::platform;
+
+class Spinner : public Component {
+ public:
+  Sequence tick() {
+    while (true) {
+      co_await wait(0.25);
+      ++turns;
+    }
+  }
+  int turns = 0;
+  float angle = 0;
+
+ protected:
+  void start() override { run(tick()); }
+  void update() override { angle += engine().clock().delta() * 90.f; }
+};
+
+void EngineFrame(benchmark::State& state) {
+  Harness h;
+  for (int i = 0; i < state.range(0); ++i) h.engine().create("Spinner").add<Spinner>();
+  h.step();  // starts
+  for (auto _ : state) h.engine().step_frame();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(EngineFrame)->Arg(1)->Arg(100)->Arg(10000);
+
+struct PlainUpdater {
+  virtual ~PlainUpdater() = default;
+  virtual void update(float dt) { angle += dt * 90.f; }
+  float angle = 0;
+};
+
+void FloorVirtualLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainUpdater>> items;
+  for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<PlainUpdater>());
+  for (auto _ : state) {
+    for (auto& item : items) item->update(1.f / 120);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FloorVirtualLoop)->Arg(1)->Arg(100)->Arg(10000);
+
+}  // namespace

@@ -1,0 +1,25 @@
+// The command line of the `velora` binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace velora::app {
+
+struct Options {
+  std::string data_dir;  // empty: the default data folder
+  std::string config;    // empty: <data>/settings.json when present
+  bool headless = false;
+  std::string scene = "Home";
+  std::optional<int64_t> frames;  // stop after this many frames
+  std::optional<uint64_t> seed;
+  std::string now;  // YYYY-MM-DDTHH:MM:SS, local time
+  std::string executable;
+};
+
+// Parsed options, or the exit code to leave with (0 after --help/--version).
+std::variant<Options, int> parse_options(int argc, char** argv);
+
+}  // namespace velora::app

@@ -1,0 +1,46 @@
+#include "platform/headless/harness.hpp"
+
+#include <cmath>
+#include <spdlog/spdlog.h>
+
+namespace velora::platform {
+
+Harness::Harness(HarnessDef def)
+    : store_(def.store ? std::move(def.store) : Store::in_memory()),
+      resources_(def.content.empty() ? Resources() : Resources(def.content)) {
+  auto browser = std::make_unique<RecordingBrowser>();
+  browser_ = browser.get();
+  services_ = std::make_unique<Services>(std::move(def.settings), def.data_dir, std::move(browser));
+  EngineDef ed;
+  ed.headless = true;
+  ed.start_time = WallClock::parse_local(def.now);
+  if (!ed.start_time) spdlog::error("harness: bad start time '{}'", def.now);
+  ed.seed = def.seed;
+  ed.store = store_.get();
+  ed.resources = &resources_;
+  ed.services = services_.get();
+  engine_ = std::make_unique<Engine>(ed);
+  if (def.screens) def.screens(engine_->screens());
+}
+
+Harness::~Harness() = default;
+
+void Harness::start(std::string_view screen) {
+  auto index = engine_->screens().index_of(screen);
+  if (!index) {
+    spdlog::error("harness: no screen '{}'", screen);
+    return;
+  }
+  engine_->switch_screen_now(*index);
+}
+
+void Harness::step(int frames) {
+  for (int i = 0; i < frames; ++i) engine_->step_frame();
+}
+
+void Harness::step_seconds(double seconds) {
+  const double frames = seconds * engine_->clock().target_fps();
+  step(static_cast<int>(std::ceil(frames - 1e-9)));
+}
+
+}  // namespace velora::platform

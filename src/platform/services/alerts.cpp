@@ -1,0 +1,64 @@
+#include "platform/services/alerts.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/ui/layout.hpp"
+
+namespace velora::platform {
+namespace {
+constexpr int kAlertSortOrder = 1000;
+}
+
+void Alerts::show(std::string title, std::string message, std::vector<std::string> buttons,
+                  std::function<void(int)> on_choice) {
+  if (buttons.empty()) buttons.push_back("OK");
+  if (buttons.size() > 2) buttons.resize(2);
+  Request r{std::move(title), std::move(message), std::move(buttons), std::move(on_choice)};
+  if (open_) {
+    waiting_.push_back(std::move(r));
+    return;
+  }
+  present(std::move(r));
+}
+
+void Alerts::present(Request r) {
+  spdlog::info("alert: {} — {}", r.title, r.message);
+  Object& root = ui::canvas(engine_, "Alert", kAlertSortOrder);
+  engine_.keep_across_screens(root);
+  ui::blocker(root);
+  const float height = 620;
+  Object& card = ui::panel(root, "Card", Place::center({0, 0}, {860, height}));
+  Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {760, 90}), r.title,
+                          theme::kHeadingSize);
+  title.bold = true;
+  ui::label(card, "Message", Place{{0, 0}, {1, 1}, {.5f, .5f}, {0, 40}, {-100, -330}}, r.message,
+            theme::kBodySize, theme::kInkSoft);
+  const int n = static_cast<int>(r.buttons.size());
+  const float width = n == 1 ? 480 : 340;
+  for (int i = 0; i < n; ++i) {
+    const float x = n == 1 ? 0 : (i == 0 ? -190.f : 190.f);
+    // The first button is the main choice; a second is the way out.
+    ui::button(card, r.buttons[i], Place::at({0.5f, 0}, {x, 60}, {width, 130}), r.buttons[i],
+               [this, i] { choose(i); }, i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
+  }
+  open_ = &root;
+  open_title_ = r.title;
+  on_choice_ = std::move(r.on_choice);
+}
+
+void Alerts::choose(int index) {
+  if (!open_) return;
+  engine_.destroy(open_);
+  open_.reset();
+  open_title_.clear();
+  auto callback = std::move(on_choice_);
+  on_choice_ = {};
+  if (callback) callback(index);
+  if (!open_ && !waiting_.empty()) {
+    Request next = std::move(waiting_.front());
+    waiting_.pop_front();
+    present(std::move(next));
+  }
+}
+
+}  // namespace velora::platform

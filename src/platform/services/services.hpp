@@ -1,0 +1,31 @@
+// The services that game code reaches through the engine: settings, the data
+// folder, the browser. Later modules (alerts, adverts, leaderboards, share,
+// gallery, clipboard) join here.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/services/browser.hpp"
+#include "platform/settings/settings.hpp"
+
+namespace velora::platform {
+
+class Services {
+ public:
+  Services(Settings settings, std::filesystem::path data_dir, std::unique_ptr<Browser> browser)
+      : settings_(std::move(settings)), data_dir_(std::move(data_dir)), browser_(std::move(browser)) {}
+
+  const Settings& settings() const { return settings_; }
+  // The persistent data folder (no trailing slash).
+  const std::filesystem::path& data_dir() const { return data_dir_; }
+  Browser& browser() { return *browser_; }
+
+ private:
+  Settings settings_;
+  std::filesystem::path data_dir_;
+  std::unique_ptr<Browser> browser_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,80 @@
+#include "platform/settings/settings.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+#include <sstream>
+
+namespace velora::platform {
+namespace {
+using nlohmann::json;
+
+template <class T>
+void take(const json& j, const char* key, T& out) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  try {
+    out = it->get<T>();
+  } catch (const json::exception&) {
+    spdlog::warn("setting '{}' has the wrong type; keeping {}", key, json(out).dump());
+  }
+}
+}  // namespace
+
+Settings Settings::defaults() {
+  Settings s;
+  for (int game = 0; game <= 9; ++game) {
+    const std::string name = "Leaderboard" + std::to_string(game);
+    s.leaderboard_ids[name] = name;
+  }
+  return s;
+}
+
+Result<Settings> Settings::parse(const std::string& json_text) {
+  json j = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) return Error{"settings are not a JSON object"};
+  Settings s = defaults();
+  static const char* known[] = {"server_port", "feed_url",     "bucket_root", "storage_api",
+                                "probe_url",   "privacy_url",  "social_url",  "leaderboard_ids",
+                                "ads_enabled", "vsync",        "fixed_step"};
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
+      spdlog::warn("unknown setting '{}' ignored", it.key());
+    }
+  }
+  take(j, "server_port", s.server_port);
+  take(j, "feed_url", s.feed_url);
+  take(j, "bucket_root", s.bucket_root);
+  take(j, "storage_api", s.storage_api);
+  take(j, "probe_url", s.probe_url);
+  take(j, "privacy_url", s.privacy_url);
+  take(j, "social_url", s.social_url);
+  take(j, "ads_enabled", s.ads_enabled);
+  take(j, "vsync", s.vsync);
+  take(j, "fixed_step", s.fixed_step);
+  std::map<std::string, std::string> ids;
+  take(j, "leaderboard_ids", ids);
+  for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
+  if (s.server_port < 0 || s.server_port > 65535) {
+    spdlog::warn("server_port {} out of range; using {}", s.server_port, defaults().server_port);
+    s.server_port = defaults().server_port;
+  }
+  if (!(s.fixed_step > 0.f && s.fixed_step <= 0.1f)) {
+    spdlog::warn("fixed_step must lie in (0, 0.1]; using 0.02");
+    s.fixed_step = 0.02f;
+  }
+  return s;
+}
+
+Result<Settings> Settings::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return Error{"cannot read " + file.string()};
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto parsed = parse(text.str());
+  if (!parsed) return Error{file.string() + ": " + parsed.error()};
+  return parsed;
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,137 @@
+#include "platform/store/store.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <system_error>
+#include <utility>
+
+#include "platform/store/corrupt_file.hpp"
+#include "platform/store/store_database.hpp"
+
+namespace velora::platform {
+
+struct Store::Impl {
+  std::filesystem::path file;
+  std::unique_ptr<StoreDatabase> database;  // null when the store lives in memory
+  StoreEntries entries;
+  StoreKeys changed_keys;  // written since the last successful save
+
+  const StoreValue* find(std::string_view key) const {
+    const auto found = entries.find(key);
+    return found == entries.end() ? nullptr : &found->second;
+  }
+
+  void write(std::string_view key, StoreValue value) {
+    if (const auto found = entries.find(key); found != entries.end()) {
+      found->second = std::move(value);
+    } else {
+      entries.emplace(std::string(key), std::move(value));
+    }
+    mark_changed(key);
+  }
+
+  void mark_changed(std::string_view key) {
+    if (!changed_keys.contains(key)) changed_keys.emplace(key);
+  }
+};
+
+namespace {
+
+std::unique_ptr<Store> unkept_store(const std::filesystem::path& file, const std::string& reason) {
+  spdlog::warn("store: cannot write {} ({}); scores and progress will not be kept", file.string(),
+               reason);
+  return Store::in_memory();
+}
+
+}  // namespace
+
+Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Store::~Store() = default;
+
+std::unique_ptr<Store> Store::in_memory() {
+  return std::unique_ptr<Store>(new Store(std::make_unique<Impl>()));
+}
+
+std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return unkept_store(file, error.message());
+  }
+
+  StoreOpening opening = StoreDatabase::open(file);
+  if (opening.outcome == StoreOpening::Outcome::corrupt) {
+    Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
+    if (!moved) return unkept_store(file, opening.reason + "; " + moved.error());
+    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store",
+                  file.string(), opening.reason, moved->string());
+    opening = StoreDatabase::open(file);
+  }
+  if (opening.outcome != StoreOpening::Outcome::opened) return unkept_store(file, opening.reason);
+  if (opening.skipped_entries > 0) {
+    spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent",
+                 file.string(), opening.skipped_entries);
+  }
+
+  auto impl = std::make_unique<Impl>();
+  impl->file = file;
+  impl->database = std::move(opening.database);
+  impl->entries = std::move(opening.entries);
+  return std::unique_ptr<Store>(new Store(std::move(impl)));
+}
+
+std::optional<int32_t> Store::get_int(std::string_view key) const {
+  const int32_t* number = std::get_if<int32_t>(impl_->find(key));
+  return number ? std::optional<int32_t>(*number) : std::nullopt;
+}
+
+std::optional<std::string> Store::get_string(std::string_view key) const {
+  const std::string* text = std::get_if<std::string>(impl_->find(key));
+  return text ? std::optional<std::string>(*text) : std::nullopt;
+}
+
+int32_t Store::get_int(std::string_view key, int32_t fallback) const {
+  const int32_t* number = std::get_if<int32_t>(impl_->find(key));
+  return number ? *number : fallback;
+}
+
+std::string Store::get_string(std::string_view key, std::string_view fallback) const {
+  const std::string* text = std::get_if<std::string>(impl_->find(key));
+  return text ? *text : std::string(fallback);
+}
+
+bool Store::has(std::string_view key) const { return impl_->find(key) != nullptr; }
+
+void Store::set_int(std::string_view key, int32_t value) {
+  impl_->write(key, StoreValue(std::in_place_type<int32_t>, value));
+}
+
+void Store::set_string(std::string_view key, std::string_view value) {
+  impl_->write(key, StoreValue(std::in_place_type<std::string>, value));
+}
+
+// Marked even when absent: the file may hold the key with a value the mirror skipped.
+void Store::remove(std::string_view key) {
+  if (const auto found = impl_->entries.find(key); found != impl_->entries.end()) {
+    impl_->entries.erase(found);
+  }
+  impl_->mark_changed(key);
+}
+
+Status Store::save() {
+  if (impl_->changed_keys.empty()) return Status::success();
+  if (impl_->database) {
+    Status committed = impl_->database->commit(impl_->entries, impl_->changed_keys);
+    if (!committed) return committed;
+  }
+  impl_->changed_keys.clear();
+  return Status::success();
+}
+
+bool Store::has_pending() const { return !impl_->changed_keys.empty(); }
+
+bool Store::persistent() const { return impl_->database != nullptr; }
+
+const std::filesystem::path& Store::file() const { return impl_->file; }
+
+}  // namespace velora::platform

@@ -1,0 +1,66 @@
+// The persistent key-value store: 32-bit integers and UTF-8 strings by key.
+//
+// Reads come from an in-memory mirror; an absent key (or one holding the other
+// kind) gives the caller's default. Writes stay pending until save(), which
+// commits all of them in one SQLite transaction. The file runs in WAL mode
+// with synchronous=NORMAL: a commit costs no fsync and survives any kill of
+// the process; a power loss can at worst roll back the last commits.
+//
+// File format: table entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL),
+// an integer entry stored as INTEGER and a string entry as TEXT; a later write
+// of either kind replaces the key.
+//
+// Opening never fails: a file that is not a database (or is truncated) is
+// moved aside with its -wal and -shm files as
+// "<name>.corrupt-<timestamp>" and a fresh store is started; a folder that
+// cannot be created or written gives an in-memory store. Each case is logged
+// once. Errors of save() are returned, never thrown.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+class Store {
+ public:
+  // Opens (or creates) the store file, creating its folder when missing.
+  static std::unique_ptr<Store> open(const std::filesystem::path& file);
+  // A store that lives only as long as the process (tests, unwritable folders).
+  static std::unique_ptr<Store> in_memory();
+  ~Store();
+
+  std::optional<int32_t> get_int(std::string_view key) const;
+  std::optional<std::string> get_string(std::string_view key) const;
+  int32_t get_int(std::string_view key, int32_t fallback) const;
+  std::string get_string(std::string_view key, std::string_view fallback) const;
+  bool has(std::string_view key) const;
+
+  // Pending until save(); visible to reads at once.
+  void set_int(std::string_view key, int32_t value);
+  void set_string(std::string_view key, std::string_view value);
+  void remove(std::string_view key);
+
+  // Commits every pending write in one transaction. On failure the writes
+  // stay pending (a later save retries them) and the reason is returned.
+  Status save();
+  bool has_pending() const;
+
+  // False for an in-memory store, including the fallback for an unwritable folder.
+  bool persistent() const;
+  // The file in use; empty for an in-memory store.
+  const std::filesystem::path& file() const;
+
+ private:
+  struct Impl;
+  explicit Store(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velora::platform

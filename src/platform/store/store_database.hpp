@@ -1,0 +1,77 @@
+// The SQLite side of the store: one connection to a store file.
+//
+// Opening checks that the file is a sound store (an integrity check, then the
+// shape of the entries table) and reads every entry; it tells a corrupt file,
+// to be moved aside, from one that merely cannot be written. A commit writes
+// the changed keys in one transaction.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "platform/util/result.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace velora::platform {
+
+using StoreValue = std::variant<int32_t, std::string>;
+// Transparent comparison, so a lookup by std::string_view allocates nothing.
+using StoreEntries = std::map<std::string, StoreValue, std::less<>>;
+using StoreKeys = std::set<std::string, std::less<>>;
+
+struct SqliteRelease {
+  void operator()(sqlite3* connection) const;
+  void operator()(sqlite3_stmt* statement) const;
+};
+using SqliteConnection = std::unique_ptr<sqlite3, SqliteRelease>;
+using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteRelease>;
+
+class StoreDatabase;
+
+struct StoreOpening {
+  enum class Outcome { opened, corrupt, unusable };
+  Outcome outcome = Outcome::unusable;
+  // When opened: the connection, the entries read, and how many stored rows
+  // were left out because they hold another type or an integer beyond 32 bits.
+  std::unique_ptr<StoreDatabase> database;
+  StoreEntries entries;
+  int skipped_entries = 0;
+  // Otherwise: what went wrong.
+  std::string reason;
+};
+
+class StoreDatabase {
+ public:
+  // Opens the file, creating it (not its folder) when missing, in WAL mode
+  // with synchronous=NORMAL and a short busy timeout.
+  static StoreOpening open(const std::filesystem::path& file);
+
+  // Writes the value `entries` holds for each of `keys`, deleting the keys it
+  // does not hold, in one transaction: all of them or, on failure, none.
+  Status commit(const StoreEntries& entries, const StoreKeys& keys);
+
+ private:
+  explicit StoreDatabase(SqliteConnection connection);
+  Status step(sqlite3_stmt* statement, const char* what);
+  Status upsert(const std::string& key, const StoreValue& value);
+  Status erase(const std::string& key);
+  void roll_back();
+
+  // Declared first, so that the statements are finalized before it closes.
+  SqliteConnection connection_;
+  SqliteStatement begin_;
+  SqliteStatement upsert_;
+  SqliteStatement erase_;
+  SqliteStatement commit_;
+  SqliteStatement rollback_;
+};
+
+}  // namespace velora::platform

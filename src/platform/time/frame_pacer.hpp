@@ -1,0 +1,21 @@
+// Holds a realtime loop to the frame-rate target: sleeps away what is left of
+// each frame and reports the real time the frame took.
+#pragma once
+
+#include <chrono>
+
+namespace velora::platform {
+
+class FramePacer {
+ public:
+  FramePacer() : last_(Clock::now()) {}
+  // Waits until 1/target_fps has passed since the previous call; returns the
+  // seconds that actually passed.
+  double wait_next_frame(int target_fps);
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,40 @@
+// Button: runs its on_click when a press is released over it.
+//
+// Looks: the renderer darkens the button's Image while pressed and greys it
+// out when not interactable. A button that is not interactable, or sits under
+// a CanvasGroup that is not interactable, takes no clicks.
+#pragma once
+
+#include <functional>
+
+#include "platform/ui/pointer.hpp"
+
+namespace velora::platform {
+
+class Button : public PointerTarget {
+ public:
+  explicit Button(std::function<void()> on_click = {}) : on_click(std::move(on_click)) {}
+  std::function<void()> on_click;
+  bool interactable = true;
+
+  bool pressed() const { return pressed_; }
+  // Interactable here and in every CanvasGroup above.
+  bool can_click() const;
+  void click();
+
+  void on_pointer_down(const PointerEvent&) override;
+  void on_pointer_up(const PointerEvent&, bool inside) override;
+
+ protected:
+  void on_disable() override { pressed_ = false; }
+
+ private:
+  bool pressed_ = false;
+};
+
+// Marks the control that Esc runs on the current screen (a back or quit
+// button). The most recently enabled live one wins; on a screen with none,
+// Esc asks the program to quit.
+class BackControl : public Component {};
+
+}  // namespace velora::platform

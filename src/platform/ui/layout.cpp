@@ -1,0 +1,83 @@
+#include "platform/ui/layout.hpp"
+
+namespace velora::platform::ui {
+namespace {
+Color style_color(ButtonStyle style) {
+  switch (style) {
+    case ButtonStyle::Primary: return theme::kPrimary;
+    case ButtonStyle::Secondary: return theme::kSecondary;
+    case ButtonStyle::Neutral: return theme::kNeutral;
+    case ButtonStyle::Accent: return theme::kAccent;
+    case ButtonStyle::Plain: return Color::clear();
+  }
+  return theme::kPrimary;
+}
+}  // namespace
+
+void apply(RectTransform& rect, const Place& place) {
+  rect.anchor_min = place.anchor_min;
+  rect.anchor_max = place.anchor_max;
+  rect.pivot = place.pivot;
+  rect.anchored_position = place.position;
+  rect.size_delta = place.size;
+}
+
+Object& canvas(Engine& engine, std::string name, int sort_order) {
+  Object& root = engine.create(std::move(name));
+  root.add<Canvas>(sort_order);
+  root.add<RectTransform>().fill_parent();
+  return root;
+}
+
+Object& node(Object& parent, std::string name, const Place& place) {
+  Object& o = parent.engine().create(std::move(name), &parent);
+  apply(o.add<RectTransform>(), place);
+  return o;
+}
+
+Image& image(Object& parent, std::string name, const Place& place, Color color, ImageAsset sprite) {
+  Image& img = node(parent, std::move(name), place).add<Image>();
+  img.color = color;
+  img.sprite = sprite;
+  return img;
+}
+
+Object& panel(Object& parent, std::string name, const Place& place, Color color) {
+  Object& o = node(parent, std::move(name), place);
+  Image& shadow = image(o, "Shadow", Place{{0, 0}, {1, 1}, {.5f, .5f}, {0, -12}, {8, 8}},
+                        {0.15f, 0.08f, 0.35f, 0.25f});
+  shadow.corner_radius = theme::kRadius + 4;
+  shadow.raycast_target = false;
+  Image& face = o.add<Image>();
+  face.color = color;
+  face.corner_radius = theme::kRadius;
+  return o;
+}
+
+Text& label(Object& parent, std::string name, const Place& place, std::string text, float size, Color color) {
+  Text& t = node(parent, std::move(name), place).add<Text>();
+  t.text = std::move(text);
+  t.font_size = size;
+  t.color = color;
+  return t;
+}
+
+Button& button(Object& parent, std::string name, const Place& place, std::string caption,
+               std::function<void()> on_click, ButtonStyle style) {
+  Image& face = image(parent, std::move(name), place, style_color(style));
+  face.corner_radius = style == ButtonStyle::Plain ? 0 : theme::kButtonRadius;
+  Object& o = face.object();
+  if (!caption.empty()) {
+    const Color ink = style == ButtonStyle::Accent || style == ButtonStyle::Plain ? theme::kInk : theme::kLight;
+    Text& t = label(o, "Label", Place::fill(12), std::move(caption), theme::kBodySize, ink);
+    t.bold = true;
+    t.min_font_size = 24;
+  }
+  return o.add<Button>(std::move(on_click));
+}
+
+Image& blocker(Object& parent, std::string name, Color color) {
+  return image(parent, std::move(name), Place::fill(), color);
+}
+
+}  // namespace velora::platform::ui

@@ -1,0 +1,32 @@
+#include "platform/settings/settings.hpp"
+
+#include <gtest/gtest.h>
+
+namespace velora::platform {
+namespace {
+
+TEST(Settings, FileOverridesOnlyWhatItNames) {
+  auto s = Settings::parse(R"({"server_port": 0, "social_url": "https://example.invalid/lumivan",
+                               "leaderboard_ids": {"Leaderboard4": "lb-cards"}})");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_EQ(s->server_port, 0);
+  EXPECT_EQ(s->social_url, "https://example.invalid/lumivan");
+  EXPECT_EQ(s->feed_url, Settings::defaults().feed_url);
+  EXPECT_EQ(s->leaderboard_ids.at("Leaderboard4"), "lb-cards");
+  EXPECT_EQ(s->leaderboard_ids.at("Leaderboard5"), "Leaderboard5");
+}
+
+TEST(Settings, BadValuesFallBackToDefaults) {
+  auto s = Settings::parse(R"({"server_port": "eighty", "fixed_step": -1, "unknown": 3,
+                               "ads_enabled": false})");
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->server_port, Settings::defaults().server_port);
+  EXPECT_FLOAT_EQ(s->fixed_step, 0.02f);
+  EXPECT_FALSE(s->ads_enabled);
+  EXPECT_FALSE(Settings::parse("[1,2]"));
+  EXPECT_FALSE(Settings::parse("{not json"));
+  EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));
+}
+
+}  // namespace
+}  // namespace velora::platform
