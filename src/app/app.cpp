@@ -1,13 +1,20 @@
 #include "app/app.hpp"
 
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <spdlog/spdlog.h>
+
 #include <atomic>
 #include <csignal>
 #include <filesystem>
-#include <spdlog/spdlog.h>
+#include <iostream>
 
 #include "app/screen_table.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/script/script.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
@@ -39,17 +46,22 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
   }
   return platform::Settings::defaults();
 }
-}  // namespace
 
-int run(const Options& o) {
-  const std::filesystem::path data =
-      o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir);
-  auto settings = load_settings(o, data);
-  if (!settings) return 2;
+int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
+  std::optional<platform::Script> script;
+  if (!o.script.empty()) {
+    auto loaded = platform::Script::load(o.script);
+    if (!loaded) {
+      std::cerr << loaded.error() << '\n';
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
 
   auto store = platform::Store::open(data / "store.sqlite3");
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
-  platform::Services services(*settings, data, std::make_unique<platform::RecordingBrowser>());
+  platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());
+  services.use_system_clipboard(!o.headless);
 
   platform::EngineDef def;
   def.headless = o.headless;
@@ -59,7 +71,7 @@ int run(const Options& o) {
   def.resources = &resources;
   def.services = &services;
   platform::Engine engine(def);
-  engine.clock().set_fixed_delta(settings->fixed_step);
+  engine.clock().set_fixed_delta(settings.fixed_step);
   register_screens(engine.screens());
 
   const auto first = engine.screens().index_of(o.scene);
@@ -68,12 +80,28 @@ int run(const Options& o) {
     return 2;
   }
 
+  platform::Window* window = nullptr;
+  if (o.headless) {
+    if (auto s = engine.system<platform::Renderer>().open_offscreen(o.window_width, o.window_height); !s) {
+      spdlog::warn("screenshots unavailable: {}", s.error());
+    }
+  } else {
+    window = &engine.system<platform::Window>();
+    const platform::WindowDef wd{o.window_width, o.window_height, o.fullscreen, settings.vsync};
+    if (auto s = window->open(wd); !s) {
+      spdlog::critical("{} (run with --headless where there is no display)", s.error());
+      return 1;
+    }
+  }
+
   std::signal(SIGINT, on_stop_signal);
   std::signal(SIGTERM, on_stop_signal);
   engine.switch_screen_now(*first);
 
   platform::FramePacer pacer;
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
+    if (script && script->before_frame(engine, std::cout) == platform::Script::Step::Finished) break;
+    if (window) window->pump_events();
     if (g_stop_signal || engine.quit_requested()) break;
     if (o.headless) {
       engine.step_frame();
@@ -81,12 +109,42 @@ int run(const Options& o) {
       engine.step_frame(pacer.wait_next_frame(engine.clock().target_fps()));
     }
   }
+  std::cout.flush();
 
+  if (!o.screenshot.empty()) {
+    if (auto s = engine.system<platform::Renderer>().screenshot(o.screenshot); !s) {
+      spdlog::error("screenshot failed: {}", s.error());
+    }
+  }
   if (auto saved = store->save(); !saved) {
     spdlog::critical("could not save the game: {}", saved.error());
     return 1;
   }
+  if (script && script->exit_code() != 0) {
+    std::cerr << script->failure() << '\n';
+    return script->exit_code();
+  }
   return engine.exit_code();
+}
+}  // namespace
+
+int run(const Options& o) {
+  const std::filesystem::path data =
+      o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir);
+  auto settings = load_settings(o, data);
+  if (!settings) return 2;
+
+  // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  const Uint32 subsystems = o.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (SDL_Init(subsystems) != 0) {
+    spdlog::critical("cannot start SDL: {}", SDL_GetError());
+    return 1;
+  }
+  const int code = run_engine(o, *settings, data);
+  if (TTF_WasInit()) TTF_Quit();
+  SDL_Quit();
+  return code;
 }
 
 }  // namespace velora::app

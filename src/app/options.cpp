@@ -2,9 +2,22 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+
 #include "platform/time/wall_clock.hpp"
 
 namespace velora::app {
+namespace {
+bool parse_size(const std::string& text, int& w, int& h) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  auto read = [](const char* first, const char* last, int& out) {
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc{} && end == last && out >= 90 && out <= 8192;
+  };
+  return read(text.data(), text.data() + x, w) && read(text.data() + x + 1, text.data() + text.size(), h);
+}
+}  // namespace
 
 std::variant<Options, int> parse_options(int argc, char** argv) {
   Options o;
@@ -21,11 +34,23 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
       ->check([](const std::string& text) {
         return platform::WallClock::parse_local(text) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS";
       });
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the screen after the last frame");
+  cli.add_option("--script", o.script, "Drive the program from a script file")->check(CLI::ExistingFile);
+  std::string window;
+  cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        return parse_size(text, w, h) ? std::string() : "expected WxH, e.g. 720x1280";
+      });
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
+  cli.add_flag("--mute", o.mute, "No sound");
+  cli.add_flag("--offline", o.offline, "No content server; every request fails at once");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
+  if (!window.empty()) parse_size(window, o.window_width, o.window_height);
   return o;
 }
 

@@ -16,6 +16,12 @@ struct Options {
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<uint64_t> seed;
   std::string now;  // YYYY-MM-DDTHH:MM:SS, local time
+  std::string screenshot;  // written after the last frame
+  std::string script;
+  int window_width = 540, window_height = 960;
+  bool fullscreen = false;
+  bool mute = false;
+  bool offline = false;
   std::string executable;
 };
 

@@ -96,6 +96,7 @@ class Engine {
   void load_screen(int index);
   // Builds the screen at once (start-up and tests); objects not kept go first.
   void switch_screen_now(int index);
+  bool switch_pending() const { return requested_screen_.has_value(); }
   const std::string& screen_name() const { return screen_name_; }
   int screen_index() const { return screen_index_; }
 

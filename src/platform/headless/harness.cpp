@@ -3,6 +3,11 @@
 #include <cmath>
 #include <spdlog/spdlog.h>
 
+#include "platform/engine/object_path.hpp"
+#include "platform/input/input.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_walk.hpp"
+
 namespace velora::platform {
 
 Harness::Harness(HarnessDef def)
@@ -41,6 +46,31 @@ void Harness::step(int frames) {
 void Harness::step_seconds(double seconds) {
   const double frames = seconds * engine_->clock().target_fps();
   step(static_cast<int>(std::ceil(frames - 1e-9)));
+}
+
+}  // namespace velora::platform
+
+namespace velora::platform {
+
+bool Harness::tap(std::string_view path) {
+  Object* o = find_by_object_path(*engine_, path);
+  if (!o) return false;
+  const auto centre = visible_center(*engine_, *o);
+  if (!centre) return false;
+  Input& input = engine_->system<Input>();
+  const double t = engine_->clock().unscaled_time();
+  input.push_down(0, *centre, t);
+  input.push_up(0, *centre, t);
+  step();
+  return true;
+}
+
+std::optional<std::string> Harness::text(std::string_view path) {
+  Object* o = find_by_object_path(*engine_, path);
+  if (!o) return std::nullopt;
+  const Text* t = o->get<Text>();
+  if (!t) return std::nullopt;
+  return t->text;
 }
 
 }  // namespace velora::platform

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/engine/engine.hpp"
@@ -46,6 +47,12 @@ class Harness {
   void step(int frames = 1);
   void step_seconds(double seconds);
   Object* find(std::string_view name) { return engine_->find(name); }
+  // Presses and releases at the centre of the shown object named by `path`
+  // (see engine/object_path.hpp) through the real hit testing, then steps one
+  // frame. False, and no tap, when the object is missing or not shown.
+  bool tap(std::string_view path);
+  // Reads the Text of the object named by `path`; nullopt when it has none.
+  std::optional<std::string> text(std::string_view path);
 
  private:
   std::unique_ptr<Store> store_;

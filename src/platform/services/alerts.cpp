@@ -26,20 +26,21 @@ void Alerts::present(Request r) {
   Object& root = ui::canvas(engine_, "Alert", kAlertSortOrder);
   engine_.keep_across_screens(root);
   ui::blocker(root);
-  const float height = 620;
-  Object& card = ui::panel(root, "Card", Place::center({0, 0}, {860, height}));
-  Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {760, 90}), r.title,
-                          theme::kHeadingSize);
+  // Everything sits directly under "Alert", so a script names a button
+  // "Alert/Try again"; the card is only the backdrop of the texts and buttons.
+  ui::panel(root, "Card", Place::center({0, 0}, {860, 620}));
+  Text& title = ui::label(root, "Title", Place::center({0, 215}, {760, 90}), r.title, theme::kHeadingSize);
   title.bold = true;
-  ui::label(card, "Message", Place{{0, 0}, {1, 1}, {.5f, .5f}, {0, 40}, {-100, -330}}, r.message,
-            theme::kBodySize, theme::kInkSoft);
+  ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, theme::kBodySize, theme::kInkSoft);
   const int n = static_cast<int>(r.buttons.size());
   const float width = n == 1 ? 480 : 340;
   for (int i = 0; i < n; ++i) {
     const float x = n == 1 ? 0 : (i == 0 ? -190.f : 190.f);
     // The first button is the main choice; a second is the way out.
-    ui::button(card, r.buttons[i], Place::at({0.5f, 0}, {x, 60}, {width, 130}), r.buttons[i],
-               [this, i] { choose(i); }, i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
+    Button& b = ui::button(root, r.buttons[i], Place::center({x, -185}, {width, 130}), r.buttons[i],
+                           [this, i] { choose(i); }, i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
+    // Esc takes the way out: the second button, or the only one.
+    if (i == n - 1) b.object().add<BackControl>();
   }
   open_ = &root;
   open_title_ = r.title;

@@ -22,10 +22,17 @@ class Services {
   const std::filesystem::path& data_dir() const { return data_dir_; }
   Browser& browser() { return *browser_; }
 
+  // The clipboard: the desktop's in a window, the program's own when headless.
+  void set_clipboard(std::string text);
+  std::string clipboard() const;
+  void use_system_clipboard(bool on) { system_clipboard_ = on; }
+
  private:
   Settings settings_;
   std::filesystem::path data_dir_;
   std::unique_ptr<Browser> browser_;
+  std::string clipboard_;
+  bool system_clipboard_ = false;
 };
 
 }  // namespace velora::platform

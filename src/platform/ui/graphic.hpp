@@ -24,6 +24,7 @@ class Image : public Component {
   bool preserve_aspect = false;
   bool raycast_target = true;  // takes taps (and blocks them for what lies below)
   float corner_radius = 0;     // canvas units; rounded panels and buttons
+  bool drop_shadow = false;    // a soft shadow under a rounded face (cards, panels)
 };
 
 class Text : public Component {

@@ -43,15 +43,10 @@ Image& image(Object& parent, std::string name, const Place& place, Color color, 
 }
 
 Object& panel(Object& parent, std::string name, const Place& place, Color color) {
-  Object& o = node(parent, std::move(name), place);
-  Image& shadow = image(o, "Shadow", Place{{0, 0}, {1, 1}, {.5f, .5f}, {0, -12}, {8, 8}},
-                        {0.15f, 0.08f, 0.35f, 0.25f});
-  shadow.corner_radius = theme::kRadius + 4;
-  shadow.raycast_target = false;
-  Image& face = o.add<Image>();
-  face.color = color;
+  Image& face = image(parent, std::move(name), place, color);
   face.corner_radius = theme::kRadius;
-  return o;
+  face.drop_shadow = true;
+  return face.object();
 }
 
 Text& label(Object& parent, std::string name, const Place& place, std::string text, float size, Color color) {
@@ -68,7 +63,8 @@ Button& button(Object& parent, std::string name, const Place& place, std::string
   face.corner_radius = style == ButtonStyle::Plain ? 0 : theme::kButtonRadius;
   Object& o = face.object();
   if (!caption.empty()) {
-    const Color ink = style == ButtonStyle::Accent || style == ButtonStyle::Plain ? theme::kInk : theme::kLight;
+    const bool light_face = style == ButtonStyle::Accent || style == ButtonStyle::Plain || style == ButtonStyle::Neutral;
+    const Color ink = light_face ? theme::kInk : theme::kLight;
     Text& t = label(o, "Label", Place::fill(12), std::move(caption), theme::kBodySize, ink);
     t.bold = true;
     t.min_font_size = 24;

@@ -1,0 +1,153 @@
+#include "platform/input/input.hpp"
+
+#include <algorithm>
+#include <spdlog/spdlog.h>
+
+#include "platform/ui/button.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/ui_walk.hpp"
+
+namespace velora::platform {
+namespace {
+bool takes_raycasts(const Object& o) {
+  if (const auto* img = o.get<Image>(); img && img->raycast_target) return true;
+  if (const auto* txt = o.get<Text>(); txt && txt->raycast_target) return true;
+  return false;
+}
+
+PointerTarget* target_for(Object* hit) {
+  for (Object* o = hit; o; o = o->parent()) {
+    if (auto* t = o->get<PointerTarget>(); t && t->is_live()) return t;
+  }
+  return nullptr;
+}
+
+bool is_within(const Object* hit, const Object& ancestor) {
+  for (const Object* o = hit; o; o = o->parent()) {
+    if (o == &ancestor) return true;
+  }
+  return false;
+}
+}  // namespace
+
+Input::Input(Engine& engine) : engine_(engine) {
+  engine.add_phase_hook(Phase::Input, [this] { apply_events(); });
+}
+
+void Input::push_down(int id, Vec2 p, double t) { queue_.push_back({Event::Down, id, p, t}); }
+void Input::push_move(int id, Vec2 p, double t) { queue_.push_back({Event::Move, id, p, t}); }
+void Input::push_up(int id, Vec2 p, double t) { queue_.push_back({Event::Up, id, p, t}); }
+void Input::push_key(Key key) {
+  if (key == Key::Escape) queue_.push_back({Event::Escape, 0, {}, 0});
+}
+
+void Input::push_key_code(int sdl_keycode) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, 0}); }
+
+bool Input::key_pressed_this_frame(int sdl_keycode) const {
+  return std::find(keys_this_frame_.begin(), keys_this_frame_.end(), sdl_keycode) != keys_this_frame_.end();
+}
+
+PointerState* Input::find(int id) {
+  for (auto& p : pointers_) {
+    if (p.id == id && !p.released_this_frame) return &p;
+  }
+  return nullptr;
+}
+
+Object* Input::hit_test(Vec2 canvas) const {
+  static thread_local std::vector<UiNode> nodes;
+  collect_ui(engine_, nodes);
+  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+    if (!it->blocks_raycasts || !takes_raycasts(*it->object)) continue;
+    if (it->contains(canvas)) return it->object;
+  }
+  return nullptr;
+}
+
+void Input::apply_events() {
+  // Last frame's releases are over; last frame's presses are now holds.
+  std::erase_if(pointers_, [](const PointerState& p) { return p.released_this_frame; });
+  for (auto& p : pointers_) p.pressed_this_frame = false;
+  keys_this_frame_.clear();
+
+  while (!queue_.empty()) {
+    const Event e = queue_.front();
+    queue_.pop_front();
+    switch (e.kind) {
+      case Event::Escape:
+        run_back_control();
+        break;
+      case Event::KeyCode:
+        keys_this_frame_.push_back(e.id);
+        break;
+      case Event::Down: {
+        if (engine_.switch_pending() || find(e.id)) break;  // no taps on a screen that is going
+        Object* hit = hit_test(e.position);
+        pointers_.push_back({e.id, e.position, e.position, e.time, true, false, hit != nullptr});
+        last_position_ = e.position;
+        if (PointerTarget* t = target_for(hit)) {
+          captures_.push_back({e.id, t});
+          t->on_pointer_down({e.id, e.position, e.position, e.time});
+        }
+        break;
+      }
+      case Event::Move: {
+        PointerState* p = find(e.id);
+        if (!p) break;
+        p->position = e.position;
+        last_position_ = e.position;
+        for (auto& c : captures_) {
+          if (c.id == e.id && c.target) c.target->on_pointer_drag({e.id, e.position, p->press_position, e.time});
+        }
+        break;
+      }
+      case Event::Up: {
+        PointerState* p = find(e.id);
+        if (!p) break;
+        p->position = e.position;
+        p->released_this_frame = true;
+        last_position_ = e.position;
+        const PointerEvent ev{e.id, e.position, p->press_position, e.time};
+        for (auto it = captures_.begin(); it != captures_.end();) {
+          if (it->id != e.id) {
+            ++it;
+            continue;
+          }
+          Ref<PointerTarget> target = it->target;
+          it = captures_.erase(it);
+          if (PointerTarget* t = target.get()) {
+            const bool inside = !engine_.switch_pending() && is_within(hit_test(e.position), t->object());
+            t->on_pointer_up(ev, inside);
+          }
+        }
+        break;
+      }
+    }
+  }
+}
+
+bool Input::pressed_this_frame() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) { return p.pressed_this_frame; });
+}
+bool Input::released_this_frame() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) { return p.released_this_frame; });
+}
+bool Input::is_held() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) { return !p.released_this_frame; });
+}
+
+void Input::run_back_control() {
+  // The last live BackControl in hierarchy order: dialogs are built after
+  // the screen below them, so theirs wins.
+  BackControl* back = nullptr;
+  engine_.visit([&](Object& o) {
+    if (auto* b = o.get<BackControl>(); b && b->is_live()) back = b;
+  });
+  if (!back) {
+    engine_.request_quit(0);
+    return;
+  }
+  if (auto* button = back->object().get<Button>()) button->click();
+}
+
+}  // namespace velora::platform

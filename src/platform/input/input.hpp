@@ -1,0 +1,89 @@
+// Pointer and keyboard input.
+//
+// The window (or a script) queues raw events here in canvas units; they are
+// applied in the Input phase at the start of the next frame: UI pointer
+// targets get their down / drag / up through hit testing (see
+// ui/pointer.hpp), and game code can poll the frame's pointer state:
+//
+//   auto& in = engine.system<Input>();
+//   if (in.pressed_this_frame()) jump();
+//   if (in.is_held()) charge += dt;
+//
+// Presses that arrive while a screen switch is pending are dropped, so a tap
+// never lands on a screen that is going away. Esc runs the live BackControl
+// most recently enabled (the screen's back or quit button), else quits.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/math/vec.hpp"
+#include "platform/ui/pointer.hpp"
+
+namespace velora::platform {
+
+enum class Key { Escape, Other };
+
+struct PointerState {
+  int id = 0;
+  Vec2 position{};
+  Vec2 press_position{};
+  double press_time = 0;  // event time of the press, seconds
+  bool pressed_this_frame = false;
+  bool released_this_frame = false;
+  bool over_ui = false;  // the press landed on a UI element
+};
+
+class Input : public EngineSystem {
+ public:
+  explicit Input(Engine& engine);
+
+  // --- raw events (canvas units, event time in seconds) ---
+  void push_down(int id, Vec2 canvas, double time);
+  void push_move(int id, Vec2 canvas, double time);
+  void push_up(int id, Vec2 canvas, double time);
+  void push_key(Key key);
+  // Any other key, by SDL keycode (the duel's player keys).
+  void push_key_code(int sdl_keycode);
+
+  // --- the frame's pointer state ---
+  // Pointers down now, plus those released this frame (with released_this_frame).
+  const std::vector<PointerState>& pointers() const { return pointers_; }
+  bool pressed_this_frame() const;
+  bool released_this_frame() const;
+  bool is_held() const;
+  // The first pointer's position (the last known one when none is down).
+  Vec2 position() const { return last_position_; }
+
+  // True in the frame after the key was pressed.
+  bool key_pressed_this_frame(int sdl_keycode) const;
+
+  // The topmost UI element under `canvas` that takes taps; nullptr when none.
+  Object* hit_test(Vec2 canvas) const;
+
+ private:
+  struct Event {
+    enum Kind { Down, Move, Up, Escape, KeyCode } kind;
+    int id;
+    Vec2 position;
+    double time;
+  };
+  void apply_events();
+  void run_back_control();
+  PointerState* find(int id);
+
+  Engine& engine_;
+  std::deque<Event> queue_;
+  std::vector<PointerState> pointers_;
+  struct Capture {
+    int id;
+    Ref<PointerTarget> target;
+  };
+  std::vector<Capture> captures_;
+  Vec2 last_position_{};
+  std::vector<int> keys_this_frame_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,263 @@
+#include "platform/render/renderer.hpp"
+
+#include <SDL2/SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/text_cache.hpp"
+#include <SDL2/SDL_ttf.h>
+#include "platform/render/texture_cache.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/graphic.hpp"
+
+namespace velora::platform {
+namespace {
+constexpr Color kLetterbox = Color::hex(0x1B1433);
+
+SDL_Color to_sdl(Color c) {
+  auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+  return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+// The look of a button's face: darker while pressed, faded when it cannot be used.
+Color button_tint(const Object& o, Color c) {
+  const auto* b = o.get<Button>();
+  if (!b) return c;
+  if (!b->can_click()) return {c.r * 0.75f + 0.2f, c.g * 0.75f + 0.2f, c.b * 0.75f + 0.2f, c.a * 0.6f};
+  if (b->pressed()) return {c.r * 0.82f, c.g * 0.82f, c.b * 0.82f, c.a};
+  return c;
+}
+}  // namespace
+
+Renderer::Renderer(Engine& engine) : engine_(engine) {
+  engine.add_phase_hook(Phase::Draw, [this] {
+    if (window_) draw_frame();
+  });
+}
+
+Renderer::~Renderer() { close(); }
+
+void Renderer::close() {
+  textures_.reset();
+  texts_.reset();
+  if (owns_renderer_ && sdl_) SDL_DestroyRenderer(sdl_);
+  if (surface_) SDL_FreeSurface(surface_);
+  sdl_ = nullptr;
+  surface_ = nullptr;
+  window_ = nullptr;
+  owns_renderer_ = false;
+}
+
+void Renderer::attach_window(SDL_Renderer* renderer, SDL_Window* window) {
+  close();
+  sdl_ = renderer;
+  window_ = window;
+  textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources());
+  texts_ = std::make_unique<TextCache>(sdl_);
+}
+
+Status Renderer::open_offscreen(int w, int h) {
+  close();
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!surface_) return Error{std::string("offscreen surface: ") + SDL_GetError()};
+  sdl_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!sdl_) return Error{std::string("software renderer: ") + SDL_GetError()};
+  owns_renderer_ = true;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources());
+  texts_ = std::make_unique<TextCache>(sdl_);
+  return {};
+}
+
+Viewport Renderer::viewport() const {
+  int w = 540, h = 960;
+  if (sdl_) SDL_GetRendererOutputSize(sdl_, &w, &h);
+  return Viewport::fit(w, h);
+}
+
+void Renderer::add_world_layer(std::function<void(Renderer&)> draw) { world_layers_.push_back(std::move(draw)); }
+
+void Renderer::draw_frame() {
+  if (!sdl_) return;
+  const SDL_Color bg = to_sdl(kLetterbox);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(sdl_);
+  for (auto& layer : world_layers_) layer(*this);
+  draw_ui();
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  texts_->end_frame();
+  if (window_) SDL_RenderPresent(sdl_);
+}
+
+Status Renderer::screenshot(const std::filesystem::path& file) {
+  if (!sdl_) return Error{"no renderer"};
+  draw_frame();
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return Error{SDL_GetError()};
+  Status result;
+  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+    result = Error{std::string("reading pixels: ") + SDL_GetError()};
+  } else {
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    if (IMG_SavePNG(shot, file.c_str()) != 0) result = Error{std::string("saving PNG: ") + IMG_GetError()};
+  }
+  SDL_FreeSurface(shot);
+  return result;
+}
+
+void Renderer::fill_quad(const Vec2 c[4], Color color, SDL_Texture* texture, const Vec2* uv) {
+  static const Vec2 kUnit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const Vec2* t = uv ? uv : kUnit;
+  const SDL_Color col = to_sdl(color);
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {t[i].x, t[i].y}};
+  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl_, texture, v, 4, kIdx, 6);
+}
+
+void Renderer::set_clip(const UiNode& n) {
+  if (!n.clipped) {
+    if (clipping_) SDL_RenderSetClipRect(sdl_, nullptr);
+    clipping_ = false;
+    return;
+  }
+  const Viewport vp = viewport();
+  const Vec2 a = vp.to_window({n.clip.x, n.clip.y + n.clip.h});
+  const Vec2 b = vp.to_window({n.clip.x + n.clip.w, n.clip.y});
+  const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
+                   static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
+  SDL_RenderSetClipRect(sdl_, &r);
+  clipping_ = true;
+}
+
+void Renderer::draw_ui() {
+  collect_ui(engine_, nodes_);
+  for (const UiNode& n : nodes_) {
+    if (!n.rect || n.alpha <= 0.f) continue;
+    const bool has_image = n.object->get<Image>() != nullptr;
+    const bool has_text = n.object->get<Text>() != nullptr;
+    if (!has_image && !has_text) continue;
+    set_clip(n);
+    if (has_image) draw_image(n);
+    if (has_text) draw_text(n);
+  }
+}
+
+void Renderer::draw_rounded(const UiNode& n, Color color, float radius) {
+  // Nine patches: the disc's quadrants at the corners, its solid middle elsewhere.
+  const Viewport vp = viewport();
+  const Rect& r = n.local;
+  const float rad = std::min({radius, r.w / 2, r.h / 2});
+  const float xs[4] = {r.x, r.x + rad, r.x + r.w - rad, r.x + r.w};
+  const float ys[4] = {r.y, r.y + rad, r.y + r.h - rad, r.y + r.h};
+  const float us[4] = {0, 0.5f, 0.5f, 1};
+  const float vs[4] = {1, 0.5f, 0.5f, 0};  // texture v runs downwards
+  const SDL_Color col = to_sdl(color);
+  vertices_.clear();
+  indices_.clear();
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = vp.to_window(n.to_canvas.apply({xs[i], ys[j]}));
+      vertices_.push_back({{p.x, p.y}, col, {us[i], vs[j]}});
+    }
+  }
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const int a = j * 4 + i;
+      indices_.insert(indices_.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+    }
+  }
+  SDL_RenderGeometry(sdl_, textures_->disc(), vertices_.data(), static_cast<int>(vertices_.size()),
+                     indices_.data(), static_cast<int>(indices_.size()));
+}
+
+void Renderer::draw_image(const UiNode& n) {
+  const Image& img = *n.object->get<Image>();
+  Color color = button_tint(*n.object, img.color);
+  color.a *= n.alpha;
+  if (color.a <= 0.f) return;
+  SDL_Texture* tex = textures_->get(img.sprite);
+  if (!tex && img.corner_radius > 0 && img.fill == Image::Fill::None) {
+    if (img.drop_shadow) {
+      UiNode below = n;
+      below.local = {n.local.x - 4, n.local.y - 14, n.local.w + 8, n.local.h + 8};
+      draw_rounded(below, {0.12f, 0.05f, 0.3f, 0.28f * color.a}, img.corner_radius + 4);
+    }
+    draw_rounded(n, color, img.corner_radius);
+    return;
+  }
+  Rect r = n.local;
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;  // v0 is the top of the picture
+  if (tex && img.preserve_aspect) {
+    int tw = 1, th = 1;
+    SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    const float aspect = static_cast<float>(tw) / static_cast<float>(th);
+    if (r.w / r.h > aspect) {
+      const float w = r.h * aspect;
+      r.x += (r.w - w) / 2;
+      r.w = w;
+    } else {
+      const float h = r.w / aspect;
+      r.y += (r.h - h) / 2;
+      r.h = h;
+    }
+  }
+  const float amount = std::clamp(img.fill_amount, 0.f, 1.f);
+  if (img.fill == Image::Fill::Horizontal) {
+    r.w *= amount;
+    u1 = amount;
+  } else if (img.fill == Image::Fill::Vertical) {
+    r.h *= amount;
+    v0 = 1 - amount;
+  }
+  if (r.w <= 0 || r.h <= 0) return;
+  const Viewport vp = viewport();
+  const Vec2 corners[4] = {vp.to_window(n.to_canvas.apply({r.x, r.y})),
+                           vp.to_window(n.to_canvas.apply({r.x + r.w, r.y})),
+                           vp.to_window(n.to_canvas.apply({r.x + r.w, r.y + r.h})),
+                           vp.to_window(n.to_canvas.apply({r.x, r.y + r.h}))};
+  const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  fill_quad(corners, color, tex, uv);
+}
+
+void Renderer::draw_text(const UiNode& n) {
+  const Text& t = *n.object->get<Text>();
+  if (t.text.empty()) return;
+  Color color = t.color;
+  color.a *= n.alpha;
+  if (color.a <= 0.f) return;
+  const Viewport vp = viewport();
+  const float s = vp.scale();
+  const int box_w = std::max(1, static_cast<int>(n.local.w * s));
+  const int box_h = std::max(1, static_cast<int>(n.local.h * s));
+  int px = std::max(1, static_cast<int>(std::lround(t.font_size * s)));
+  if (t.min_font_size > 0) {
+    const int min_px = std::max(1, static_cast<int>(std::lround(t.min_font_size * s)));
+    px = texts_->fit(t.text, px, min_px, t.bold, t.wrap ? box_w : 1 << 20, box_h);
+  }
+  const int wrapped_align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                            : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                            : TTF_WRAPPED_ALIGN_CENTER;
+  const TextTexture tt = texts_->get(t.text, px, t.bold, t.wrap ? box_w : 0, wrapped_align);
+  if (!tt.texture) return;
+  // Alignment is inside the element's own rectangle, in canvas units.
+  const float w = tt.w / s, h = tt.h / s;
+  const Rect& r = n.local;
+  float x = r.x, y = r.y;
+  if (t.align == Text::Align::Center) x = r.x + (r.w - w) / 2;
+  if (t.align == Text::Align::Right) x = r.x + r.w - w;
+  if (t.valign == Text::VAlign::Middle) y = r.y + (r.h - h) / 2;
+  if (t.valign == Text::VAlign::Top) y = r.y + r.h - h;
+  const Vec2 corners[4] = {vp.to_window(n.to_canvas.apply({x, y})), vp.to_window(n.to_canvas.apply({x + w, y})),
+                           vp.to_window(n.to_canvas.apply({x + w, y + h})),
+                           vp.to_window(n.to_canvas.apply({x, y + h}))};
+  fill_quad(corners, color, tt.texture);
+}
+
+}  // namespace velora::platform

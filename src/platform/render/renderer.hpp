@@ -1,0 +1,78 @@
+// Renderer: draws the frame with SDL_Renderer, into a window or into an
+// offscreen surface (headless runs and screenshots).
+//
+// Order: clear, the world layers (sprites, particles: added by the world
+// module through add_world_layer), then every Canvas in sort order, each in
+// hierarchy order. All quads go through SDL_RenderGeometry, so rotation, the
+// turn about the vertical axis and group opacity work the same everywhere.
+// A window renderer draws every frame in the Draw phase; an offscreen one
+// draws only when a screenshot is asked for.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/viewport.hpp"
+#include "platform/ui/ui_walk.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+class TextureCache;
+class TextCache;
+
+class Renderer : public EngineSystem {
+ public:
+  explicit Renderer(Engine& engine);
+  ~Renderer() override;
+
+  // Draws into `renderer` (owned by the window) every frame.
+  void attach_window(SDL_Renderer* renderer, SDL_Window* window);
+  // Draws into an offscreen surface of w×h pixels, on demand.
+  Status open_offscreen(int w, int h);
+  bool is_open() const { return sdl_ != nullptr; }
+
+  // Draws the current state of the screen and presents it (window) or leaves
+  // it in the offscreen surface.
+  void draw_frame();
+  // Draws afresh and writes a PNG.
+  Status screenshot(const std::filesystem::path& file);
+
+  Viewport viewport() const;
+  SDL_Renderer* sdl() const { return sdl_; }
+  TextureCache& textures() { return *textures_; }
+
+  // A layer drawn under the UI, in the order added.
+  void add_world_layer(std::function<void(Renderer&)> draw);
+  // Fills a quad given in window pixels (corners counter-clockwise from lower left).
+  void fill_quad(const Vec2 corners[4], Color color, SDL_Texture* texture = nullptr,
+                 const Vec2* uv = nullptr);
+
+ private:
+  void close();
+  void draw_ui();
+  void draw_image(const UiNode& n);
+  void draw_text(const UiNode& n);
+  void draw_rounded(const UiNode& n, Color color, float radius);
+  void set_clip(const UiNode& n);
+
+  Engine& engine_;
+  SDL_Renderer* sdl_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  bool owns_renderer_ = false;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> texts_;
+  std::vector<UiNode> nodes_;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<std::function<void(Renderer&)>> world_layers_;
+  bool clipping_ = false;
+};
+
+}  // namespace velora::platform

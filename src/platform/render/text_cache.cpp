@@ -1,0 +1,92 @@
+#include "platform/render/text_cache.hpp"
+
+#include <spdlog/spdlog.h>
+
+namespace velora::platform {
+namespace {
+constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr uint64_t kKeepFrames = 600;
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+  if (!TTF_WasInit() && TTF_Init() != 0) spdlog::error("text disabled: {}", TTF_GetError());
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.t.texture);
+  for (auto& [key, f] : fonts_) {
+    if (f) TTF_CloseFont(f);
+  }
+}
+
+TTF_Font* TextCache::font(int px, bool bold) {
+  const auto key = std::make_pair(px, bold);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, px);
+  if (!f && bold) f = TTF_OpenFont(kRegular, px);
+  if (!f && !warned_) {
+    spdlog::error("font DejaVu Sans not found ({}); texts will not show", TTF_GetError());
+    warned_ = true;
+  }
+  fonts_[key] = f;
+  return f;
+}
+
+TextTexture TextCache::get(const std::string& text, int px, bool bold, int wrap_px, int align) {
+  if (text.empty() || px <= 0) return {};
+  Key key{text, px, bold, wrap_px, align};
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.last_used = frame_;
+    return it->second.t;
+  }
+  TextTexture out;
+  if (TTF_Font* f = font(px, bold)) {
+    const SDL_Color white{255, 255, 255, 255};
+    TTF_SetFontWrappedAlign(f, align);
+    if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_px))) {
+      out.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      out.w = s->w;
+      out.h = s->h;
+      SDL_FreeSurface(s);
+      if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+    }
+  }
+  entries_[key] = {out, frame_};
+  return out;
+}
+
+int TextCache::fit(const std::string& text, int px, int min_px, bool bold, int w, int h) {
+  const auto key = std::make_tuple(text, px, min_px, bold, w, h);
+  if (auto it = fits_.find(key); it != fits_.end()) return it->second;
+  int size = px;
+  while (size > min_px) {
+    TTF_Font* f = font(size, bold);
+    if (!f) break;
+    // Measure as the wrapped renderer would lay it out.
+    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
+                                                    static_cast<Uint32>(w));
+    const bool fits = !s || (s->h <= h && s->w <= w);
+    if (s) SDL_FreeSurface(s);
+    if (fits) break;
+    size = std::max(min_px, static_cast<int>(size * 0.9f));
+  }
+  if (fits_.size() > 4096) fits_.clear();
+  fits_[key] = size;
+  return size;
+}
+
+void TextCache::end_frame() {
+  ++frame_;
+  if (frame_ % 120 != 0) return;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (frame_ - it->second.last_used > kKeepFrames) {
+      SDL_DestroyTexture(it->second.t.texture);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,51 @@
+// Rendered text, cached as textures keyed by string, pixel size, weight and
+// wrap width, so a steady screen shapes no text. The font is DejaVu Sans;
+// entries unused for a while are dropped.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+namespace velora::platform {
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;  // white; tinted when drawn
+  int w = 0, h = 0;
+};
+
+class TextCache {
+ public:
+  explicit TextCache(SDL_Renderer* renderer);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // `wrap_px` 0: one line (explicit newlines still break). `align` lines up
+  // the lines of wrapped text: TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT.
+  TextTexture get(const std::string& text, int px, bool bold, int wrap_px, int align);
+  // The largest size from `px` down to `min_px` whose wrapped text fits w×h.
+  int fit(const std::string& text, int px, int min_px, bool bold, int w, int h);
+  // Drops entries not used in the last `frames` calls of this.
+  void end_frame();
+
+ private:
+  TTF_Font* font(int px, bool bold);
+  using Key = std::tuple<std::string, int, bool, int, int>;
+  struct Entry {
+    TextTexture t;
+    uint64_t last_used;
+  };
+  SDL_Renderer* renderer_;
+  std::map<Key, Entry> entries_;
+  std::map<std::tuple<std::string, int, int, bool, int, int>, int> fits_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  uint64_t frame_ = 0;
+  bool warned_ = false;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,61 @@
+#include "platform/render/texture_cache.hpp"
+
+#include <SDL2/SDL_image.h>
+#include <spdlog/spdlog.h>
+
+#include <cmath>
+
+namespace velora::platform {
+
+TextureCache::~TextureCache() {
+  for (auto& [id, t] : textures_) {
+    if (t) SDL_DestroyTexture(t);
+  }
+  if (disc_) SDL_DestroyTexture(disc_);
+}
+
+SDL_Texture* TextureCache::get(ImageAsset image) {
+  if (!image) return nullptr;
+  if (auto it = textures_.find(image.id); it != textures_.end()) return it->second;
+  SDL_Texture* texture = nullptr;
+  if (const auto* file = resources_.file_of(image)) {
+    if (SDL_Surface* s = IMG_Load(file->c_str())) {
+      texture = SDL_CreateTextureFromSurface(renderer_, s);
+      SDL_FreeSurface(s);
+    }
+    if (texture) {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    } else {
+      spdlog::warn("picture {} could not be loaded: {}", file->string(), SDL_GetError());
+    }
+  }
+  textures_[image.id] = texture;
+  return texture;
+}
+
+SDL_Texture* TextureCache::disc() {
+  if (disc_) return disc_;
+  constexpr int kSize = 128;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<uint32_t*>(s->pixels);
+  const float r = kSize / 2.f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+      const float cover = std::clamp(r - d + 0.5f, 0.f, 1.f);
+      const auto a = static_cast<uint8_t>(std::lround(cover * 255));
+      px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
+    }
+  }
+  disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+  SDL_FreeSurface(s);
+  if (disc_) {
+    SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
+  }
+  return disc_;
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,122 @@
+#include "platform/render/window.hpp"
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "platform/input/input.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/services.hpp"
+
+namespace velora::platform {
+namespace {
+enum PointerKind { kDown, kMove, kUp };
+}
+
+Window::~Window() {
+  if (Renderer* r = engine_.find_system<Renderer>()) r->attach_window(nullptr, nullptr);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+Status Window::open(const WindowDef& def) {
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("Velora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+  if (!window_) return Error{std::string("cannot open a window: ") + SDL_GetError()};
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, rflags);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return Error{std::string("cannot create a renderer: ") + SDL_GetError()};
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  engine_.system<Renderer>().attach_window(renderer_, window_);
+  return {};
+}
+
+void Window::toggle_fullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+int Window::finger_slot(SDL_FingerID finger) {
+  auto it = fingers_.find(finger);
+  if (it != fingers_.end()) return it->second;
+  int slot = 1;
+  for (bool taken = true; taken; ++slot) {
+    taken = false;
+    for (auto& [f, s] : fingers_) taken |= s == slot;
+    if (!taken) break;
+  }
+  fingers_[finger] = slot;
+  return slot;
+}
+
+void Window::on_pointer(int id, float wx, float wy, int kind, uint32_t timestamp_ms) {
+  // Pointers are read in renderer pixels, which differ from window points on HiDPI screens.
+  int ww = 1, wh = 1, rw = 1, rh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &rw, &rh);
+  const Vec2 px{wx * rw / ww, wy * rh / wh};
+  const Vec2 canvas = engine_.system<Renderer>().viewport().to_canvas(px);
+  Input& input = engine_.system<Input>();
+  const double t = timestamp_ms / 1000.0;
+  if (kind == kDown) input.push_down(id, canvas, t);
+  if (kind == kMove) input.push_move(id, canvas, t);
+  if (kind == kUp) input.push_up(id, canvas, t);
+}
+
+void Window::pump_events() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        engine_.request_quit(0);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        on_pointer(0, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                   e.type == SDL_MOUSEBUTTONDOWN ? kDown : kUp, e.button.timestamp);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) break;
+        on_pointer(0, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y), kMove, e.motion.timestamp);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const int slot = finger_slot(e.tfinger.fingerId);
+        const int kind = e.type == SDL_FINGERDOWN ? kDown : e.type == SDL_FINGERUP ? kUp : kMove;
+        on_pointer(slot, e.tfinger.x * ww, e.tfinger.y * wh, kind, e.tfinger.timestamp);
+        if (kind == kUp) fingers_.erase(e.tfinger.fingerId);
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+          engine_.system<Input>().push_key(Key::Escape);
+        } else if (e.key.keysym.sym == SDLK_F11) {
+          toggle_fullscreen();
+        } else if (e.key.keysym.sym == SDLK_F12) {
+          const LocalDateTime d = engine_.wall().local_now();
+          const auto file = engine_.services().data_dir() /
+                            fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month,
+                                        d.day, d.hour, d.minute, d.second);
+          if (auto s = engine_.system<Renderer>().screenshot(file)) {
+            spdlog::info("screenshot saved to {}", file.string());
+          } else {
+            spdlog::error("screenshot failed: {}", s.error());
+          }
+        } else {
+          engine_.system<Input>().push_key_code(e.key.keysym.sym);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,47 @@
+// The game window: a resizable portrait SDL window with its renderer, and
+// the pump that turns OS events into input.
+//
+// Mouse and touch become pointers (mouse events that SDL makes up from
+// touches are dropped, so one touch is one tap). Esc runs the screen's back
+// control, F11 toggles fullscreen, F12 writes a screenshot into the data
+// folder, closing the window ends the program normally.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <map>
+
+#include "platform/engine/engine.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+struct WindowDef {
+  int width = 540;
+  int height = 960;
+  bool fullscreen = false;
+  bool vsync = false;
+};
+
+class Window : public EngineSystem {
+ public:
+  explicit Window(Engine& engine) : engine_(engine) {}
+  ~Window() override;
+
+  // Opens the window and attaches the engine's Renderer to it.
+  Status open(const WindowDef& def);
+  // Reads every pending OS event; call once before each frame.
+  void pump_events();
+  void toggle_fullscreen();
+
+ private:
+  void on_pointer(int id, float window_x, float window_y, int kind, uint32_t timestamp_ms);
+  int finger_slot(SDL_FingerID finger);
+
+  Engine& engine_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace velora::platform

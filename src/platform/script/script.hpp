@@ -1,0 +1,79 @@
+// Scripts: a text file that drives the running program, one command a line,
+// '#' starts a comment. The same scripts serve demos, bug reports and
+// integration tests. OBJECT names an object as engine/object_path.hpp says;
+// an argument with spaces may be written in double quotes.
+//
+//   wait SECONDS                 game time
+//   frames N
+//   wait-until active|inactive OBJECT SECONDS   (limit in real seconds)
+//   wait-until scene NAME SECONDS
+//   tap OBJECT                   press and release at its centre
+//   tap-at X Y                   canvas units, 1080×1920, origin top left
+//   hold OBJECT SECONDS  |  hold-at X Y SECONDS
+//   down ID X Y  |  move ID X Y  |  up ID X Y
+//   key KEY                      SDL key name ("Escape", "A", "Left")
+//   clock SECONDS                advance the wall clock
+//   list  |  text OBJECT  |  store KEY  |  clipboard  |  scene
+//   expect-text OBJECT TEXT  |  expect-active OBJECT  |  expect-inactive OBJECT
+//   expect-scene NAME  |  expect-store KEY VALUE
+//   shot FILE  |  quit
+//
+// A failed expectation or a missing object ends the run with exit status 3
+// and one line naming the script line; a malformed line exits with 2.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+#include "platform/math/vec.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+struct ScriptCommand {
+  int line = 0;
+  std::string verb;
+  std::vector<std::string> args;
+};
+
+class Script {
+ public:
+  static Result<Script> parse(const std::string& text, const std::string& name);
+  static Result<Script> load(const std::filesystem::path& file);
+
+  enum class Step { Continue, Finished };
+  // Runs commands until one needs frames to pass; call before every frame.
+  // Finished once the script has run out or quit.
+  Step before_frame(Engine& engine, std::ostream& out);
+  // 0 while all went well, 3 after a failed expectation or a missing object.
+  int exit_code() const { return exit_code_; }
+  const std::string& failure() const { return failure_; }
+
+ private:
+  bool run(const ScriptCommand& c, Engine& engine, std::ostream& out);
+  bool waiting(Engine& engine);
+  bool fail(const ScriptCommand& c, const std::string& why);
+
+  std::string name_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  int exit_code_ = 0;
+  std::string failure_;
+  bool finished_ = false;
+
+  // The wait in progress.
+  enum class Wait { None, GameTime, Frames, ActiveState, Scene, Release } wait_ = Wait::None;
+  double until_time_ = 0;
+  uint64_t until_frame_ = 0;
+  std::chrono::steady_clock::time_point deadline_{};
+  const ScriptCommand* waiting_on_ = nullptr;
+  bool want_active_ = true;
+  int release_id_ = 0;
+  Vec2 release_at_{};
+};
+
+}  // namespace velora::platform

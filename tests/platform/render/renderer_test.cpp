@@ -1,0 +1,75 @@
+#include "platform/render/renderer.hpp"
+
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "platform/headless/harness.hpp"
+#include "platform/services/alerts.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora::platform {
+namespace {
+
+// Builds a small screen with every kind of element.
+void sample_screen(Engine& e) {
+  Object& root = ui::canvas(e, "Canvas");
+  ui::image(root, "Background", Place::fill(), theme::kSkyTop);
+  Object& card = ui::panel(root, "Card", Place::center({0, 200}, {900, 700}));
+  Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {800, 100}), "Velora", theme::kTitleSize);
+  title.bold = true;
+  ui::label(card, "Body", Place::center({0, 0}, {760, 300}),
+            "A longer line of text that has to wrap inside its box, centred line by line.");
+  ui::button(card, "ClickPlay", Place::at({0.5f, 0}, {0, 60}, {520, 140}), "Play", [] {});
+  Image& bar = ui::image(root, "Bar", Place::at({0.5f, 0}, {0, 300}, {900, 60}), theme::kAccent);
+  bar.fill = Image::Fill::Horizontal;
+  bar.fill_amount = 0.6f;
+  Image& turned = ui::image(root, "Turned", Place::at({0.5f, 0}, {0, 500}, {200, 200}), theme::kSecondary);
+  turned.object().get<RectTransform>()->rotation.z = 30;
+}
+
+// Share of pixels that differ from the letterbox colour of an empty frame.
+double busy_share(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  if (!s) return 0;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(s);
+  const auto* px = static_cast<const uint32_t*>(rgba->pixels);
+  const uint32_t empty = SDL_MapRGBA(rgba->format, 0x1B, 0x14, 0x33, 0xFF);
+  size_t differ = 0, n = static_cast<size_t>(rgba->w) * rgba->h;
+  for (size_t i = 0; i < n; ++i) differ += px[i] != empty;
+  SDL_FreeSurface(rgba);
+  return static_cast<double>(differ) / static_cast<double>(n);
+}
+
+TEST(Renderer, OffscreenScreenshotShowsTheScreen) {
+  HarnessDef def;
+  def.screens = [](ScreenTable& t) { t.add("Sample", sample_screen); };
+  Harness h(std::move(def));
+  Renderer& r = h.engine().system<Renderer>();
+  ASSERT_TRUE(r.open_offscreen(540, 960).ok());
+  h.start("Sample");
+  h.step();
+  const std::string file = testing::TempDir() + "/renderer_sample.png";
+  ASSERT_TRUE(r.screenshot(file).ok());
+  EXPECT_GT(busy_share(file), 0.99) << "the background covers the viewport";
+  h.engine().system<Alerts>().show("Connection Error", "Please check your connection and try again.",
+                                   {"Try again", "Quit"});
+  h.step();
+  ASSERT_TRUE(r.screenshot(testing::TempDir() + "/renderer_alert.png").ok());
+}
+
+TEST(Renderer, WideWindowKeepsTheGameViewportAt9By16) {
+  const Viewport v = Viewport::fit(1600, 900);
+  EXPECT_FLOAT_EQ(v.h, 900);
+  EXPECT_FLOAT_EQ(v.w, 506.25f);
+  EXPECT_FLOAT_EQ(v.x, (1600 - 506.25f) / 2);
+  const Vec2 back = v.to_canvas(v.to_window({100, 200}));
+  EXPECT_NEAR(back.x, 100, 1e-3);
+  EXPECT_NEAR(back.y, 200, 1e-3);
+  const Viewport tall = Viewport::fit(540, 1200);
+  EXPECT_FLOAT_EQ(tall.w, 540);
+  EXPECT_FLOAT_EQ(tall.y, (1200 - 960) / 2.f);
+}
+
+}  // namespace
+}  // namespace velora::platform

@@ -1,0 +1,105 @@
+#include "platform/script/script.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/headless/harness.hpp"
+#include "platform/store/store.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora::platform {
+namespace {
+
+HarnessDef counter_screen() {
+  HarnessDef def;
+  def.screens = [](ScreenTable& t) {
+    t.add("Counter", [](Engine& e) {
+      Object& root = ui::canvas(e, "Canvas");
+      Text& shown = ui::label(root, "_txtCount", Place::center({0, 300}, {600, 120}), "0");
+      Ref<Text> text = &shown;
+      ui::button(root, "ClickAdd", Place::center({0, 0}, {400, 150}), "Add", [text, &e] {
+        const int n = e.store().get_int("Count", 0) + 1;
+        e.store().set_int("Count", n);
+        if (text) text->text = std::to_string(n);
+      });
+      ui::node(root, "Later", Place::center({0, -300}, {10, 10})).set_active(false);
+    });
+    t.add("Other", [](Engine& e) { ui::canvas(e, "Other"); });
+  };
+  return def;
+}
+
+// Runs a script to its end against the harness; returns its exit code.
+int run_script(Harness& h, const std::string& text, std::string* output = nullptr) {
+  auto script = Script::parse(text, "test.vscript");
+  if (!script) {
+    ADD_FAILURE() << script.error();
+    return -1;
+  }
+  std::ostringstream out;
+  for (int frame = 0; frame < 100000; ++frame) {
+    if (script->before_frame(h.engine(), out) == Script::Step::Finished) break;
+    h.step();
+  }
+  if (output) *output = out.str() + script->failure();
+  return script->exit_code();
+}
+
+TEST(Script, DrivesTapsWaitsAndExpectations) {
+  Harness h(counter_screen());
+  h.start("Counter");
+  std::string out;
+  const int code = run_script(h, R"(
+# two taps, then look
+tap ClickAdd
+tap Canvas/ClickAdd
+expect-text _txtCount 2
+expect-store Count 2
+store Count
+store Missing
+text _txtCount
+expect-inactive Later
+wait 0.5
+scene
+)", &out);
+  EXPECT_EQ(code, 0) << out;
+  EXPECT_NE(out.find("store Count: 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("store Missing: (absent)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("text _txtCount: 2\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("scene: Counter\n"), std::string::npos) << out;
+  EXPECT_GE(h.engine().clock().time(), 0.5);
+}
+
+TEST(Script, FailuresNameTheirLine) {
+  struct Case {
+    const char* script;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"tap ClickAdd\nexpect-text _txtCount 5\n", "test.vscript:2:"},
+      {"tap NoSuchButton\n", "test.vscript:1: no object"},
+      {"expect-scene Other\n", "test.vscript:1: screen is 'Counter'"},
+      {"\n\nwait-until active Later 0\n", "test.vscript:3:"},
+      {"tap Later\n", "test.vscript:1: 'Later' is not shown"},
+  };
+  for (const Case& c : cases) {
+    Harness h(counter_screen());
+    h.start("Counter");
+    std::string out;
+    EXPECT_EQ(run_script(h, c.script, &out), 3) << c.script;
+    EXPECT_NE(out.find(c.line), std::string::npos) << out;
+  }
+}
+
+TEST(Script, MalformedLinesAreRefusedBeforeRunning) {
+  for (const char* bad : {"wait", "wait soon", "jump 3", "tap-at 10", "wait-until visible X 3",
+                          "tap \"unclosed", "hold ClickAdd long", "frames 1 2"}) {
+    EXPECT_FALSE(Script::parse(bad, "bad.vscript")) << bad;
+  }
+  auto ok = Script::parse("tap Alert/Try again\nhold ORB#4 0.5\n# comment\nexpect-text \"Card/Title\" Hello there\n", "ok");
+  EXPECT_TRUE(ok) << ok.error();
+}
+
+}  // namespace
+}  // namespace velora::platform
