@@ -1,5 +1,7 @@
 #include "platform/headless/harness.hpp"
 
+#include <unistd.h>
+
 #include <cmath>
 #include <spdlog/spdlog.h>
 
@@ -10,9 +12,24 @@
 
 namespace velora::platform {
 
+namespace {
+// Tests run in parallel processes; each harness gets a folder of its own.
+std::filesystem::path fresh_data_dir() {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() /
+             ("velora-harness-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+}  // namespace
+
 Harness::Harness(HarnessDef def)
-    : store_(def.store ? std::move(def.store) : Store::in_memory()),
+    : own_data_dir_(def.data_dir.empty() ? fresh_data_dir() : std::filesystem::path()),
+      store_(def.store ? std::move(def.store) : Store::in_memory()),
       resources_(def.content.empty() ? Resources() : Resources(def.content)) {
+  if (def.data_dir.empty()) def.data_dir = own_data_dir_;
   auto browser = std::make_unique<RecordingBrowser>();
   browser_ = browser.get();
   services_ = std::make_unique<Services>(std::move(def.settings), def.data_dir, std::move(browser));
@@ -28,7 +45,13 @@ Harness::Harness(HarnessDef def)
   if (def.screens) def.screens(engine_->screens());
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() {
+  engine_.reset();
+  if (!own_data_dir_.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(own_data_dir_, ec);
+  }
+}
 
 void Harness::start(std::string_view screen) {
   auto index = engine_->screens().index_of(screen);

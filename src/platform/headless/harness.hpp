@@ -24,7 +24,8 @@ namespace velora::platform {
 struct HarnessDef {
   std::function<void(ScreenTable&)> screens{};
   std::filesystem::path content{};  // empty: no resources
-  std::filesystem::path data_dir = std::filesystem::temp_directory_path() / "velora-harness";
+  // Empty: a fresh folder of this harness alone, removed with it.
+  std::filesystem::path data_dir{};
   uint64_t seed = 1;
   std::string now = "2024-03-05T12:00:00";  // local time
   Settings settings = Settings::defaults();
@@ -55,6 +56,7 @@ class Harness {
   std::optional<std::string> text(std::string_view path);
 
  private:
+  std::filesystem::path own_data_dir_;  // made here, removed on destruction
   std::unique_ptr<Store> store_;
   Resources resources_;
   RecordingBrowser* browser_;

@@ -96,8 +96,13 @@ void Input::apply_events() {
         if (!p) break;
         p->position = e.position;
         last_position_ = e.position;
+        const PointerEvent ev{e.id, e.position, p->press_position, e.time};
         for (auto& c : captures_) {
-          if (c.id == e.id && c.target) c.target->on_pointer_drag({e.id, e.position, p->press_position, e.time});
+          if (c.id != e.id || !c.target) continue;
+          if (!c.target->wants_drag() && (e.position - p->press_position).length() > kDragThreshold) {
+            hand_to_drag_target(c, ev);
+          }
+          if (PointerTarget* t = c.target.get()) t->on_pointer_drag(ev);
         }
         break;
       }
@@ -134,6 +139,18 @@ bool Input::released_this_frame() const {
 }
 bool Input::is_held() const {
   return std::any_of(pointers_.begin(), pointers_.end(), [](const auto& p) { return !p.released_this_frame; });
+}
+
+void Input::hand_to_drag_target(Capture& capture, const PointerEvent& ev) {
+  PointerTarget* from = capture.target.get();
+  for (Object* o = from->object().parent(); o; o = o->parent()) {
+    auto* t = o->get<PointerTarget>();
+    if (!t || !t->is_live() || !t->wants_drag()) continue;
+    from->on_pointer_up(ev, false);  // the press is no longer a click
+    capture.target = t;
+    t->on_pointer_down({ev.id, ev.press_position, ev.press_position, ev.timestamp});
+    return;
+  }
 }
 
 void Input::run_back_control() {

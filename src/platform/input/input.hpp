@@ -71,16 +71,17 @@ class Input : public EngineSystem {
     double time;
   };
   void apply_events();
+  struct Capture {
+    int id;
+    Ref<PointerTarget> target;
+  };
   void run_back_control();
+  void hand_to_drag_target(Capture& capture, const PointerEvent& ev);
   PointerState* find(int id);
 
   Engine& engine_;
   std::deque<Event> queue_;
   std::vector<PointerState> pointers_;
-  struct Capture {
-    int id;
-    Ref<PointerTarget> target;
-  };
   std::vector<Capture> captures_;
   Vec2 last_position_{};
   std::vector<int> keys_this_frame_;

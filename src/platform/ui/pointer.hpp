@@ -25,6 +25,12 @@ class PointerTarget : public Component {
   virtual void on_pointer_drag(const PointerEvent&) {}
   // `inside`: the pointer was released over this target (a click).
   virtual void on_pointer_up(const PointerEvent&, bool inside) { (void)inside; }
+  // Targets that follow drags (scroll views, sliders) take over a press that
+  // began on a plain target inside them once it moves far enough.
+  virtual bool wants_drag() const { return false; }
 };
+
+// How far (canvas units) a press must move before a drag takes it over.
+inline constexpr float kDragThreshold = 28;
 
 }  // namespace velora::platform

@@ -5,6 +5,8 @@
 #include "platform/headless/harness.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/ui/slider.hpp"
 
 namespace velora::platform {
 namespace {
@@ -126,6 +128,60 @@ TEST(Input, HitTestFollowsRotationAndMasks) {
   Image& big = ui::image(window, "Photo", Place::center({0, 0}, {1000, 1000}), theme::kAccent);
   EXPECT_EQ(h.engine().system<Input>().hit_test({540, 360}), &big.object());
   EXPECT_EQ(h.engine().system<Input>().hit_test({540 + 300, 360}), nullptr) << "clipped away by the mask";
+}
+
+}  // namespace
+}  // namespace velora::platform
+
+namespace velora::platform {
+namespace {
+
+TEST(Input, SliderFollowsPressAndDrag) {
+  Harness h;
+  Object& root = ui::canvas(h.engine(), "Canvas");
+  Image& track = ui::image(root, "Volume", Place::center({0, 0}, {800, 80}), theme::kNeutral);
+  Slider& s = track.object().add<Slider>();
+  s.min = 0;
+  s.max = 10;
+  s.whole_numbers = true;
+  float told = -1;
+  s.on_change = [&](float v) { told = v; };
+  Input& in = h.engine().system<Input>();
+  in.push_down(0, {140 + 200, 960}, 0);  // a quarter along
+  h.step();
+  EXPECT_FLOAT_EQ(s.value(), 3) << "2.5 rounds to a whole number";
+  in.push_move(0, {2000, 960}, 0.1);
+  in.push_up(0, {2000, 960}, 0.2);
+  h.step();
+  EXPECT_FLOAT_EQ(s.value(), 10) << "clamped at max";
+  EXPECT_FLOAT_EQ(told, 10);
+}
+
+TEST(Input, ScrollViewTakesOverADragThatStartsOnAButton) {
+  Harness h;
+  Object& root = ui::canvas(h.engine(), "Canvas");
+  Image& view = ui::image(root, "List", Place::center({0, 0}, {800, 600}), theme::kCard);
+  view.object().add<Mask>();
+  ScrollView& scroll = view.object().add<ScrollView>();
+  Object& content = ui::node(view.object(), "Content", Place::at({0.5f, 1}, {0, 0}, {800, 2000}));
+  scroll.content = content.get<RectTransform>();
+  int clicks = 0;
+  ui::button(content, "Row0", Place::at({0.5f, 1}, {0, 0}, {800, 200}), "Row", [&] { ++clicks; });
+  Input& in = h.engine().system<Input>();
+  const Vec2 row{540, 960 + 300 - 100};
+  in.push_down(0, row, 0);
+  h.step();
+  in.push_move(0, {row.x, row.y + 250}, 0.1);
+  in.push_up(0, {row.x, row.y + 250}, 0.2);
+  h.step();
+  EXPECT_EQ(clicks, 0) << "a drag is not a click";
+  EXPECT_NEAR(scroll.offset(), 250, 1) << "content moved with the finger";
+  scroll.set_offset(5000);
+  EXPECT_FLOAT_EQ(scroll.offset(), 1400) << "kept within the content";
+  scroll.set_offset(0);
+  h.step();
+  EXPECT_TRUE(h.tap("Row0"));
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
