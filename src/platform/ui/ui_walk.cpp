@@ -104,13 +104,17 @@ void collect_ui(const Engine& engine, std::vector<UiNode>& out) {
     Object* object;
     int order;
   };
-  std::vector<Root> canvases;
+  static thread_local std::vector<Root> canvases;  // reused: drawing allocates nothing
+  canvases.clear();
   for (Object* root : engine.roots()) {
     if (root->destroying()) continue;
     if (const auto* c = root->get<Canvas>()) canvases.push_back({root, c->sort_order});
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Root& a, const Root& b) { return a.order < b.order; });
+  // A stable insertion sort: a handful of canvases, and std::stable_sort
+  // would allocate a buffer every frame.
+  for (size_t i = 1; i < canvases.size(); ++i) {
+    for (size_t j = i; j > 0 && canvases[j - 1].order > canvases[j].order; --j) std::swap(canvases[j - 1], canvases[j]);
+  }
   for (const Root& r : canvases) walk(*r.object, UiNode{}, out);
 }
 
