@@ -1,0 +1,95 @@
+// contentgen: makes every packaged and served file of the game from a seed.
+//
+//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE]
+//
+// DIR receives the packaged content, DIR/served what the content server
+// serves (docs/content.md lists both). The same seed gives the same bytes.
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "output.hpp"
+#include "pictures/art/backgrounds.hpp"
+#include "pictures/art/game_art.hpp"
+#include "pictures/art/sprite_art.hpp"
+#include "pictures/art/ui_art.hpp"
+#include "pictures/contact_sheet.hpp"
+#include "pictures/feed_thumbnails.hpp"
+#include "pictures/member_pictures.hpp"
+#include "pictures/person/look.hpp"
+#include "pictures/puzzle_photos.hpp"
+#include "pictures/wallpapers.hpp"
+#include "rng.hpp"
+#include "texts/texts.hpp"
+#include "thread_pool.hpp"
+
+#if __has_include("audio/audio.hpp")
+#include "audio/audio.hpp"
+#define CONTENTGEN_HAS_AUDIO 1
+#endif
+
+int main(int argc, char** argv) {
+    CLI::App app{"Makes the Velora game's packaged and served content."};
+    std::filesystem::path out_dir;
+    uint64_t seed = contentgen::kDefaultSeed;
+    unsigned threads = 0;
+    std::filesystem::path contact_sheet;
+    app.add_option("--out", out_dir, "Folder that receives the content")->required();
+    app.add_option("--seed", seed, "Seed of everything drawn and composed");
+    app.add_option("--threads", threads, "Worker threads (0: one per usable processor)");
+    app.add_option("--contact-sheet", contact_sheet, "Also write a PNG overview of the pictures");
+    CLI11_PARSE(app, argc, argv);
+
+    using namespace contentgen;
+    const OutputTree out{out_dir, out_dir / "served"};
+    std::error_code ec;
+    std::filesystem::create_directories(out.served, ec);
+    if (ec) {
+        std::fprintf(stderr, "contentgen: cannot create %s: %s\n", out.served.c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    const auto looks = person::all_looks(seed);
+    Failures failures;
+    ThreadPool pool(threads);
+#ifdef CONTENTGEN_HAS_AUDIO
+    // The audio half queues the longest tasks (the rhythm songs), so it goes
+    // first, and the many short pictures fill the workers around them.
+    int audio_result = 0;
+    std::thread audio_half([&] {
+        try {
+            audio_result = audio::generate({out.packaged, out.served}, seed, pool);
+        } catch (const std::exception& e) {  // a task of either half threw; the pool hands it to one waiter
+            failures.record(Error{std::string("a worker failed: ") + e.what()});
+        }
+    });
+#endif
+    submit_member_pictures(out, looks, pool, failures);
+    submit_puzzle_photos(out, looks, pool, failures);
+    submit_wallpapers(out, looks, seed, pool, failures);
+    submit_art(out, game_art(), pool, failures);
+    submit_art(out, ui_art(), pool, failures);
+    submit_art(out, sprite_art(), pool, failures);
+    submit_art(out, backgrounds(seed), pool, failures);
+    submit_feed_thumbnails(out, looks, pool, failures);
+    pool.submit([&] { write_texts(out, failures); });
+    try {
+        pool.wait();
+    } catch (const std::exception& e) {
+        failures.record(Error{std::string("a worker failed: ") + e.what()});
+    }
+#ifdef CONTENTGEN_HAS_AUDIO
+    audio_half.join();
+    if (audio_result != 0) failures.record(Error{"audio generation failed"});
+#endif
+    if (!contact_sheet.empty()) failures.record(write_contact_sheet(out, contact_sheet));
+
+    const auto problems = failures.messages();
+    for (const auto& problem : problems) std::fprintf(stderr, "contentgen: %s\n", problem.c_str());
+    return problems.empty() ? 0 : 1;
+}

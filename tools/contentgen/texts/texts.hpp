@@ -1,0 +1,29 @@
+// Every text file the generator makes:
+//   packaged  RewardLinks.txt   88 lines, "{server}/rewards/r<i>.jpg"
+//             PuzzleAnswer.txt  63 lines, line N = the member of puzzle photo N
+//   served    feed.xml          RSS 2.0 promotion feed (items in feed_items.hpp)
+//             promo/<N>.html    the article of feed item N
+//             probe.html        the connectivity probe
+//             privacy.html      the privacy policy
+//             social.html       the maker's (Lumivan's) social page
+// Addresses of our own content start with the token {server}, which the game
+// and the content server replace by the server's base address.
+#pragma once
+
+#include <string>
+
+#include "output.hpp"
+
+namespace contentgen {
+
+std::string reward_links_text();
+std::string puzzle_answer_text();
+std::string feed_xml();
+std::string promo_page(int item);
+std::string probe_page();
+std::string privacy_page();
+std::string social_page();
+
+void write_texts(const OutputTree& out, Failures& failures);
+
+}  // namespace contentgen
