@@ -230,7 +230,9 @@ void Engine::add_phase_hook(Phase phase, std::function<void()> hook) {
 }
 
 void Engine::run_hooks(Phase phase) {
-  for (auto& hook : hooks_[static_cast<int>(phase)]) hook();
+  // By index: a hook may make a system that adds a hook to this very list.
+  auto& hooks = hooks_[static_cast<int>(phase)];
+  for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();
 }
 
 void Engine::step_frame() { step_frame(clock_.headless_delta()); }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -172,7 +173,8 @@ class Engine {
   std::vector<Component*> pending_start_;
   std::vector<Ref<Object>> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
-  std::vector<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
+  // A deque: a hook that adds a hook must not move the one that is running.
+  std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];
   double fixed_accumulator_ = 0;
   std::optional<int> requested_screen_;
   std::string screen_name_;

@@ -1,0 +1,44 @@
+#include "platform/audio/audio_source.hpp"
+
+#include "platform/audio/audio_system.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/engine/object.hpp"
+
+namespace velora::platform {
+
+AudioSystem& AudioSource::system() const { return engine().system<AudioSystem>(); }
+
+void AudioSource::command(VoiceCommand c) {
+  AudioSystem& audio = system();
+  if (!voice_) voice_ = audio.acquire(*this);
+  c.voice = *voice_;
+  apply_command(mirror_, c);
+  audio.send(c);
+}
+
+void AudioSource::set_clip(AudioClip clip) {
+  command({.kind = VoiceCommand::Kind::SetClip, .clip = clip, .length = system().clip_frames(clip)});
+}
+
+void AudioSource::play() { command({.kind = VoiceCommand::Kind::Play}); }
+void AudioSource::pause() { command({.kind = VoiceCommand::Kind::Pause}); }
+void AudioSource::stop() { command({.kind = VoiceCommand::Kind::Stop}); }
+
+double AudioSource::position() const { return mirror_.position / system().sample_rate(); }
+
+void AudioSource::set_position(double seconds) {
+  command({.kind = VoiceCommand::Kind::SetPosition, .value = seconds * system().sample_rate()});
+}
+
+void AudioSource::set_pitch(float pitch) { command({.kind = VoiceCommand::Kind::SetPitch, .value = pitch}); }
+void AudioSource::set_volume(float volume) { command({.kind = VoiceCommand::Kind::SetVolume, .value = volume}); }
+void AudioSource::set_loop(bool loop) { command({.kind = VoiceCommand::Kind::SetLoop, .flag = loop}); }
+
+double AudioSource::length() const { return static_cast<double>(mirror_.length) / system().sample_rate(); }
+
+void AudioSource::on_destroy() {
+  if (voice_) system().release(*voice_);
+  voice_.reset();
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,90 @@
+#include "platform/audio/audio_system.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include "platform/audio/audio_source.hpp"
+#include "platform/audio/clip_header.hpp"
+#include "platform/audio/null_audio_device.hpp"
+#include "platform/resources/resources.hpp"
+
+namespace velora::platform {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine), device_(std::make_unique<NullAudioDevice>()) {
+  // The draw phase, not input: a source first used by a tap handler (input
+  // phase) makes this system, and must not add a hook to the phase running.
+  engine.add_phase_hook(Phase::Draw, [this] { frame(); });
+}
+
+AudioSystem::~AudioSystem() = default;
+
+Status AudioSystem::set_device(std::unique_ptr<AudioDevice> device) {
+  if (!device) return Error{"no audio device given"};
+  if (voices_in_use() > 0) return Error{"sources already hold voices on the current audio device"};
+  device_ = std::move(device);
+  slots_.clear();
+  free_.clear();
+  return Status::success();
+}
+
+size_t AudioSystem::voices_in_use() const {
+  return slots_.size() - free_.size();
+}
+
+int64_t AudioSystem::clip_frames(AudioClip clip) {
+  if (!clip) return 0;
+  if (clip.id >= clip_frames_.size()) clip_frames_.resize(clip.id + 1);
+  std::optional<int64_t>& known = clip_frames_[clip.id];
+  if (!known) {
+    known = 0;
+    if (const auto* file = engine_.resources().file_of(clip)) {
+      auto header = read_clip_header(*file);
+      if (header) known = header->frames_at(sample_rate());
+      else spdlog::warn("audio clip '{}' cannot be played: {}", engine_.resources().name_of(clip), header.error());
+    }
+  }
+  return *known;
+}
+
+uint32_t AudioSystem::acquire(AudioSource& source) {
+  uint32_t voice;
+  if (!free_.empty()) {
+    voice = free_.back();
+    free_.pop_back();
+  } else {
+    voice = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  slots_[voice].source = &source;
+  slots_[voice].used = true;
+  send({.kind = VoiceCommand::Kind::Reset, .voice = voice});
+  return voice;
+}
+
+void AudioSystem::release(uint32_t voice) {
+  if (voice >= slots_.size() || !slots_[voice].used) return;
+  send({.kind = VoiceCommand::Kind::Reset, .voice = voice});  // silences it
+  slots_[voice].source.reset();
+  slots_[voice].used = false;
+  free_.push_back(voice);
+}
+
+void AudioSystem::send(VoiceCommand command) {
+  command.sequence = ++slots_[command.voice].sequence;
+  device_->submit(command);
+}
+
+void AudioSystem::frame() {
+  device_->frame(engine_.clock().unscaled_delta());
+  for (uint32_t voice = 0; voice < slots_.size(); ++voice) {
+    Slot& slot = slots_[voice];
+    AudioSource* source = slot.source.get();
+    if (!source) continue;
+    const VoiceReport report = device_->report(voice);
+    // Until the device has applied everything sent, the mirror knows better.
+    if (report.applied_sequence != slot.sequence) continue;
+    source->mirror_.position = report.position;
+    source->mirror_.state = report.state;
+  }
+}
+
+}  // namespace velora::platform

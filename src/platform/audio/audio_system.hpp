@@ -1,0 +1,59 @@
+// The audio system: one per engine. It owns the audio device, hands each
+// AudioSource a voice on the device, and once a frame (in the draw phase, as
+// the frame's sound goes out with its picture) lets the device mix and
+// brings each source's main-thread mirror up to what the device played.
+//
+// It starts on the null device; the program swaps in the SDL mixer at
+// start-up, before any source plays.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/engine/engine.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+class AudioSource;
+
+class AudioSystem : public EngineSystem {
+ public:
+  explicit AudioSystem(Engine& engine);
+  ~AudioSystem() override;
+
+  // Fails once a source holds a voice: the voices live on the old device.
+  Status set_device(std::unique_ptr<AudioDevice> device);
+  AudioDevice& device() { return *device_; }
+  int sample_rate() const { return device_->sample_rate(); }
+
+  // A clip's length in device frames, read from its file header on first use
+  // and kept; 0 for none and for a missing, empty or unreadable file.
+  int64_t clip_frames(AudioClip clip);
+  // Voices held by live sources.
+  size_t voices_in_use() const;
+
+ private:
+  friend class AudioSource;
+  struct Slot {
+    Ref<AudioSource> source;
+    uint32_t sequence = 0;  // of the last command sent to this slot
+    bool used = false;
+  };
+  uint32_t acquire(AudioSource& source);
+  void release(uint32_t voice);
+  // Numbers the command in its slot's sequence and sends it.
+  void send(VoiceCommand command);
+  void frame();
+
+  Engine& engine_;
+  std::unique_ptr<AudioDevice> device_;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> free_;
+  std::vector<std::optional<int64_t>> clip_frames_;  // by clip id
+};
+
+}  // namespace velora::platform
