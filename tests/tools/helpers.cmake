@@ -1,6 +1,6 @@
 # The content generator's tests read the content the build made (so the suite
 # stays quick) and re-render a few pictures in process to check determinism.
-file(GLOB CONTENT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
+file(GLOB_RECURSE CONTENT_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*_test.cpp)
 add_executable(velora_content_tests ${CONTENT_TESTS})
 target_link_libraries(velora_content_tests PRIVATE
   contentgen_core velora_options PkgConfig::SDL2_IMAGE PkgConfig::PUGIXML GTest::gtest GTest::gtest_main)

@@ -1,0 +1,30 @@
+// Beat map: the tap times of a rhythm song, measured on the song as decoded.
+//
+// The composer knows when each tapped hit was meant to sound, but an MP3
+// encoder shifts the audio by its start delay and a decoder may or may not
+// remove it. So the generator decodes the written file, finds the onsets in
+// it, estimates the overall shift from the intended hits, and keeps for each
+// intended hit the onset that actually sounds there. Hits with no clear onset
+// of their own (masked by the mix) are left out rather than guessed.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace contentgen::audio {
+
+struct BeatMap {
+  std::vector<double> beats;  // seconds on the decoded file, ascending
+  double shift = 0.0;         // median decoded − intended, seconds
+  size_t dropped = 0;         // intended hits without their own onset
+};
+
+BeatMap measure_beats(std::span<const double> intended, std::span<const double> onsets);
+
+// One beat per line, seconds with a decimal point and three decimals. No
+// newline after the last: a reader that splits on newlines would otherwise
+// see an empty last line, which the game counts as a beat at 0 s.
+std::string format_beat_file(std::span<const double> beats);
+
+}  // namespace contentgen::audio

@@ -1,0 +1,110 @@
+// The audio half's entry point: one pool task per clip, song and sound.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "audio.hpp"
+#include "beat_map.hpp"
+#include "codec.hpp"
+#include "effects.hpp"
+#include "onsets.hpp"
+#include "output.hpp"
+#include "sfx.hpp"
+#include "songs.hpp"
+#include "style.hpp"
+
+namespace contentgen::audio {
+namespace {
+
+using velora::platform::Result;
+
+std::string fixed(double value, int decimals) {
+  char buffer[32];
+  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(buffer, end);
+}
+
+std::string numbered(std::string_view prefix, int number, std::string_view suffix) {
+  return std::string(prefix) + decimal(number) + std::string(suffix);
+}
+
+std::string count(size_t n) { return decimal(static_cast<long long>(n)); }
+
+std::string levels(const Audio& decoded) {
+  return fixed(decoded.seconds(), 1) + " s, peak " + fixed(peak_db(decoded), 1) + " dBFS, rms " +
+         fixed(rms_db(decoded), 1) + " dBFS";
+}
+
+std::string beat_summary(const BeatMap& map) {
+  const double span = map.beats.size() > 1 ? map.beats.back() - map.beats.front() : 1.0;
+  return count(map.beats.size()) + " beats (" + fixed(static_cast<double>(map.beats.size()) / span, 2) +
+         "/s, " + count(map.dropped) + " masked hits left out, codec shift " + fixed(map.shift * 1000.0, 1) +
+         " ms)";
+}
+
+void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report) {
+  auto path = out.packaged / "Song" / numbered("s", style.index, ".ogg");
+  if (Status made = make_parent_folder(path); !made) return failures.record(made);
+  Result<Audio> decoded = write_within_ceiling(path, render_song_clip(style), FileFormat::OggVorbis);
+  if (!decoded) return failures.record(Error{decoded.error()});
+  if (decoded->seconds() < 12.0 || decoded->seconds() > 20.0)
+    failures.record(Error{path.string() + ": clip lasts " + fixed(decoded->seconds(), 1) + " s, not 12-20"});
+  report = numbered("s", style.index, "  ") + style.describe() + "; " + levels(*decoded);
+}
+
+void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures,
+                      std::string& report) {
+  RhythmSong song = render_rhythm_song(style);
+  auto song_path =
+      OutputTree{out.packaged, out.served}.storage("VeloraBand/ZivoRuvAved") / numbered("nb", number, ".mp3");
+  if (Status made = make_parent_folder(song_path); !made) return failures.record(made);
+  Result<Audio> decoded = write_within_ceiling(song_path, std::move(song.audio), FileFormat::Mp3);
+  if (!decoded) return failures.record(Error{decoded.error()});
+  if (decoded->seconds() < 60.0 || decoded->seconds() > 120.0)
+    failures.record(
+        Error{song_path.string() + ": song lasts " + fixed(decoded->seconds(), 1) + " s, not 60-120"});
+
+  const BeatMap beats = measure_beats(song.taps, detect_onsets(*decoded));
+  auto beat_path = out.packaged / "Beats" / numbered("nb", number, "time.txt");
+  // The game's orb pool lays out the first 30 beats at once.
+  if (beats.beats.size() < 30)
+    failures.record(Error{beat_path.string() + ": only " + count(beats.beats.size()) + " beats"});
+  failures.record(write_file(beat_path, format_beat_file(beats.beats)));
+  report =
+      numbered("nb", number, "  ") + style.describe() + "; " + levels(*decoded) + "; " + beat_summary(beats);
+}
+
+void make_sound_effect(const SoundEffect& effect, const Outputs& out, Failures& failures) {
+  auto path = out.packaged / "Sfx" / (std::string(effect.name) + ".wav");
+  if (Status made = make_parent_folder(path); !made) return failures.record(made);
+  failures.record(write_audio(path, effect.make(), FileFormat::Wav16));
+}
+
+}  // namespace
+
+int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
+  const std::vector<SongStyle> styles = song_styles(seed);
+  Failures failures;
+  std::vector<std::string> song_reports(kRhythmSongTitles.size()), clip_reports(styles.size());
+  // The long songs first, so no worker is left with one at the end.
+  for (size_t i = 0; i < kRhythmSongTitles.size(); ++i)
+    pool.submit([&, i] {
+      make_rhythm_song(static_cast<int>(i), styles[static_cast<size_t>(kRhythmSongTitles[i])], out, failures,
+                       song_reports[i]);
+    });
+  for (size_t i = 0; i < styles.size(); ++i)
+    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i]); });
+  for (const SoundEffect& effect : sound_effects())
+    pool.submit([&] { make_sound_effect(effect, out, failures); });
+  pool.wait();
+
+  for (const std::vector<std::string>* reports : {&clip_reports, &song_reports})
+    for (const std::string& line : *reports)
+      if (!line.empty()) std::printf("audio: %s\n", line.c_str());
+  const auto messages = failures.messages();
+  for (const std::string& message : messages) std::fprintf(stderr, "audio: %s\n", message.c_str());
+  return messages.empty() ? 0 : 1;
+}
+
+}  // namespace contentgen::audio

@@ -1,0 +1,263 @@
+// The genre table: tempo ranges, grooves and instruments that sound like
+// bright pop of one kind or another. Instruments are starting points; each
+// song varies them a little (style.cpp).
+#include <array>
+
+#include "style.hpp"
+
+namespace contentgen::audio {
+namespace {
+
+using Modes = std::array<ModeId, 3>;
+
+// ---- Instruments -----------------------------------------------------------
+
+Timbre soft(float attack, float decay, float sustain, float release, float colour, float vibrato,
+           float gain) {
+  Timbre t;
+  t.engine = Engine::Soft;
+  t.attack = attack, t.decay = decay, t.sustain = sustain, t.release = release;
+  t.colour = colour, t.vibrato_cents = vibrato, t.gain = gain;
+  return t;
+}
+
+Timbre fm(float ratio, float index, float index_decay, float decay, float sustain, float release,
+         float gain) {
+  Timbre t;
+  t.engine = Engine::Fm;
+  t.attack = 0.002f, t.decay = decay, t.sustain = sustain, t.release = release;
+  t.fm_ratio = ratio, t.fm_index = index, t.fm_index_decay = index_decay, t.gain = gain;
+  return t;
+}
+
+Timbre analog(float square, int voices, float detune, float cutoff, float env, float attack, float decay,
+              float sustain, float release, float gain) {
+  Timbre t;
+  t.engine = Engine::Analog;
+  t.square_mix = square, t.voices = voices, t.detune_cents = detune;
+  t.cutoff_hz = cutoff, t.cutoff_env = env;
+  t.attack = attack, t.decay = decay, t.sustain = sustain, t.release = release, t.gain = gain;
+  return t;
+}
+
+Timbre pluck(float brightness, float decay, float gain) {
+  Timbre t;
+  t.engine = Engine::Pluck;
+  t.colour = brightness, t.decay = decay, t.sustain = 0.0f, t.release = 0.12f, t.gain = gain;
+  t.attack = 0.001f;
+  return t;
+}
+
+Timbre organ(std::array<float, 4> drawbars, float attack, float release, float gain) {
+  Timbre t;
+  t.engine = Engine::Organ;
+  t.drawbars = drawbars, t.attack = attack, t.decay = 0.4f, t.sustain = 0.85f, t.release = release;
+  t.gain = gain;
+  return t;
+}
+
+Timbre with_vibrato(Timbre t, float cents) {
+  t.vibrato_cents = cents;
+  return t;
+}
+
+// Leads. Each speaks within about 10 ms and sustained ones stop within about
+// 60 ms, so every note of a tune is an onset a rhythm-game player can tap to.
+const Timbre kSquareLead =
+    with_vibrato(analog(0.8f, 1, 0, 2600, 1.5f, 0.006f, 0.25f, 0.7f, 0.06f, 0.55f), 12);
+const Timbre kSawLead = with_vibrato(analog(0.0f, 2, 9, 2200, 2.0f, 0.008f, 0.3f, 0.65f, 0.07f, 0.5f), 10);
+const Timbre kBrass = analog(0.1f, 2, 7, 1100, 3.0f, 0.012f, 0.25f, 0.75f, 0.06f, 0.6f);
+const Timbre kChipLead = with_vibrato(analog(1.0f, 1, 0, 9000, 0.0f, 0.002f, 0.15f, 0.8f, 0.05f, 0.4f), 22);
+const Timbre kFlute = soft(0.005f, 0.2f, 0.85f, 0.07f, 0.18f, 16, 0.8f);
+const Timbre kWhistle = soft(0.004f, 0.2f, 0.8f, 0.06f, 0.05f, 24, 0.75f);
+const Timbre kBell = fm(3.5f, 2.6f, 0.5f, 0.9f, 0.0f, 0.5f, 0.6f);
+const Timbre kMarimba = fm(4.0f, 2.4f, 0.05f, 0.35f, 0.0f, 0.2f, 0.85f);
+const Timbre kVibes = fm(4.0f, 1.2f, 0.4f, 1.3f, 0.05f, 0.45f, 0.7f);
+const Timbre kMusicBox = fm(5.0f, 1.4f, 0.15f, 0.6f, 0.0f, 0.35f, 0.65f);
+const Timbre kPluckLead = pluck(0.8f, 0.9f, 0.8f);
+const Timbre kOrganLead = with_vibrato(organ({1.0f, 0.55f, 0.3f, 0.15f}, 0.008f, 0.06f, 0.45f), 8);
+
+// Keys and chords.
+const Timbre kEPiano = fm(1.0f, 1.8f, 0.35f, 1.6f, 0.25f, 0.3f, 0.45f);
+const Timbre kKeysPiano = fm(2.0f, 1.4f, 0.2f, 1.0f, 0.15f, 0.25f, 0.4f);
+const Timbre kNylon = pluck(0.45f, 1.4f, 0.6f);
+const Timbre kStab = analog(0.0f, 2, 10, 2000, 2.0f, 0.004f, 0.18f, 0.25f, 0.1f, 0.3f);
+const Timbre kClav = analog(0.55f, 1, 0, 2400, 3.0f, 0.002f, 0.12f, 0.0f, 0.06f, 0.35f);
+const Timbre kChipArp = analog(0.65f, 1, 0, 8000, 0.0f, 0.002f, 0.08f, 0.3f, 0.04f, 0.25f);
+const Timbre kOrganKeys = organ({0.8f, 0.8f, 0.35f, 0.2f}, 0.004f, 0.1f, 0.22f);
+const Timbre kAccordion = analog(0.5f, 2, 6, 2400, 0.0f, 0.03f, 0.3f, 0.85f, 0.1f, 0.25f);
+const Timbre kHarp = pluck(0.65f, 1.8f, 0.55f);
+
+// Sustained pads under the chords.
+const Timbre kStringPad = analog(0.0f, 3, 14, 1500, 0.0f, 0.35f, 0.5f, 0.9f, 0.7f, 0.16f);
+const Timbre kWarmPad = organ({1.0f, 0.3f, 0.12f, 0.0f}, 0.4f, 0.8f, 0.14f);
+const std::array<Timbre, 2> kPads = {kStringPad, kWarmPad};
+const std::span<const Timbre> kNoPad;
+
+// Basses.
+const Timbre kSubBass = soft(0.004f, 0.3f, 0.9f, 0.07f, 0.15f, 0, 0.9f);
+const Timbre kRoundBass = soft(0.004f, 0.25f, 0.7f, 0.08f, 0.45f, 0, 0.85f);
+const Timbre kSynthBass = [] {
+  Timbre t = analog(0.0f, 1, 0, 500, 3.0f, 0.003f, 0.18f, 0.5f, 0.07f, 0.7f);
+  t.resonance = 0.45f;
+  return t;
+}();
+const Timbre kFmBass = fm(1.0f, 2.0f, 0.08f, 0.5f, 0.55f, 0.08f, 0.75f);
+const Timbre kPluckBass = pluck(0.3f, 0.9f, 0.9f);
+const Timbre kChipSquareBass = analog(0.5f, 1, 0, 3000, 0.0f, 0.002f, 0.1f, 0.85f, 0.03f, 0.4f);
+
+// ---- Genres ----------------------------------------------------------------
+
+constexpr Modes kBrightModes = {ModeId::Major, ModeId::MajorPentatonic, ModeId::Lydian};
+constexpr Modes kDarkModes = {ModeId::Minor, ModeId::Dorian, ModeId::MinorPentatonic};
+constexpr Modes kMixedModes = {ModeId::Major, ModeId::Dorian, ModeId::Mixolydian};
+constexpr Modes kFolkModes = {ModeId::Major, ModeId::HarmonicMinor, ModeId::Minor};
+constexpr Modes kBluesyModes = {ModeId::Mixolydian, ModeId::Dorian, ModeId::MinorPentatonic};
+
+const std::array<DrumPattern, 2> kSynthPopDrums = {{
+    {"X...x...X...x...", "", "....X.......X...", "..x...x...x...x.", "", "", ""},
+    {"X.....x.X.......", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
+}};
+const std::array<DrumPattern, 2> kDiscoDrums = {{
+    {"X...X...X...X...", "", "....X.......X...", "x...x...x...x...", "..x...x...x...x.", "", ""},
+    {"X...X...X...X...", "....X.......X...", "", "xxxxxxxxxxxxxxxx", "", "", ""},
+}};
+const std::array<DrumPattern, 2> kBalladDrums = {{
+    {"X.......x.x.....", "........X.......", "", "x...x...x...x...", "", "", ""},
+    {"X.........x.....", "", "", "", "", "....x.......x...", "x.x.x.x.x.x.x.x."},
+}};
+const std::array<DrumPattern, 2> kFunkDrums = {{
+    {"X..x..x...X..x..", "....X..o.o..X..o", "", "xoxoxoxoxoxoxoxo", "", "", ""},
+    {"X.x...x.X..x....", "....X.......X.o.", "", "x.xxx.xxx.xxx.xx", "..........x.....", "", ""},
+}};
+const std::array<DrumPattern, 2> kIslandDrums = {{
+    {"........X.......", "", "", "..x...x...x...x.", "", "........X.......", "xoxoxoxoxoxoxoxo"},
+    {"X.......X.......", "....X.......X...", "", "", "", "..x...x...x...x.", "x.x.x.x.x.x.x.x."},
+}};
+const std::array<DrumPattern, 2> kChipDrums = {{
+    {"X...X...X..xX...", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
+    {"X.X...X.X.X...X.", "....X.......X..x", "", "xxxxxxxxxxxxxxxx", "", "", ""},
+}};
+const std::array<DrumPattern, 2> kLoFiDrums = {{
+    {"X......xX.x.....", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
+    {"X.....x...X.....", "....X.......X...", "", "x.xxx.xxx.xxx.xx", "", "", ""},
+}};
+const std::array<DrumPattern, 2> kWaltzDrums = {{
+    {"X...........", "....x...x...", "", "x.x.x.x.x.x.", "", "", ""},
+    {"X.......x...", "", "", "", "", "....x...x...", "xoxoxoxoxoxo"},
+}};
+const std::array<DrumPattern, 2> kBossaDrums = {{
+    {"X..xX..xX..xX..x", "", "", "", "", "x..x..x...x..x..", "xoxoxoxoxoxoxoxo"},
+    {"X..xX..xX..xX..x", "", "", "x.x.x.x.x.x.x.x.", "", "..x..x...x..x...", ""},
+}};
+const std::array<DrumPattern, 2> kRockDrums = {{
+    {"X.....x.X.x.....", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
+    {"X.X.....X.X.....", "....X.......X...", "", "xxxxxxxxxxxxxxxx", "", "", ""},
+}};
+const std::array<DrumPattern, 2> kDreamDrums = {{
+    {"X.........X.....", "........X.......", "", "x.x.x.x.x.x.x.x.", "", "", ""},
+    {"X.......X.......", "", "....X.......X...", "", "", "", "xoxoxoxoxoxoxoxo"},
+}};
+const std::array<DrumPattern, 2> kSwingDrums = {{
+    {"X.......X.......", "....x.......x...", "", "x...x.x.x...x.x.", "", "", ""},
+    {"X.......X.......", "", "", "x...x.x.x...x.x.", "", "....x.......x...", ""},
+}};
+
+constexpr std::array<std::string_view, 2> kSynthPopBass = {"R.R.R.R.R.R.R.R.", "R..R..R.R..R..R."};
+constexpr std::array<std::string_view, 2> kDiscoBass = {"R.O.R.O.R.O.R.O.", "R.OR.OR.R.OR.O.F"};
+constexpr std::array<std::string_view, 2> kBalladBass = {"R-------F-------", "R-----------R---"};
+constexpr std::array<std::string_view, 2> kFunkBass = {"R..O..R.R.F..O.R", "R-.R..O.R..R.F.O"};
+constexpr std::array<std::string_view, 2> kIslandBass = {"R--.F...R--.O...", "R-..R-..F-..R-.."};
+constexpr std::array<std::string_view, 2> kChipBass = {"RORORORORORORORO", "R.R.O.R.R.R.F.O."};
+constexpr std::array<std::string_view, 2> kLoFiBass = {"R-----.R..F-----", "R---..R-....F---"};
+constexpr std::array<std::string_view, 2> kWaltzBass = {"R---....F---", "R---........"};
+constexpr std::array<std::string_view, 2> kBossaBass = {"R--.F-..R--.F-..", "R--.F-.RR--.F-.W"};
+constexpr std::array<std::string_view, 2> kRockBass = {"R.R.R.R.R.R.RR.R", "R.R.R.R.F.F.O.O."};
+constexpr std::array<std::string_view, 2> kDreamBass = {"R-------R-------", "R-----------F---"};
+constexpr std::array<std::string_view, 2> kSwingBass = {"R---T---F---W---", "R---O---F---W---"};
+
+constexpr std::array<std::string_view, 2> kSynthPopComp = {"a.a.a.a.a.a.a.a.", "C-..C-..C-..C-.."};
+constexpr std::array<std::string_view, 2> kDiscoComp = {"..C-..C-..C-..C-", ".C..C..C.C..C..C"};
+constexpr std::array<std::string_view, 2> kBalladComp = {"a.a.a.a.a.a.a.a.", "C-------C-------"};
+constexpr std::array<std::string_view, 2> kFunkComp = {".C..C.-C..C..C.C", "..C.C..C..C.C..C"};
+constexpr std::array<std::string_view, 2> kIslandComp = {"..C...C...C...C.", "..C-..C-..C-..C-"};
+constexpr std::array<std::string_view, 2> kChipComp = {"aaaaaaaaaaaaaaaa", "a.aaa.aaa.aaa.aa"};
+constexpr std::array<std::string_view, 2> kLoFiComp = {"C-------..C-----", "C-----..C-------"};
+constexpr std::array<std::string_view, 2> kWaltzComp = {"....C...C...", "....C-..C-.."};
+constexpr std::array<std::string_view, 2> kBossaComp = {"C..C..C...C..C..", "a.a.a.a.a.a.a.a."};
+constexpr std::array<std::string_view, 2> kRockComp = {"C.C.C.C.C.C.C.C.", "C---C---C-.CC---"};
+constexpr std::array<std::string_view, 2> kDreamComp = {"a...a...a...a...", "a.a.a.a.a.a.a.a."};
+constexpr std::array<std::string_view, 2> kSwingComp = {"C-....C.........", "....C-......C-.."};
+
+const std::array<Timbre, 3> kSynthPopLeads = {kSawLead, kSquareLead, kPluckLead};
+const std::array<Timbre, 3> kDiscoLeads = {kBrass, kSquareLead, kOrganLead};
+const std::array<Timbre, 3> kBalladLeads = {kFlute, kWhistle, kBell};
+const std::array<Timbre, 3> kFunkLeads = {kOrganLead, kBrass, kSawLead};
+const std::array<Timbre, 3> kIslandLeads = {kMarimba, kBell, kWhistle};
+const std::array<Timbre, 2> kChipLeads = {kChipLead, kSquareLead};
+const std::array<Timbre, 3> kLoFiLeads = {kVibes, kFlute, kPluckLead};
+const std::array<Timbre, 3> kWaltzLeads = {kMusicBox, kOrganLead, kFlute};
+const std::array<Timbre, 3> kBossaLeads = {kFlute, kVibes, kWhistle};
+const std::array<Timbre, 2> kRockLeads = {kSawLead, kSquareLead};
+const std::array<Timbre, 3> kDreamLeads = {kBell, kSawLead, kWhistle};
+const std::array<Timbre, 3> kSwingLeads = {kVibes, kOrganLead, kBrass};
+
+const std::array<Timbre, 2> kSynthPopKeys = {kStab, kHarp};
+const std::array<Timbre, 2> kDiscoKeys = {kStab, kEPiano};
+const std::array<Timbre, 2> kBalladKeys = {kKeysPiano, kHarp};
+const std::array<Timbre, 2> kFunkKeys = {kClav, kEPiano};
+const std::array<Timbre, 2> kIslandKeys = {kOrganKeys, kClav};
+const std::array<Timbre, 1> kChipKeys = {kChipArp};
+const std::array<Timbre, 2> kLoFiKeys = {kEPiano, kKeysPiano};
+const std::array<Timbre, 2> kWaltzKeys = {kAccordion, kKeysPiano};
+const std::array<Timbre, 2> kBossaKeys = {kNylon, kEPiano};
+const std::array<Timbre, 2> kRockKeys = {kStab, kOrganKeys};
+const std::array<Timbre, 2> kDreamKeys = {kHarp, kEPiano};
+const std::array<Timbre, 2> kSwingKeys = {kKeysPiano, kEPiano};
+
+const std::array<Timbre, 2> kSynthPopBasses = {kSynthBass, kFmBass};
+const std::array<Timbre, 2> kDiscoBasses = {kFmBass, kSynthBass};
+const std::array<Timbre, 2> kBalladBasses = {kSubBass, kRoundBass};
+const std::array<Timbre, 2> kFunkBasses = {kFmBass, kSynthBass};
+const std::array<Timbre, 2> kIslandBasses = {kRoundBass, kSubBass};
+const std::array<Timbre, 1> kChipBasses = {kChipSquareBass};
+const std::array<Timbre, 2> kLoFiBasses = {kSubBass, kPluckBass};
+const std::array<Timbre, 2> kWaltzBasses = {kRoundBass, kPluckBass};
+const std::array<Timbre, 2> kBossaBasses = {kPluckBass, kRoundBass};
+const std::array<Timbre, 2> kRockBasses = {kSynthBass, kPluckBass};
+const std::array<Timbre, 2> kDreamBasses = {kSubBass, kSynthBass};
+const std::array<Timbre, 2> kSwingBasses = {kPluckBass, kRoundBass};
+
+//  name         bpm       meter swing 7ths  reverb echo
+const std::array<Genre, 12> kGenres = {{
+    {"synth-pop", 110, 126, 4, 0.0, false, 0.22f, 0.18f, kMixedModes, kSynthPopDrums, kSynthPopBass,
+     kSynthPopComp, kSynthPopLeads, kSynthPopKeys, kSynthPopBasses, kPads},
+    {"disco", 114, 128, 4, 0.0, true, 0.18f, 0.08f, kMixedModes, kDiscoDrums, kDiscoBass, kDiscoComp,
+     kDiscoLeads, kDiscoKeys, kDiscoBasses, kPads},
+    {"ballad", 68, 84, 4, 0.0, false, 0.35f, 0.15f, kBrightModes, kBalladDrums, kBalladBass,
+     kBalladComp, kBalladLeads, kBalladKeys, kBalladBasses, kPads},
+    {"funk-pop", 96, 110, 4, 0.15, true, 0.12f, 0.05f, kBluesyModes, kFunkDrums, kFunkBass, kFunkComp,
+     kFunkLeads, kFunkKeys, kFunkBasses, kNoPad},
+    {"island", 84, 98, 4, 0.1, false, 0.2f, 0.2f, kBrightModes, kIslandDrums, kIslandBass,
+     kIslandComp, kIslandLeads, kIslandKeys, kIslandBasses, kNoPad},
+    {"chiptune", 132, 158, 4, 0.0, false, 0.08f, 0.12f, kFolkModes, kChipDrums, kChipBass, kChipComp,
+     kChipLeads, kChipKeys, kChipBasses, kNoPad},
+    {"lo-fi", 72, 90, 4, 0.55, true, 0.25f, 0.1f, kDarkModes, kLoFiDrums, kLoFiBass, kLoFiComp,
+     kLoFiLeads, kLoFiKeys, kLoFiBasses, kNoPad},
+    {"waltz", 132, 168, 3, 0.0, false, 0.28f, 0.1f, kFolkModes, kWaltzDrums, kWaltzBass, kWaltzComp,
+     kWaltzLeads, kWaltzKeys, kWaltzBasses, kNoPad},
+    {"bossa", 100, 124, 4, 0.0, true, 0.2f, 0.08f, kMixedModes, kBossaDrums, kBossaBass, kBossaComp,
+     kBossaLeads, kBossaKeys, kBossaBasses, kNoPad},
+    {"pop-rock", 126, 148, 4, 0.0, false, 0.15f, 0.08f, kDarkModes, kRockDrums, kRockBass, kRockComp,
+     kRockLeads, kRockKeys, kRockBasses, kNoPad},
+    {"dream-pop", 88, 104, 4, 0.0, true, 0.45f, 0.3f, kBrightModes, kDreamDrums, kDreamBass,
+     kDreamComp, kDreamLeads, kDreamKeys, kDreamBasses, kPads},
+    {"swing", 104, 124, 4, 0.6, true, 0.22f, 0.05f, kBluesyModes, kSwingDrums, kSwingBass,
+     kSwingComp, kSwingLeads, kSwingKeys, kSwingBasses, kNoPad},
+}};
+
+}  // namespace
+
+std::span<const Genre> genres() { return kGenres; }
+
+}  // namespace contentgen::audio

@@ -1,0 +1,40 @@
+// Score: the notes of one song in seconds, ready to be rendered.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace contentgen::audio {
+
+enum class Part : uint8_t {
+  Lead,
+  Harmony,
+  Keys,
+  Pad,
+  Bass,  // pitched
+  Kick,
+  Snare,
+  Clap,
+  Hat,
+  OpenHat,
+  Rim,
+  Shaker,
+  Crash,  // drums
+};
+constexpr bool is_drum(Part part) { return part >= Part::Kick; }
+
+struct Note {
+  Part part;
+  double start;   // seconds
+  double length;  // seconds held (drums ignore it)
+  int pitch;      // MIDI (drums ignore it)
+  float velocity;
+};
+
+struct Score {
+  double length = 0.0;  // seconds of music; the render adds a ring-out
+  std::vector<Note> notes;
+  std::vector<double> taps;  // for a rhythm song: the times a player taps
+};
+
+}  // namespace contentgen::audio

@@ -1,0 +1,247 @@
+#include "style.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "core/velora_tables.hpp"
+#include "output.hpp"
+#include "rng.hpp"
+
+namespace contentgen::audio {
+namespace {
+
+template <class T>
+const T& pick(Rng& rng, std::span<const T> items) {
+  return items[static_cast<size_t>(rng.between(0, static_cast<int>(items.size()) - 1))];
+}
+
+// A few titles name their own feel; the rest spread evenly over the genres.
+struct TitleHint {
+  std::string_view word, genre;
+};
+constexpr std::array<TitleHint, 12> kTitleHints = {{
+    {"Waltz", "waltz"},
+    {"Carousel", "waltz"},
+    {"Swing", "swing"},
+    {"Lullaby", "ballad"},
+    {"Hush", "ballad"},
+    {"Arcade", "chiptune"},
+    {"Overdrive", "pop-rock"},
+    {"Thunder", "pop-rock"},
+    {"Tide", "island"},
+    {"Postcard", "bossa"},
+    {"Daydream", "dream-pop"},
+    {"Midnight", "lo-fi"},
+}};
+
+using Progression = std::array<int, 4>;
+constexpr std::array<Progression, 8> kMajorProgressions = {{
+    {0, 4, 5, 3},
+    {5, 3, 0, 4},
+    {0, 5, 3, 4},
+    {0, 3, 4, 3},
+    {1, 4, 0, 5},
+    {0, 2, 3, 4},
+    {3, 4, 2, 5},
+    {0, 3, 5, 4},
+}};
+constexpr std::array<Progression, 6> kMinorProgressions = {{
+    {0, 5, 2, 6},
+    {0, 6, 5, 6},
+    {0, 3, 6, 2},
+    {0, 5, 3, 4},
+    {0, 2, 6, 5},
+    {0, 6, 5, 4},
+}};
+constexpr std::array<Progression, 4> kDorianProgressions = {
+    {{0, 3, 0, 3}, {0, 3, 6, 0}, {0, 2, 3, 6}, {0, 6, 3, 3}}};
+constexpr std::array<Progression, 4> kMixolydianProgressions = {
+    {{0, 6, 3, 0}, {0, 4, 6, 3}, {0, 6, 4, 3}, {0, 3, 6, 3}}};
+constexpr std::array<Progression, 3> kLydianProgressions = {{{0, 1, 5, 4}, {0, 1, 2, 1}, {5, 1, 0, 4}}};
+constexpr std::array<Progression, 3> kHarmonicMinorProgressions = {
+    {{0, 3, 4, 0}, {0, 5, 3, 4}, {0, 5, 1, 4}}};
+
+std::span<const Progression> progressions_for(ModeId mode) {
+  switch (mode) {
+    case ModeId::Major:
+    case ModeId::MajorPentatonic:
+      return kMajorProgressions;
+    case ModeId::Minor:
+    case ModeId::MinorPentatonic:
+      return kMinorProgressions;
+    case ModeId::Dorian:
+      return kDorianProgressions;
+    case ModeId::Mixolydian:
+      return kMixolydianProgressions;
+    case ModeId::Lydian:
+      return kLydianProgressions;
+    case ModeId::HarmonicMinor:
+      return kHarmonicMinorProgressions;
+  }
+  return kMajorProgressions;
+}
+
+const Genre* genre_named(std::string_view name) {
+  for (const Genre& genre : genres())
+    if (genre.name == name) return &genre;
+  return nullptr;
+}
+
+std::vector<const Genre*> assign_genres(Rng& rng) {
+  const size_t songs = velora::tables::kSongs.size();
+  const size_t per_genre = (songs + genres().size() - 1) / genres().size();
+  std::vector<const Genre*> assigned(songs, nullptr);
+  std::vector<size_t> used(genres().size(), 0);
+  auto take = [&](size_t song, const Genre* genre) {
+    assigned[song] = genre;
+    ++used[static_cast<size_t>(genre - genres().data())];
+  };
+  for (size_t song = 0; song < songs; ++song)
+    for (const TitleHint& hint : kTitleHints)
+      if (!assigned[song] && velora::tables::kSongs[song].find(hint.word) != std::string_view::npos)
+        take(song, genre_named(hint.genre));
+
+  std::vector<size_t> order(songs);
+  for (size_t i = 0; i < songs; ++i) order[i] = i;
+  rng.shuffle(order);
+  size_t next_genre = static_cast<size_t>(rng.between(0, static_cast<int>(genres().size()) - 1));
+  for (size_t song : order) {
+    if (assigned[song]) continue;
+    while (used[next_genre] >= per_genre) next_genre = (next_genre + 1) % genres().size();
+    take(song, &genres()[next_genre]);
+    next_genre = (next_genre + 5) % genres().size();  // 5 is coprime with 12: walks all genres
+  }
+  return assigned;
+}
+
+// Keys spread over the twelve pitch classes; no (key, mode) pair repeats.
+void assign_keys(std::vector<SongStyle>& styles, Rng& rng) {
+  std::array<int, 12> key_use{};
+  std::vector<std::pair<int, ModeId>> taken;
+  for (SongStyle& style : styles) {
+    std::vector<std::pair<int, ModeId>> best;
+    int best_use = 1 << 30;
+    for (ModeId mode_id : style.genre->modes)
+      for (int pc = 0; pc < 12; ++pc) {
+        if (std::find(taken.begin(), taken.end(), std::pair{pc, mode_id}) != taken.end()) continue;
+        int use = key_use[static_cast<size_t>(pc)];
+        if (use < best_use) best.clear(), best_use = use;
+        if (use == best_use) best.emplace_back(pc, mode_id);
+      }
+    auto [pc, mode_id] = pick(rng, std::span<const std::pair<int, ModeId>>(best));
+    style.tonic_pc = pc;
+    style.mode = mode_id;
+    taken.emplace_back(pc, mode_id);
+    ++key_use[static_cast<size_t>(pc)];
+  }
+}
+
+// Inside a genre, tempos take evenly spaced slots of its range in a random order.
+void assign_tempos(std::vector<SongStyle>& styles, Rng& rng) {
+  for (const Genre& genre : genres()) {
+    std::vector<SongStyle*> members;
+    for (SongStyle& style : styles)
+      if (style.genre == &genre) members.push_back(&style);
+    std::vector<size_t> slots(members.size());
+    for (size_t i = 0; i < slots.size(); ++i) slots[i] = i;
+    rng.shuffle(slots);
+    for (size_t i = 0; i < members.size(); ++i) {
+      double at =
+          (static_cast<double>(slots[i]) + rng.uniform(0.3, 0.7)) / static_cast<double>(members.size());
+      members[i]->bpm = std::round(genre.bpm_low + at * (genre.bpm_high - genre.bpm_low));
+    }
+  }
+}
+
+float vary(Rng& rng, float value, float spread) {
+  return value * static_cast<float>(rng.uniform(1.0 - spread, 1.0 + spread));
+}
+
+Timbre varied(Timbre timbre, Rng& rng) {
+  timbre.attack = vary(rng, timbre.attack, 0.25f);
+  timbre.decay = vary(rng, timbre.decay, 0.2f);
+  timbre.cutoff_hz = vary(rng, timbre.cutoff_hz, 0.3f);
+  timbre.fm_index = vary(rng, timbre.fm_index, 0.3f);
+  timbre.detune_cents = vary(rng, timbre.detune_cents, 0.3f);
+  timbre.vibrato_cents = vary(rng, timbre.vibrato_cents, 0.4f);
+  timbre.vibrato_hz = vary(rng, timbre.vibrato_hz, 0.2f);
+  timbre.colour = std::clamp(vary(rng, timbre.colour, 0.3f), 0.0f, 0.95f);
+  return timbre;
+}
+
+void choose_parts(SongStyle& style, Rng& rng) {
+  const Genre& genre = *style.genre;
+  auto progressions = progressions_for(style.mode);
+  size_t main = static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 1));
+  size_t bridge =
+      (main + 1 + static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 2))) %
+      progressions.size();
+  style.progression.assign(progressions[main].begin(), progressions[main].end());
+  style.bridge_progression.assign(progressions[bridge].begin(), progressions[bridge].end());
+  // A bridge that starts where the chorus does would not feel like a departure.
+  if (style.bridge_progression.front() == style.progression.front())
+    std::rotate(style.bridge_progression.begin(), style.bridge_progression.begin() + 1,
+                style.bridge_progression.end());
+
+  style.drums = pick(rng, genre.drums);
+  style.bass_line = pick(rng, genre.bass_lines);
+  style.comping = pick(rng, genre.comping);
+  style.lead = varied(pick(rng, genre.leads), rng);
+  style.keys = varied(pick(rng, genre.keys), rng);
+  style.bass = varied(pick(rng, genre.basses), rng);
+  style.has_pad = !genre.pads.empty();
+  if (style.has_pad) style.pad = varied(pick(rng, genre.pads), rng);
+
+  style.kit.kick_hz = static_cast<float>(rng.uniform(44, 62));
+  style.kit.kick_decay = static_cast<float>(rng.uniform(0.22, 0.45));
+  style.kit.snare_hz = static_cast<float>(rng.uniform(170, 240));
+  style.kit.snare_decay = static_cast<float>(rng.uniform(0.11, 0.22));
+  style.kit.hat_decay = static_cast<float>(rng.uniform(0.03, 0.065));
+  style.kit.chip = genre.name == "chiptune";
+
+  style.reverb = vary(rng, genre.reverb, 0.2f);
+  style.echo = vary(rng, genre.echo, 0.3f);
+  style.notes_per_second = rng.uniform(1.9, 3.1);
+}
+
+}  // namespace
+
+Scale SongStyle::scale() const {
+  // Tonics from C4 to B4 put the tunes above the chords (compose.cpp).
+  return Scale(60 + tonic_pc, mode);
+}
+
+std::string SongStyle::describe() const {
+  std::string out(title);
+  out += ": ";
+  out += genre->name;
+  out += ", ";
+  out += decimal(static_cast<long long>(bpm));
+  out += " bpm, ";
+  out += pitch_class_name(tonic_pc);
+  out += ' ';
+  out += audio::mode(mode).name;
+  return out;
+}
+
+std::vector<SongStyle> song_styles(uint64_t seed) {
+  Rng rng = Rng::for_item(seed, "song styles", 0);
+  std::vector<const Genre*> assigned = assign_genres(rng);
+  std::vector<SongStyle> styles(assigned.size());
+  for (size_t i = 0; i < styles.size(); ++i) {
+    styles[i].index = static_cast<int>(i);
+    styles[i].title = velora::tables::kSongs[i];
+    styles[i].genre = assigned[i];
+    styles[i].seed = Rng::for_item(seed, "song", i).next();
+  }
+  assign_keys(styles, rng);
+  assign_tempos(styles, rng);
+  for (SongStyle& style : styles) {
+    Rng song_rng(style.seed);
+    choose_parts(style, song_rng);
+  }
+  return styles;
+}
+
+}  // namespace contentgen::audio
