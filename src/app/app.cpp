@@ -8,9 +8,14 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <thread>
 
 #include "app/screen_table.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/net/net.hpp"
+#include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
@@ -47,6 +52,52 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
   return platform::Settings::defaults();
 }
 
+// The in-process content server on loopback: at the settings' port, or on
+// any free one when that is taken. Nothing depends on the number, since every
+// address of our content is written with {server}.
+std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served, int port) {
+  auto started = platform::ContentServer::start({.root = served, .port = port});
+  if (!started && port != 0) {
+    spdlog::info("{}; letting the system pick a port", started.error());
+    started = platform::ContentServer::start({.root = served, .port = 0});
+  }
+  if (!started) {
+    spdlog::warn("no content server: {}", started.error());
+    return nullptr;
+  }
+  return std::move(*started);
+}
+
+// --serve: the content server alone, until SIGINT or SIGTERM.
+int serve_content(const Options& o, const platform::Settings& settings) {
+  const auto served = platform::Resources::default_root(std::filesystem::path(o.executable)) / "served";
+  auto started = platform::ContentServer::start({.root = served, .port = o.port.value_or(settings.server_port)});
+  if (!started) {
+    std::cerr << "cannot serve: " << started.error() << '\n';
+    return 1;
+  }
+  std::signal(SIGINT, on_stop_signal);
+  std::signal(SIGTERM, on_stop_signal);
+  std::cout << "serving " << served.string() << " at " << (*started)->base() << std::endl;
+  while (!g_stop_signal) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  return 0;
+}
+
+// Sound goes to the sound card unless muted or headless. Without a card the
+// null device keeps every playback clock running, and the program says so once.
+void use_sound_card(platform::Engine& engine, const platform::Resources& resources,
+                    const platform::Settings& settings) {
+  auto mixer = platform::SdlMixer::open(
+      resources, {.buffer_frames = settings.audio_buffer_frames, .calibration = settings.audio_calibration});
+  if (!mixer) {
+    spdlog::warn("{}; playing without sound", mixer.error());
+    return;
+  }
+  if (auto s = engine.system<platform::AudioSystem>().set_device(std::move(*mixer)); !s) {
+    spdlog::warn("{}; playing without sound", s.error());
+  }
+}
+
 int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
   std::optional<platform::Script> script;
   if (!o.script.empty()) {
@@ -60,6 +111,10 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 
   auto store = platform::Store::open(data / "store.sqlite3");
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
+  // Declared before the engine, so it outlives every request the game makes.
+  std::unique_ptr<platform::ContentServer> server;
+  if (!o.offline) server = start_content_server(resources.root() / "served", settings.server_port);
+  if (server) resources.set_server_base(server->base());
   platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());
   services.use_system_clipboard(!o.headless);
 
@@ -72,7 +127,9 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   def.services = &services;
   platform::Engine engine(def);
   engine.clock().set_fixed_delta(settings.fixed_step);
+  if (o.offline) engine.system<platform::Net>().http().set_offline(true);
   register_screens(engine.screens());
+  if (!o.mute && !o.headless) use_sound_card(engine, resources, settings);
 
   const auto first = engine.screens().index_of(o.scene);
   if (!first) {
@@ -133,6 +190,7 @@ int run(const Options& o) {
       o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir);
   auto settings = load_settings(o, data);
   if (!settings) return 2;
+  if (o.serve) return serve_content(o, *settings);
 
   // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

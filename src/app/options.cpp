@@ -45,6 +45,10 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("--mute", o.mute, "No sound");
   cli.add_flag("--offline", o.offline, "No content server; every request fails at once");
+  auto* serve = cli.add_flag("--serve", o.serve, "Run the content server alone until SIGINT/SIGTERM");
+  cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
+      ->check(CLI::Range(0, 65535))
+      ->needs(serve);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -22,6 +22,8 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   bool offline = false;
+  bool serve = false;        // run the content server alone
+  std::optional<int> port;   // of --serve; default: the settings' port
   std::string executable;
 };
 

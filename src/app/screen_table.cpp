@@ -1,30 +1,40 @@
 #include "app/screen_table.hpp"
 
-#include <spdlog/spdlog.h>
+#include <string>
 
+#include "app/placeholder_screen.hpp"
+#include "core/home_layout.hpp"
 #include "core/my_utils.hpp"
-#include "platform/engine/engine.hpp"
+#include "games/quiz/duel/mt_layout.hpp"
+#include "games/quiz/durozez_orud/rv_layout.hpp"
+#include "games/quiz/vadez_ez_evav/wh_layout.hpp"
+#include "games/quiz/vora_zazer/song_layout.hpp"
+#include "games/quiz/zure_vuzuv/name_layout.hpp"
+#include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
 
 namespace velora::app {
 namespace {
-// Stands in for a screen whose controller has not landed yet.
-class PlaceholderScreen : public platform::Component {
- protected:
-  void start() override { spdlog::info("screen '{}' is not built yet", object().name()); }
-};
-
-platform::ScreenBuilder placeholder(std::string name) {
-  return [name](platform::Engine& engine) { engine.create(name).add<PlaceholderScreen>(); };
+// The games that have landed, by game number; the others show a placeholder.
+platform::ScreenBuilder game_screen(int game) {
+  switch (game) {
+    case 5: return build_vora_zazer;
+    case 6: return build_zure_vuzuv;
+    case 7: return build_zuvev_araririz;
+    case 8: return build_vadez_ez_evav;
+    case 9: return build_durozez_orud;
+    default: return {};
+  }
 }
 }  // namespace
 
 void register_screens(platform::ScreenTable& table) {
-  table.add("Home", placeholder("Home"));
+  table.add("Home", build_home);
   for (int game = 0; game <= 11; ++game) {
     const std::string name = composed_key("GM", game);
-    table.add(name, placeholder(name));
+    platform::ScreenBuilder landed = game_screen(game);
+    table.add(name, landed ? landed : placeholder_screen(game));
   }
-  table.add("Multi", placeholder("Multi"));
+  table.add("Multi", build_duel);
 }
 
 }  // namespace velora::app

@@ -29,6 +29,11 @@ class AudioDevice {
   virtual void frame(double unscaled_seconds) = 0;
   // A voice never told anything reports a stopped voice at 0 with sequence 0.
   virtual VoiceReport report(uint32_t voice) const = 0;
+  // Seconds of the voice's clip that the listener hears now (the rhythm
+  // clock). Without output latency that is the position last mixed.
+  virtual double song_time(uint32_t voice) { return report(voice).position / sample_rate(); }
+  // Scales everything the device plays, 0…1 (0 mutes); the clocks run on.
+  virtual void set_master_volume(float /*volume*/) {}
 };
 
 }  // namespace velora::platform

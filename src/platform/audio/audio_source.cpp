@@ -26,6 +26,8 @@ void AudioSource::stop() { command({.kind = VoiceCommand::Kind::Stop}); }
 
 double AudioSource::position() const { return mirror_.position / system().sample_rate(); }
 
+double AudioSource::song_time() const { return voice_ ? system().song_time(*voice_, position()) : position(); }
+
 void AudioSource::set_position(double seconds) {
   command({.kind = VoiceCommand::Kind::SetPosition, .value = seconds * system().sample_rate()});
 }

@@ -41,6 +41,12 @@ class AudioSource : public Component {
   // Seconds into the clip; set_position clamps to 0…length().
   double position() const;
   void set_position(double seconds);
+  // Seconds of the clip that the listener hears now, for rhythm sync: on the
+  // sound card the mixed position less the output latency and the
+  // audio_calibration setting, smoothed so that it never runs backwards
+  // while playing; position() on the null device and while commands are
+  // on their way to the device.
+  double song_time() const;
   // The playback clock in device frames (kDeviceRate a second): the rhythm clock.
   int64_t position_frames() const { return static_cast<int64_t>(mirror_.position); }
   // 1 is normal speed, 2 twice as fast (and an octave up), negative backwards.

@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/clip_header.hpp"
 #include "platform/audio/null_audio_device.hpp"
@@ -21,6 +24,7 @@ Status AudioSystem::set_device(std::unique_ptr<AudioDevice> device) {
   if (!device) return Error{"no audio device given"};
   if (voices_in_use() > 0) return Error{"sources already hold voices on the current audio device"};
   device_ = std::move(device);
+  device_->set_master_volume(master_volume_);
   slots_.clear();
   free_.clear();
   return Status::success();
@@ -66,6 +70,19 @@ void AudioSystem::release(uint32_t voice) {
   slots_[voice].source.reset();
   slots_[voice].used = false;
   free_.push_back(voice);
+}
+
+void AudioSystem::set_master_volume(float volume) {
+  if (!std::isfinite(volume)) return;
+  master_volume_ = std::clamp(volume, 0.f, 1.f);
+  device_->set_master_volume(master_volume_);
+}
+
+double AudioSystem::song_time(uint32_t voice, double mirror_seconds) {
+  if (voice >= slots_.size() || device_->report(voice).applied_sequence != slots_[voice].sequence) {
+    return mirror_seconds;
+  }
+  return device_->song_time(voice);
 }
 
 void AudioSystem::send(VoiceCommand command) {

@@ -35,6 +35,10 @@ class AudioSystem : public EngineSystem {
   int64_t clip_frames(AudioClip clip);
   // Voices held by live sources.
   size_t voices_in_use() const;
+  // Scales every source, 0…1 (0 mutes: the hub's mute), on this device and
+  // on any device set later.
+  void set_master_volume(float volume);
+  float master_volume() const { return master_volume_; }
 
  private:
   friend class AudioSource;
@@ -48,12 +52,16 @@ class AudioSystem : public EngineSystem {
   // Numbers the command in its slot's sequence and sends it.
   void send(VoiceCommand command);
   void frame();
+  // The device's song time of a voice, or `mirror_seconds` while the device
+  // has not yet applied everything sent to it.
+  double song_time(uint32_t voice, double mirror_seconds);
 
   Engine& engine_;
   std::unique_ptr<AudioDevice> device_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
   std::vector<std::optional<int64_t>> clip_frames_;  // by clip id
+  float master_volume_ = 1;
 };
 
 }  // namespace velora::platform

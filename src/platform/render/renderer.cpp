@@ -8,6 +8,7 @@
 
 #include "platform/render/text_cache.hpp"
 #include <SDL2/SDL_ttf.h>
+#include "platform/render/rotated_mask_draw.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
@@ -144,7 +145,7 @@ void Renderer::draw_ui() {
     const bool has_text = n.object->get<Text>() != nullptr;
     if (!has_image && !has_text) continue;
     set_clip(n);
-    if (has_image) draw_image(n);
+    if (has_image && !draw_rotated_masked(*this, n, nodes_)) draw_image(n);
     if (has_text) draw_text(n);
   }
 }

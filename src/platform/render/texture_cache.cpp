@@ -5,9 +5,12 @@
 
 #include <cmath>
 
+#include "platform/render/runtime_image.hpp"
+
 namespace velora::platform {
 
 TextureCache::~TextureCache() {
+  forget_runtime_textures(renderer_);
   for (auto& [id, t] : textures_) {
     if (t) SDL_DestroyTexture(t);
   }
@@ -16,6 +19,7 @@ TextureCache::~TextureCache() {
 
 SDL_Texture* TextureCache::get(ImageAsset image) {
   if (!image) return nullptr;
+  if (is_runtime_image(image)) return runtime_image_texture(image, renderer_);
   if (auto it = textures_.find(image.id); it != textures_.end()) return it->second;
   SDL_Texture* texture = nullptr;
   if (const auto* file = resources_.file_of(image)) {

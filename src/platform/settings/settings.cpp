@@ -1,6 +1,7 @@
 #include "platform/settings/settings.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -37,7 +38,10 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   Settings s = defaults();
   static const char* known[] = {"server_port", "feed_url",     "bucket_root", "storage_api",
                                 "probe_url",   "privacy_url",  "social_url",  "leaderboard_ids",
-                                "ads_enabled", "vsync",        "fixed_step"};
+                                "ads_enabled", "vsync",        "fixed_step",
+                                "net_connect_timeout", "net_timeout", "net_low_speed_bytes",
+                                "net_low_speed_time", "net_max_bytes", "net_max_redirects",
+                                "audio_buffer_frames", "audio_calibration"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
@@ -53,6 +57,14 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "ads_enabled", s.ads_enabled);
   take(j, "vsync", s.vsync);
   take(j, "fixed_step", s.fixed_step);
+  take(j, "net_connect_timeout", s.net_connect_timeout);
+  take(j, "net_timeout", s.net_timeout);
+  take(j, "net_low_speed_bytes", s.net_low_speed_bytes);
+  take(j, "net_low_speed_time", s.net_low_speed_time);
+  take(j, "net_max_bytes", s.net_max_bytes);
+  take(j, "net_max_redirects", s.net_max_redirects);
+  take(j, "audio_buffer_frames", s.audio_buffer_frames);
+  take(j, "audio_calibration", s.audio_calibration);
   std::map<std::string, std::string> ids;
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
@@ -63,6 +75,14 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   if (!(s.fixed_step > 0.f && s.fixed_step <= 0.1f)) {
     spdlog::warn("fixed_step must lie in (0, 0.1]; using 0.02");
     s.fixed_step = 0.02f;
+  }
+  if (s.audio_buffer_frames < 64 || s.audio_buffer_frames > 8192) {
+    spdlog::warn("audio_buffer_frames must lie in 64…8192; using {}", defaults().audio_buffer_frames);
+    s.audio_buffer_frames = defaults().audio_buffer_frames;
+  }
+  if (!(std::fabs(s.audio_calibration) <= 1)) {
+    spdlog::warn("audio_calibration must lie in -1…1 seconds; using 0");
+    s.audio_calibration = 0;
   }
   return s;
 }

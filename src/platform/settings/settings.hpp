@@ -8,6 +8,7 @@
 // lists every key.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -27,8 +28,19 @@ struct Settings {
   // Leaderboard name ("Leaderboard4") → the services' identifier for it.
   std::map<std::string, std::string> leaderboard_ids;
   bool ads_enabled = true;
+  // Limits of every network transfer: a dead or slow server ends in a fault.
+  double net_connect_timeout = 10;  // seconds to connect
+  double net_timeout = 300;         // seconds for a whole transfer
+  int net_low_speed_bytes = 1024;   // a transfer slower than this many bytes a second…
+  double net_low_speed_time = 15;   // …for this many seconds is abandoned
+  int64_t net_max_bytes = 64 << 20;  // largest body accepted
+  int net_max_redirects = 5;
   bool vsync = false;
   float fixed_step = 0.02f;  // seconds of game time per physics step
+  // Sound output: frames the mixer fills per device callback (latency), and
+  // seconds the player hears the music later than the mixer estimates.
+  int audio_buffer_frames = 512;
+  double audio_calibration = 0;
 
   static Settings defaults();
   // Defaults overridden by the JSON object in `file`.

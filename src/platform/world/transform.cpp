@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "platform/engine/engine.hpp"
 #include "platform/engine/object.hpp"
 
 namespace velora::platform {
@@ -11,7 +12,13 @@ Vec3 rotate_z(Vec3 v, float degrees) {
   const float c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
+
+bool nearly(float a, float b) { return std::fabs(a - b) <= 1e-4f * (1.f + std::fabs(a)); }
 }  // namespace
+
+bool same_pose(Vec2 a, float a_degrees, Vec2 b, float b_degrees) {
+  return nearly(a.x, b.x) && nearly(a.y, b.y) && std::fabs(a_degrees - b_degrees) <= 1e-3f;
+}
 
 const Transform* Transform::parent_transform() const {
   for (const Object* p = object().parent(); p; p = p->parent()) {
@@ -53,6 +60,37 @@ void Transform::set_position(Vec3 world) {
 void Transform::set_rotation_z(float world_degrees) {
   const Transform* p = parent_transform();
   local_rotation.z = world_degrees - (p ? p->rotation_z() : 0.f);
+}
+
+void Transform::set_step_poses(Vec2 before, float before_degrees, Vec2 after, float after_degrees) {
+  blending_ = true;
+  before_ = before;
+  after_ = after;
+  before_degrees_ = before_degrees;
+  after_degrees_ = after_degrees;
+}
+
+bool Transform::blend_applies() const {
+  if (!blending_) return false;
+  return same_pose(position().xy(), rotation_z(), after_, after_degrees_);
+}
+
+Vec3 Transform::drawn_position() const {
+  if (blend_applies()) {
+    const Vec2 at = lerp(before_, after_, engine().fixed_alpha());
+    return {at.x, at.y, position().z};
+  }
+  const Transform* p = parent_transform();
+  if (!p) return local_position;
+  const Vec3 ps = p->lossy_scale();
+  const Vec3 scaled{local_position.x * ps.x, local_position.y * ps.y, local_position.z * ps.z};
+  return p->drawn_position() + rotate_z(scaled, p->drawn_rotation_z());
+}
+
+float Transform::drawn_rotation_z() const {
+  if (blend_applies()) return lerp(before_degrees_, after_degrees_, engine().fixed_alpha());
+  const Transform* p = parent_transform();
+  return (p ? p->drawn_rotation_z() : 0.f) + local_rotation.z;
 }
 
 }  // namespace velora::platform

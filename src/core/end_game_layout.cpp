@@ -1,0 +1,66 @@
+#include "core/end_game_layout.hpp"
+
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/my_utils.hpp"
+#include "core/screen_look.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Place;
+
+namespace {
+// The middle star stands larger and higher, as on a podium.
+struct StarSpot {
+  platform::Vec2 at;
+  float size;
+};
+constexpr StarSpot kStars[3] = {{{-230, -250}, 160}, {{0, -210}, 200}, {{230, -250}, 160}};
+}  // namespace
+
+EndGame& build_results_panel(Object& canvas) {
+  platform::Engine& e = canvas.engine();
+  Object& over = ui::node(canvas, "_Over", Place::fill());
+  EndGame& results = over.add<EndGame>();
+  const StarLook stars = star_look(e);
+  results.CLForStar = {stars.off, stars.on};
+  ui::blocker(over);
+  Object& card = ui::panel(over, "Card", Place::center({0, 0}, {940, 1240}));
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 100}), "Results", theme::kTitleSize).bold = true;
+
+  for (int i = 0; i < 3; ++i) {
+    results._Stars.push_back(&add_star(card, composed_key("_Stars", i),
+                                       Place::at({0.5f, 1}, kStars[i].at, {kStars[i].size, kStars[i].size})));
+  }
+  platform::Text& score = ui::label(card, "cScore", Place::at({0.5f, 1}, {0, -500}, {840, 120}), "", theme::kTitleSize);
+  score.bold = true;
+  results.cScore = &score;
+  results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", theme::kBodySize,
+                              theme::kInkSoft);
+
+  platform::Image& badge =
+      ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -760}, {800, 120}), theme::kGood);
+  badge.corner_radius = 60;
+  badge.raycast_target = false;
+  platform::Text& done = ui::label(badge.object(), "Label", Place::fill(16), "\u2714 Daily mission complete!",
+                                   theme::kBodySize, theme::kLight);
+  done.bold = true;
+  done.min_font_size = 30;
+  badge.object().set_active(false);
+  results._DLCompletion = &badge.object();
+
+  Object& actions = ui::node(card, "Actions", Place::bottom_band(140, 70));
+  ui::button(actions, "clickLeaderBoard", Place::center({-200, 0}, {360, 140}), "Ranks",
+             click_handler(results, &EndGame::clickLeaderBoard), platform::ButtonStyle::Secondary);
+  ui::button(actions, "ClickHome", Place::center({200, 0}, {360, 140}), "Home",
+             click_handler(results, &EndGame::ClickHome))
+      .object()
+      .add<platform::BackControl>();
+  over.set_active(false);
+  return results;
+}
+
+}  // namespace velora

@@ -1,0 +1,13 @@
+// The leaderboards of games 0 to 9 ("Leaderboard" + game number), titled
+// with the games' names, for the leaderboard overlays.
+#pragma once
+
+#include "platform/services/leaderboards.hpp"
+
+namespace velora {
+
+inline constexpr int kGamesWithLeaderboards = 10;
+
+void name_the_leaderboards(platform::Leaderboards& boards);
+
+}  // namespace velora

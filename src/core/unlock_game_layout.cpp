@@ -1,0 +1,79 @@
+#include "core/unlock_game_layout.hpp"
+
+#include "core/click_handler.hpp"
+#include "core/home_control.hpp"
+#include "core/my_utils.hpp"
+#include "core/unlock_game.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Place;
+
+namespace {
+constexpr float kFirstAnswerTop = 610;
+constexpr float kAnswerStep = 220;
+constexpr platform::Vec2 kAnswerSize{880, 190};
+constexpr const char* kSlotLetters[UnlockGame::kSlots] = {"A", "B", "C", "D"};
+}  // namespace
+
+UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
+  platform::Engine& e = canvas.engine();
+  Object& holder = ui::node(canvas, "UnlockGame", Place::fill());
+  holder.add<platform::AudioSource>();
+  UnlockGame& quiz = holder.add<UnlockGame>();
+  quiz.hControl = &hub;
+  hub.ulControl = &quiz;
+  quiz._Clr = {theme::kCardShade, theme::kGood};
+  quiz.sFX = {e.resources().audio("Sfx/right"), e.resources().audio("Sfx/wrong")};
+
+  Object& display = ui::node(holder, "myDisplay", Place::fill());
+  quiz.myDisplay = &display;
+  ui::blocker(display);
+  Object& card = ui::panel(display, "Card", Place::center({0, 0}, {980, 1600}));
+
+  platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);
+  pill.corner_radius = 42;
+  platform::Text& count = ui::label(pill.object(), "_TxtCount", Place::fill(), "", theme::kSmallSize, theme::kPrimary);
+  count.bold = true;
+  quiz._TxtCount = &count;
+
+  ui::button(card, "QuitToMenu", Place::at({1, 1}, {-30, -30}, {110, 110}), "\u2715",
+             click_handler(quiz, &UnlockGame::QuitToMenu), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+
+  platform::Text& question =
+      ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "", 58, theme::kInk);
+  question.bold = true;
+  question.min_font_size = 36;
+  quiz._TxtQuestion = &question;
+
+  for (int i = 0; i < UnlockGame::kSlots; ++i) {
+    const Place place = Place::at({0.5f, 1}, {0, -(kFirstAnswerTop + i * kAnswerStep)}, kAnswerSize);
+    platform::Image& face = ui::image(card, composed_key("_ImgAnswer", i), place, quiz._Clr[0]);
+    face.corner_radius = 44;
+    face.object().add<platform::Button>(click_handler(quiz, &UnlockGame::UserAnswer, i));
+    quiz._ImgAnswer.push_back(&face);
+
+    platform::Image& badge = ui::image(face.object(), "Slot", Place::at({0, 0.5f}, {40, 0}, {110, 110}), theme::kPrimary);
+    badge.corner_radius = 55;
+    badge.raycast_target = false;
+    ui::label(badge.object(), "Letter", Place::fill(), kSlotLetters[i], theme::kBodySize, theme::kLight).bold = true;
+
+    platform::Text& answer = ui::label(face.object(), composed_key("_TxtAnswer", i),
+                                       Place{{0, 0}, {1, 1}, {0, .5f}, {190, 0}, {-220, -20}}, "", theme::kBodySize);
+    answer.align = platform::Text::Align::Left;
+    answer.min_font_size = 30;
+    quiz._TxtAnswer.push_back(&answer);
+  }
+  ui::label(card, "Hint", Place::at({0.5f, 0}, {0, 40}, {880, 60}),
+            "A wrong answer ends this try. Your progress is kept.", 32, theme::kInkSoft);
+  display.set_active(false);
+  return quiz;
+}
+
+}  // namespace velora

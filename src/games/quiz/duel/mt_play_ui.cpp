@@ -1,0 +1,22 @@
+#include "games/quiz/duel/mt_play_ui.hpp"
+
+#include "games/quiz/duel/mt_control.hpp"
+
+namespace velora {
+
+void MT_PlayUI::UserAnswer(int theID) {
+  if (MT_Control* control = mControl.get()) control->AnUserAnswer(myID, otID, theID);
+}
+
+void MT_PlayUI::ChangeAnAnswerColor(bool itCorrect, int itID) {
+  if (itID < 0 || itID >= static_cast<int>(_SAns.size())) return;
+  if (platform::Image* back = _SAns[static_cast<size_t>(itID)].get()) back->color = _ANsColor[itCorrect ? 1 : 2];
+}
+
+void MT_PlayUI::ResetBackColor() {
+  for (const auto& option : _SAns) {
+    if (platform::Image* back = option.get()) back->color = _ANsColor[0];
+  }
+}
+
+}  // namespace velora

@@ -1,0 +1,109 @@
+#include "games/quiz/durozez_orud/quiz_look.hpp"
+
+#include <algorithm>
+
+#include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/screen_look.hpp"
+#include "core/ui_common.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Color;
+using platform::Object;
+using platform::Place;
+
+namespace {
+constexpr float kStripHeight = 200;
+constexpr float kQuitSize = 130;
+}  // namespace
+
+void add_game_backdrop(Object& canvas, std::string_view picture) {
+  if (platform::ImageAsset art = canvas.engine().resources().image(picture)) {
+    ui::image(canvas, "Backdrop", Place::fill(), Color::white(), art).raycast_target = false;
+    return;
+  }
+  add_backdrop(canvas);
+}
+
+void add_title_strip(Object& canvas, UICommon& common, std::string_view title) {
+  Object& strip = ui::node(canvas, "TitleStrip", Place::top_band(kStripHeight));
+  add_glyph_button(strip, "ClickQuit", Place::at({0, 0.5f}, {40, 0}, {kQuitSize, kQuitSize}), "UI/glyph_home",
+                   "\u2302", theme::kNeutral, click_handler(common, &UICommon::ClickQuit))
+      .object()
+      .add<platform::BackControl>();
+  platform::Text& name = ui::label(strip, "GameName", Place::center({0, 0}, {640, 110}), std::string(title),
+                                   theme::kHeadingSize, theme::kInk);
+  name.bold = true;
+  name.min_font_size = 40;
+}
+
+platform::Image& add_glyph_disc(Object& parent, std::string name, const Place& place, std::string_view picture,
+                               std::string_view fallback, Color face) {
+  platform::Image& disc = ui::image(parent, std::move(name), place, face);
+  disc.corner_radius = std::min(place.size.x, place.size.y) / 2;
+  disc.drop_shadow = true;
+  disc.raycast_target = false;
+  Object& o = disc.object();
+  if (platform::ImageAsset glyph = parent.engine().resources().image(picture)) {
+    platform::Image& g = ui::image(o, "Glyph", Place::fill(place.size.y * 0.2f), Color::white(), glyph);
+    g.preserve_aspect = true;
+    g.raycast_target = false;
+  } else {
+    ui::label(o, "Glyph", Place::fill(), std::string(fallback), place.size.y * 0.45f, theme::kLight).bold = true;
+  }
+  return disc;
+}
+
+platform::Button& add_glyph_button(Object& parent, std::string name, const Place& place, std::string_view picture,
+                                   std::string_view fallback, Color face, std::function<void()> on_click) {
+  platform::Image& disc = add_glyph_disc(parent, std::move(name), place, picture, fallback, face);
+  disc.raycast_target = true;
+  return disc.object().add<platform::Button>(std::move(on_click));
+}
+
+Object& add_pregame_card(Object& parent, std::string name, int game, std::string_view how_to_play,
+                         std::string play_name, std::function<void()> on_play) {
+  Object& card = ui::panel(parent, std::move(name), Place::center({0, -60}, {920, 1180}));
+  add_emblem(card, "Icon", Place::at({0.5f, 1}, {0, -70}, {300, 300}), composed_key("Icons/game", game), "\u266A",
+             theme::kPrimary);
+  platform::Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -400}, {820, 120}),
+                                    std::string(MyCommon::_ListGameNames[game]), theme::kTitleSize);
+  title.bold = true;
+  title.min_font_size = 48;
+  ui::label(card, "HowToPlay", Place::at({0.5f, 1}, {0, -540}, {860, 340}), std::string(how_to_play),
+            theme::kBodySize, theme::kInkSoft);
+  ui::button(card, std::move(play_name), Place::at({0.5f, 0}, {0, 90}, {600, 160}), "Play", std::move(on_play))
+      .object()
+      .get<platform::Image>()
+      ->drop_shadow = true;
+  return card;
+}
+
+platform::Button& add_answer_card(Object& parent, std::string name, const Place& place,
+                                  std::function<void()> on_click) {
+  platform::Image& face = ui::image(parent, std::move(name), place, theme::kCard);
+  face.corner_radius = std::min(theme::kButtonRadius, place.size.y / 2);
+  face.drop_shadow = true;
+  platform::Text& label = ui::label(face.object(), "Label", Place::fill(24), "", theme::kBodySize, theme::kInk);
+  label.bold = true;
+  label.min_font_size = 28;
+  return face.object().add<platform::Button>(std::move(on_click));
+}
+
+platform::Text& add_pill(Object& parent, std::string name, const Place& place, std::string caption, Color face,
+                         float text_size) {
+  platform::Image& pill = ui::image(parent, std::move(name), place, face);
+  pill.corner_radius = place.size.y / 2;
+  pill.drop_shadow = true;
+  pill.raycast_target = false;
+  platform::Text& text = ui::label(pill.object(), "Label", Place::fill(10), std::move(caption), text_size,
+                                   theme::kLight);
+  text.bold = true;
+  text.min_font_size = 24;
+  return text;
+}
+
+}  // namespace velora

@@ -1,0 +1,121 @@
+#include "games/quiz/vadez_ez_evav/wh_lib.hpp"
+
+#include <charconv>
+#include <cmath>
+
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/randomize_global.hpp"
+#include "games/quiz/durozez_orud/shown.hpp"
+#include "games/quiz/durozez_orud/title_options.hpp"
+#include "games/quiz/vadez_ez_evav/wh_control.hpp"
+
+namespace velora {
+using platform::Sequence;
+using platform::wait;
+
+namespace {
+void append_int(std::string& out, long long value, int min_digits = 1) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  for (int n = static_cast<int>(end - digits); n < min_digits; ++n) out += '0';
+  out.append(digits, end);
+}
+}  // namespace
+
+std::string countdown_text(double seconds_left) {
+  const double r = seconds_left * 1000.0;
+  const double s = std::floor(r / 1000.0);
+  const double ms = std::floor(r - s * 1000.0);
+  std::string out;
+  append_int(out, static_cast<long long>(s));
+  out += '.';
+  append_int(out, static_cast<long long>(ms), 3);
+  return out;
+}
+
+std::string seconds_text(float seconds) {
+  char digits[32];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, seconds);
+  return std::string(digits, end);
+}
+
+platform::AudioSource* WHLib::player() const { return object().get<platform::AudioSource>(); }
+
+void WHLib::callSetUp() {
+  libNames.assign(MyCommon::SongList.begin(), MyCommon::SongList.end());
+  rdArray = RandomizeGlobal::CreatAnSimpleIntArray(static_cast<int>(libNames.size()));
+  RandomizeGlobal::ShuffleInt(rdArray);
+  qCount = 0;
+}
+
+void WHLib::callPrepNext() {
+  if (rdArray.empty()) return;
+  if (qCount >= static_cast<int>(rdArray.size())) qCount = 0;
+  const int song = rdArray[static_cast<size_t>(qCount)];
+  if (platform::AudioSource* source = player()) source->set_clip(MyUtils::ASongFromResource(song));
+  const TitleQuestion q = make_title_question(libNames, song, static_cast<int>(answerTXT.size()));
+  correctChoice = q.correct;
+  for (size_t i = 0; i < answerTXT.size(); ++i) {
+    if (platform::Text* label = answerTXT[i].get()) label->text = i < q.options.size() ? q.options[i] : std::string();
+  }
+}
+
+void WHLib::callShowListen(float seconds) {
+  playTime = seconds;
+  const std::string shown = seconds_text(seconds);
+  if (platform::Text* prep = txtPrepListen.get()) {
+    prep->text = "You have " + shown + " seconds to listen.\nBe ready";
+  }
+  set_shown(_PLButton, true);
+  if (platform::Text* left = countdown.get()) {
+    left->text = shown + ".000";
+    left->object().set_active(false);
+  }
+  set_shown(_Listenning, true);
+  set_shown(_Answers, false);
+}
+
+void WHLib::callToPlay() {
+  endTimePlay = engine().clock().time() + playTime;
+  set_shown(_PLButton, false);
+  set_shown(countdown, true);
+  if (platform::AudioSource* source = player()) {
+    source->set_position(0);
+    source->set_pitch(1.f);
+    source->play();
+  }
+  mPlaying = true;
+}
+
+void WHLib::update() {
+  if (!mPlaying) return;
+  const double now = engine().clock().time();
+  if (now <= endTimePlay) {
+    if (platform::Text* left = countdown.get()) left->text = countdown_text(endTimePlay - now);
+    return;
+  }
+  mPlaying = false;
+  if (platform::Text* left = countdown.get()) left->text = "0";
+  run(EndListening());
+}
+
+Sequence WHLib::EndListening() {
+  co_await wait(kPlayAfterZero);
+  if (platform::AudioSource* source = player()) source->stop();
+  co_await wait(kOptionsAfterStop);
+  set_shown(_Listenning, false);
+  set_shown(_Answers, true);
+}
+
+void WHLib::userPick(int up) {
+  const bool right = up == correctChoice;
+  platform::AudioSource* source = player();
+  if (source) source->set_clip(soundFX[right ? 0 : 1]);
+  if (WHControl* control = wControl.get()) control->procesAnswer(right);
+  if (source) source->play();
+  set_shown(_Answers, false);
+  ++qCount;
+}
+
+}  // namespace velora

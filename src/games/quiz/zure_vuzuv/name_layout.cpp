@@ -1,0 +1,103 @@
+#include "games/quiz/zure_vuzuv/name_layout.hpp"
+
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/end_game_layout.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/ui_common.hpp"
+#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/zure_vuzuv/name_control.hpp"
+#include "games/quiz/zure_vuzuv/quiz_hud.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Place;
+
+namespace {
+constexpr int kGame = 6;
+constexpr float kPhotoSize = 720;
+
+void add_play_area(Object& canvas, NameControl& control) {
+  Object& play = ui::node(canvas, "_PlayUI", Place::fill());
+  control._PlayUI = &play;
+
+  // A white frame with a soft shadow; the photo turns inside it.
+  Object& frame = ui::panel(play, "PhotoFrame", Place::at({0.5f, 1}, {0, -410}, {kPhotoSize + 60, kPhotoSize + 60}));
+  platform::Image& photo = ui::image(frame, "thePhoto", Place::fill(30), theme::kCardShade);
+  photo.preserve_aspect = true;
+  photo.corner_radius = 24;
+  photo.raycast_target = false;
+  control.thePhoto = &photo;
+
+  ui::label(play, "Question", Place::at({0.5f, 1}, {0, -1235}, {900, 70}), "Is this\u2026", theme::kBodySize,
+            theme::kInk)
+      .bold = true;
+  platform::Image& plate = ui::image(play, "NamePlate", Place::at({0.5f, 1}, {0, -1310}, {860, 150}), theme::kCard);
+  plate.corner_radius = 75;
+  plate.drop_shadow = true;
+  plate.raycast_target = false;
+  platform::Text& name = ui::label(plate.object(), "theName", Place::fill(16), "", 72, theme::kInk);
+  name.bold = true;
+  name.min_font_size = 40;
+  control.theName = &name;
+  control._NamePlate = &plate;
+  control._RightFlash = theme::kGood;
+
+  struct Choice {
+    bool says;
+    float x;
+    const char* caption;
+    platform::Color face;
+  };
+  const Choice choices[] = {{false, -240, "\u2716  No", theme::kBad}, {true, 240, "\u2714  Yes", theme::kGood}};
+  for (const Choice& c : choices) {
+    platform::Button& b = ui::button(play, composed_key("UserAnswer", c.says ? 1 : 0),
+                                     Place::at({0.5f, 0}, {c.x, 110}, {440, 200}), c.caption,
+                                     click_handler(control, &NameControl::UserAnswer, c.says));
+    platform::Image& face = *b.object().get<platform::Image>();
+    face.color = c.face;
+    face.drop_shadow = true;
+    if (auto* caption = b.object().find_child("Label")) caption->get<platform::Text>()->font_size = theme::kTitleSize;
+  }
+}
+
+void add_replay(Object& over, NameControl& control) {
+  Object* card = over.find_child("Card");
+  if (!card) return;
+  ui::button(*card, "ResetTheGame", Place::at({0.5f, 0}, {0, 250}, {560, 130}), "Play again",
+             click_handler(control, &NameControl::ResetTheGame), platform::ButtonStyle::Accent);
+}
+}  // namespace
+
+void build_zure_vuzuv(platform::Engine& engine) {
+  Object& canvas = ui::canvas(engine, composed_key("GM", kGame));
+  canvas.add<platform::AudioSource>();  // the counter's right and wrong sounds
+  // The counter starts before the controller, which then shows the bare score.
+  ScoreCombo& combo = canvas.add<ScoreCombo>();
+  combo.andHaveSound = true;
+  combo.sounds = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  TimerControl& timer = canvas.add<TimerControl>();
+  timer.theControl = &canvas;
+  NameControl& control = canvas.add<NameControl>();
+  control._Combo = &combo;
+  control._Timer = &timer;
+  for (int m = 0; m < static_cast<int>(std::size(MyCommon::_Members)); ++m) {
+    control.mImages.push_back(engine.resources().image(composed_key("Members/m", m)));
+  }
+  UICommon& common = canvas.add<UICommon>();
+
+  add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
+  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_timed_hud(canvas, combo, timer, static_cast<int>(NameControl::tForThisQuiz));
+  add_play_area(canvas, control);
+  EndGame& results = build_results_panel(canvas);
+  add_replay(results.object(), control);
+  control._Over = &results.object();
+}
+
+}  // namespace velora

@@ -1,0 +1,125 @@
+#include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
+
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/end_game_layout.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/ui_common.hpp"
+#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/zuvev_araririz/cocktail.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Color;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+constexpr int kGame = 7;
+constexpr int kHearts = 3;
+constexpr Vec2 kOptionSize{470, 230};
+constexpr float kColumnX = 250;
+constexpr float kRowY[3] = {290, 30, -230};
+constexpr Vec2 kCheckSignSize{kOptionSize.x + 36, kOptionSize.y + 36};
+constexpr float kMarkSize = 84;
+
+void add_mark(Object& card, std::string name, platform::Ref<Object>& field, std::string_view picture,
+              std::string_view glyph, Color color) {
+  Object& mark =
+      add_glyph_disc(card, std::move(name), Place::at({1, 1}, {14, 14}, {kMarkSize, kMarkSize}), picture, glyph, color)
+          .object();
+  mark.set_active(false);
+  field = &mark;
+}
+
+void add_options(Object& play, Cocktail& game) {
+  Object& area = ui::node(play, "_QuizArea", Place::center({0, -40}, {1040, 840}));
+  game._QuizArea = &area;
+  // Drawn first, so it frames the option it stands behind.
+  platform::Image& sign = ui::image(area, "_CheckSign", Place::center({0, 0}, kCheckSignSize), theme::kAccent);
+  sign.corner_radius = theme::kButtonRadius + 14;
+  sign.raycast_target = false;
+  game._CheckSign = sign.object().get<platform::RectTransform>();
+  sign.object().set_active(false);
+
+  for (int i = 0; i < Cocktail::kOptions; ++i) {
+    const Vec2 at{(i % 2 == 0 ? -1.f : 1.f) * kColumnX, kRowY[i / 2]};
+    game.pForCheck[static_cast<size_t>(i)] = at;
+    platform::Button& card = add_answer_card(area, composed_key("_OBack", i), Place::center(at, kOptionSize),
+                                             click_handler(game, &Cocktail::TapAnOptions, i));
+    Object& o = card.object();
+    game._OBack[static_cast<size_t>(i)] = o.get<platform::Image>();
+    Object& label = *o.find_child("Label");
+    label.set_name(composed_key("_OName", i));
+    game._OName[static_cast<size_t>(i)] = label.get<platform::Text>();
+    add_mark(o, composed_key("_OCorrect", i), game._OCorrect[static_cast<size_t>(i)], "UI/glyph_check", "\u2714",
+             theme::kGood);
+    add_mark(o, composed_key("_OWrong", i), game._OWrong[static_cast<size_t>(i)], "UI/glyph_cross", "\u2716",
+             theme::kBad);
+  }
+}
+
+void add_status_controls(Object& play, Cocktail& game) {
+  const Place at = Place::at({0.5f, 0}, {0, 150}, {640, 160});
+  platform::Button& again = ui::button(play, "_STPlay", at, "\u21BB  Hear the mix again",
+                                       click_handler(game, &Cocktail::ClickStatusPlay), platform::ButtonStyle::Secondary);
+  again.object().get<platform::Image>()->drop_shadow = true;
+  game._STPlay = &again.object();
+  platform::Button& submit = ui::button(play, "_STSubmit", at, "Submit my three",
+                                        click_handler(game, &Cocktail::ClickSubmit), platform::ButtonStyle::Accent);
+  submit.object().get<platform::Image>()->drop_shadow = true;
+  game._STSubmit = &submit.object();
+  platform::Text& checking = add_pill(play, "_STCheck", at, "Checking\u2026", theme::kInk, theme::kBodySize);
+  Object& check_pill = *checking.object().parent();
+  game._STCheck = &check_pill;
+  for (Object* o : {&again.object(), &submit.object(), &check_pill}) o->set_active(false);
+}
+
+void add_status_bar(Object& play, Cocktail& game) {
+  Object& bar = ui::node(play, "StatusBar", Place::top_band(130, 230));
+  const platform::ImageAsset heart = play.engine().resources().image("UI/heart");
+  for (int i = 0; i < kHearts; ++i) {
+    platform::Image& h = ui::image(bar, composed_key("_Hearts", i), Place::at({0, 0.5f}, {60 + i * 130.f, 0}, {110, 110}),
+                                   heart ? Color::white() : theme::kBad, heart);
+    h.preserve_aspect = true;
+    h.corner_radius = heart ? 0 : 55;
+    h.raycast_target = false;
+    game._Hearts.push_back(&h);
+  }
+  platform::Text& score = add_pill(bar, "ScorePill", Place::at({1, 0.5f}, {-60, 0}, {260, 110}), "0",
+                                   theme::kPrimary, theme::kHeadingSize);
+  score.object().set_name("scoreText");
+  game.scoreText = &score;
+  ui::label(play, "Instructions", Place::top_band(90, 380), "Three songs at once \u2013 find all three!",
+            theme::kBodySize, theme::kInk)
+      .bold = true;
+}
+}  // namespace
+
+void build_zuvev_araririz(platform::Engine& engine) {
+  Object& canvas = ui::canvas(engine, "GM7");
+  Cocktail& game = canvas.add<Cocktail>();
+  game._CLForBack = {theme::kCard, Color::hex(0xFFE08A), Color::hex(0xBDF2D5), Color::hex(0xFFC4C6)};
+  game.soundFX = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  UICommon& common = canvas.add<UICommon>();
+
+  add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
+  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  Object& play = ui::node(canvas, "_PlayUI", Place::fill());
+  game._PlayUI = &play;
+  add_status_bar(play, game);
+  add_options(play, game);
+  add_status_controls(play, game);
+  game._Pregame = &add_pregame_card(canvas, "_Pregame", kGame,
+                                    "Three songs play at once.\nPick the three titles you hear.\n"
+                                    "A wrong pick costs a heart!",
+                                    "ClickPlay", click_handler(game, &Cocktail::ClickPlay));
+  game._Over = &build_results_panel(canvas).object();
+  // Hidden until the controller starts, so no tap lands before it.
+  for (Object* panel : {game._Pregame.get(), game._PlayUI.get()}) panel->set_active(false);
+}
+
+}  // namespace velora

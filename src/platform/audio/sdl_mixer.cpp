@@ -1,0 +1,230 @@
+#include "platform/audio/sdl_mixer.hpp"
+
+#include <SDL2/SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <string>
+
+namespace velora::platform {
+namespace {
+double now_seconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int buffer_size(int asked) {
+  return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::clamp(asked, 64, 8192))));
+}
+
+void SDLCALL audio_callback(void* target, Uint8* stream, int bytes) {
+  const int frames = bytes / static_cast<int>(2 * sizeof(float));
+  (*static_cast<SdlMixer**>(target))->render(reinterpret_cast<float*>(stream), frames);
+}
+
+std::span<MixerVoice> first_storage(std::vector<std::unique_ptr<MixerVoice[]>>& storages, uint32_t capacity) {
+  storages.push_back(std::make_unique<MixerVoice[]>(capacity));
+  return {storages.back().get(), capacity};
+}
+}  // namespace
+
+SdlMixer::SdlMixer(const Resources& resources, const MixerDef& def, int rate, int buffer_frames)
+    : rate_(rate),
+      buffer_frames_(buffer_frames),
+      calibration_(std::isfinite(def.calibration) ? def.calibration : 0),
+      clock_(def.clock ? def.clock : now_seconds),
+      clips_(resources, rate, def.clip_budget_bytes),
+      capacity_sent_(kFirstCapacity),
+      core_(first_storage(storages_, kFirstCapacity)) {}
+
+Result<std::unique_ptr<SdlMixer>> SdlMixer::open(const Resources& resources, const MixerDef& def) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("no audio: ") + SDL_GetError()};
+  // A driver that lists no output at all would only fail noisily on opening;
+  // -1 means it cannot list them, and the default device may still open.
+  if (SDL_GetNumAudioDevices(0) == 0) {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    const std::string reason = std::string("no audio output device (") + (driver ? driver : "no driver") + ")";
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return Error{reason};
+  }
+  // The mixer is made for the rate the device gives, so the callback learns
+  // its mixer after the device opens; a device opens paused, so none runs before.
+  auto target = std::make_unique<SdlMixer*>(nullptr);
+  SDL_AudioSpec want{};
+  want.freq = def.sample_rate > 0 ? def.sample_rate : kDeviceRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = static_cast<Uint16>(buffer_size(def.buffer_frames));
+  want.callback = audio_callback;
+  want.userdata = target.get();
+  SDL_AudioSpec have{};
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+      nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  if (id == 0) {
+    const std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return Error{"no audio device: " + reason};
+  }
+  std::unique_ptr<SdlMixer> mixer(new SdlMixer(resources, def, have.freq, have.samples));
+  *target = mixer.get();
+  mixer->callback_target_ = std::move(target);
+  mixer->device_ = id;
+  SDL_PauseAudioDevice(id, 0);
+  spdlog::info("audio: {} Hz, {} frames a buffer", have.freq, have.samples);
+  return mixer;
+}
+
+std::unique_ptr<SdlMixer> SdlMixer::offline(const Resources& resources, const MixerDef& def) {
+  const int rate = def.sample_rate > 0 ? def.sample_rate : kDeviceRate;
+  return std::unique_ptr<SdlMixer>(new SdlMixer(resources, def, rate, buffer_size(def.buffer_frames)));
+}
+
+SdlMixer::~SdlMixer() {
+  if (device_ != 0) {
+    SDL_CloseAudioDevice(device_);  // waits for a callback under way
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
+
+SdlMixer::VoiceSide& SdlMixer::side(uint32_t voice) {
+  if (voice >= sides_.size()) sides_.resize(voice + 1);
+  return sides_[voice];
+}
+
+void SdlMixer::submit(const VoiceCommand& c) {
+  using Kind = VoiceCommand::Kind;
+  VoiceSide& s = side(c.voice);
+  if (c.kind == Kind::Reset) {  // a source gone or new: nothing it waited for matters
+    s.held.clear();
+    s.song.reset();
+    forward(c, nullptr);
+    return;
+  }
+  if (c.kind == Kind::SetClip) {
+    const MixerClips::Lookup found = clips_.find(c.clip);
+    if (s.held.empty() && found.ready) {
+      forward(c, found.samples);
+      return;
+    }
+  } else if (s.held.empty()) {
+    forward(c, nullptr);
+    return;
+  }
+  s.held.push_back(c);
+}
+
+void SdlMixer::forward(const VoiceCommand& c, const DecodedClip* samples) {
+  using Kind = VoiceCommand::Kind;
+  VoiceSide& s = side(c.voice);
+  if (c.kind == Kind::Reset || c.kind == Kind::SetClip) {
+    const AudioClip now_on = c.kind == Kind::SetClip ? c.clip : AudioClip{};
+    clips_.hold(now_on);
+    clips_.drop(s.clip);
+    s.clip = now_on;
+  }
+  if (c.voice >= capacity_sent_) {
+    const uint32_t capacity = std::max(capacity_sent_ * 2, c.voice + 1);
+    storages_.push_back(std::make_unique<MixerVoice[]>(capacity));
+    push({.kind = MixerMessage::Kind::Grow, .storage = storages_.back().get(), .capacity = capacity});
+    capacity_sent_ = capacity;
+    ++returns_due_;
+  }
+  push({.kind = MixerMessage::Kind::Voice, .command = c, .clip = samples});
+}
+
+void SdlMixer::push(const MixerMessage& m) {
+  if (!overflow_.empty() || !commands_.push(m)) overflow_.push_back(m);
+}
+
+void SdlMixer::flush_overflow() {
+  while (!overflow_.empty() && commands_.push(overflow_.front())) overflow_.pop_front();
+}
+
+void SdlMixer::frame(double) {
+  flush_overflow();
+  while (auto back = returns_.pop()) {
+    if (back->clip) retiring_.erase(back->clip);
+    if (back->storage) {
+      std::erase_if(storages_, [&](const auto& s) { return s.get() == back->storage; });
+    }
+    --returns_due_;
+  }
+  take_reports();
+  if (clips_.collect_decoded()) release_held();
+  retire_unused();
+}
+
+void SdlMixer::take_reports() {
+  while (auto r = reports_.pop()) {
+    VoiceSide& s = side(r->voice);
+    s.last = r->report;
+    if (!s.song) s.song.emplace(static_cast<double>(buffer_frames_) / rate_, calibration_, rate_);
+    const bool jumped = std::fabs(r->buffer_start - s.reported_end) > 1e-3;
+    s.song->on_mixed(r->buffer_start, r->pitch, r->played, jumped, r->mixed_at);
+    s.reported_end = r->report.position;
+  }
+}
+
+void SdlMixer::release_held() {
+  for (uint32_t voice = 0; voice < sides_.size(); ++voice) {
+    std::vector<VoiceCommand>& held = sides_[voice].held;
+    size_t sent = 0;
+    for (; sent < held.size(); ++sent) {
+      const VoiceCommand& c = held[sent];
+      const DecodedClip* samples = nullptr;
+      if (c.kind == VoiceCommand::Kind::SetClip) {
+        const MixerClips::Lookup found = clips_.find(c.clip);
+        if (!found.ready) break;
+        samples = found.samples;
+      }
+      forward(c, samples);
+    }
+    held.erase(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(sent));
+  }
+}
+
+void SdlMixer::retire_unused() {
+  // Room is kept for every Grow that may still come back.
+  const size_t room = kReturnCapacity / 2 > returns_due_ ? kReturnCapacity / 2 - returns_due_ : 0;
+  for (auto& clip : clips_.take_retired(room)) {
+    push({.kind = MixerMessage::Kind::Retire, .clip = clip.get()});
+    ++returns_due_;
+    const DecodedClip* key = clip.get();
+    retiring_.emplace(key, std::move(clip));
+  }
+}
+
+VoiceReport SdlMixer::report(uint32_t voice) const {
+  return voice < sides_.size() ? sides_[voice].last : VoiceReport{};
+}
+
+double SdlMixer::song_time(uint32_t voice) {
+  VoiceSide& s = side(voice);
+  if (!s.song) return s.last.position / rate_ - calibration_;
+  return s.song->seconds(clock_());
+}
+
+void SdlMixer::set_master_volume(float volume) { push({.kind = MixerMessage::Kind::Master, .volume = volume}); }
+
+void SdlMixer::finish_decoding() {
+  clips_.wait_idle();
+  frame(0);
+}
+
+void SdlMixer::render(float* out, int frames) {
+  MixerReturn back;
+  while (auto m = commands_.pop()) {
+    if (core_.apply(*m, back)) returns_.push(back);  // the main thread keeps room for it
+  }
+  core_.mix(out, frames);
+  const double mixed_at = clock_();
+  for (uint32_t i = 0; i < core_.voices().size(); ++i) {
+    MixerVoice& v = core_.voices()[i];
+    if (!v.unreported) continue;
+    const Report r{i, core_.report(i), v.buffer_start, v.voice.pitch, v.played_buffer, mixed_at};
+    if (reports_.push(r)) v.unreported = false;  // else it goes with the next buffer
+  }
+}
+
+}  // namespace velora::platform

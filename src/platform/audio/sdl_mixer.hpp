@@ -1,0 +1,139 @@
+// SdlMixer: the audio device that makes sound — our own mixer on the SDL
+// audio callback.
+//
+//   auto mixer = SdlMixer::open(resources, {.buffer_frames = 512});
+//   if (mixer) audio.set_device(std::move(*mixer));   // else keep the null device
+//
+// Threads. The main thread submits commands; they cross to the callback
+// through a lock-free queue (sdl_mixer_queue.hpp) and are applied in order
+// before the next buffer is mixed (sdl_mixer_core.hpp). What the callback
+// mixed comes back through a second queue, read once a frame, so report()
+// is what the device last mixed. The callback never allocates, locks or
+// waits; a full queue keeps the main thread's commands for the next frame.
+//
+// Clips. A clip put on a voice is decoded to 16-bit stereo at the device
+// rate on a worker thread (sdl_mixer_clips.hpp). Until it is ready the
+// voice's commands wait on the main thread, so a source told to play a clip
+// still decoding starts when it is ready. A clip that fails to decode plays
+// silent, its clock running. Unused clips are retired through the queue and
+// freed only once the callback has handed them back.
+//
+// Clock. Positions are exact to the sample mixed and follow voice.hpp, as on
+// the null device. song_time() is what the listener hears now: see
+// sdl_mixer_song_clock.hpp.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_device.hpp"
+#include "platform/audio/sdl_mixer_clips.hpp"
+#include "platform/audio/sdl_mixer_core.hpp"
+#include "platform/audio/sdl_mixer_queue.hpp"
+#include "platform/audio/sdl_mixer_song_clock.hpp"
+#include "platform/resources/resources.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+struct MixerDef {
+  int sample_rate = kDeviceRate;  // asked of the device; it may give its own
+  int buffer_frames = 512;        // frames a callback, rounded to a power of two in 64…8192
+  double calibration = 0;         // seconds the listener hears later than the buffer estimate
+  size_t clip_budget_bytes = size_t{64} << 20;  // decoded clips kept once unused
+  // Seconds on a steady clock, read by the callback and by song_time(); the
+  // SDL performance counter unless a test gives its own.
+  std::function<double()> clock{};
+};
+
+class SdlMixer final : public AudioDevice {
+ public:
+  // Opens the default output device and starts the callback; fails when
+  // there is no device to open.
+  static Result<std::unique_ptr<SdlMixer>> open(const Resources& resources, const MixerDef& def = {});
+  // Opens nothing: the caller runs the callback's work through render()
+  // (tests and benchmarks, on a machine without a sound card).
+  static std::unique_ptr<SdlMixer> offline(const Resources& resources, const MixerDef& def = {});
+  ~SdlMixer() override;
+  SdlMixer(const SdlMixer&) = delete;
+  SdlMixer& operator=(const SdlMixer&) = delete;
+
+  int sample_rate() const override { return rate_; }
+  void submit(const VoiceCommand& command) override;
+  void frame(double unscaled_seconds) override;
+  VoiceReport report(uint32_t voice) const override;
+  // Seconds into the voice's clip that the listener hears now.
+  double song_time(uint32_t voice) override;
+  void set_master_volume(float volume) override;
+
+  int buffer_frames() const { return buffer_frames_; }
+
+  // The callback's work: applies the queued commands, mixes `frames` stereo
+  // float frames into `out` and reports. Only the callback calls it, or the
+  // owner of an offline mixer.
+  void render(float* out, int frames);
+  // Offline mixers: waits for every decode asked for and lets their waiting
+  // commands go (one frame()).
+  void finish_decoding();
+
+ private:
+  SdlMixer(const Resources& resources, const MixerDef& def, int rate, int buffer_frames);
+
+  struct Report {
+    uint32_t voice = 0;
+    VoiceReport report;
+    double buffer_start = 0;
+    float pitch = 1;
+    bool played = false;
+    double mixed_at = 0;
+  };
+  // The main thread's side of a voice.
+  struct VoiceSide {
+    AudioClip clip{};                  // on the voice in the mixer
+    std::vector<VoiceCommand> held;    // waiting for a clip to decode
+    VoiceReport last;
+    double reported_end = 0;
+    std::optional<SongClock> song;
+  };
+  VoiceSide& side(uint32_t voice);
+  void forward(const VoiceCommand& command, const DecodedClip* samples);
+  void push(const MixerMessage& message);
+  void flush_overflow();
+  void release_held();
+  void take_reports();
+  void retire_unused();
+
+  static constexpr uint32_t kFirstCapacity = 64;
+  static constexpr size_t kReturnCapacity = 256;
+
+  const int rate_;
+  const int buffer_frames_;
+  const double calibration_;
+  const std::function<double()> clock_;
+  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 offline
+  std::unique_ptr<SdlMixer*> callback_target_;  // what the device's callback calls
+
+  // Main thread.
+  MixerClips clips_;
+  std::vector<VoiceSide> sides_;
+  std::vector<std::unique_ptr<MixerVoice[]>> storages_;  // the mixer's voices, old ones until given back
+  uint32_t capacity_sent_ = 0;
+  std::deque<MixerMessage> overflow_;
+  std::unordered_map<const DecodedClip*, std::unique_ptr<DecodedClip>> retiring_;
+  size_t returns_due_ = 0;
+
+  // Between the threads.
+  SpscQueue<MixerMessage, 4096> commands_;
+  SpscQueue<Report, 4096> reports_;
+  SpscQueue<MixerReturn, kReturnCapacity> returns_;
+
+  // Callback.
+  MixerCore core_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,446 @@
+#include "platform/net/http_client.hpp"
+
+#include <SDL2/SDL_image.h>
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <list>
+
+#include "platform/net/url.hpp"
+
+namespace velora::platform {
+
+namespace detail {
+enum class HttpKind { Text, Image, File };
+
+struct HttpTransfer {
+  HttpKind kind = HttpKind::Text;
+  std::string url;
+  std::filesystem::path destination;  // File only
+
+  // Shared with the worker while the transfer runs.
+  std::atomic<bool> cancelled{false};
+  std::atomic<int64_t> received{0};
+  std::atomic<int64_t> total{-1};
+
+  // Written by the worker before it hands the transfer back; read by the
+  // main thread after (the hand-over queue's lock orders the two).
+  bool succeeded = false;
+  long result_status = 0;
+  std::string result_error;
+  std::string body;
+  SDL_Surface* surface = nullptr;
+
+  // Main thread only.
+  HttpState state = HttpState::Pending;
+  long status = 0;
+  std::string error;
+  int64_t seen_received = 0;
+  int64_t seen_total = -1;
+  RuntimeImage image;
+
+  ~HttpTransfer() {
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+}  // namespace detail
+
+using detail::HttpKind;
+using detail::HttpTransfer;
+
+namespace {
+const std::string kNoText;
+// Larger reads than libcurl's 16 KiB default: fewer wake-ups of the worker
+// per megabyte on fast links, and still small beside a photo.
+constexpr long kReceiveBuffer = 256 * 1024;
+
+void init_libraries_once() {
+  // Neither curl_global_init nor SDL_image's lazy set-up may race with the
+  // worker, so both run here, on the main thread, before it starts.
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
+    return true;
+  }();
+  (void)done;
+}
+
+std::filesystem::path part_path(const std::filesystem::path& destination) {
+  std::filesystem::path part = destination;
+  part += ".part";
+  return part;
+}
+
+bool write_all(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void sync_folder(const std::filesystem::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+}  // namespace
+
+HttpLimits HttpLimits::from(const Settings& s) {
+  HttpLimits l;
+  l.connect_timeout = s.net_connect_timeout;
+  l.timeout = s.net_timeout;
+  l.low_speed_bytes = s.net_low_speed_bytes;
+  l.low_speed_time = s.net_low_speed_time;
+  l.max_bytes = s.net_max_bytes;
+  l.max_redirects = s.net_max_redirects;
+  return l;
+}
+
+// ---------------------------------------------------------------- worker
+
+struct HttpClient::Worker {
+  struct Job {
+    std::shared_ptr<HttpTransfer> transfer;
+    CURL* easy = nullptr;
+    int fd = -1;
+    int64_t received = 0;
+    int64_t max_bytes = 0;
+    bool too_large = false;
+    std::string write_error;
+    char curl_error[CURL_ERROR_SIZE] = {};
+  };
+
+  explicit Worker(const HttpLimits& limits) : limits(limits) {
+    multi = curl_multi_init();
+    thread = std::thread([this] { run(); });
+  }
+
+  ~Worker() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    curl_multi_wakeup(multi);
+    thread.join();
+    curl_multi_cleanup(multi);
+  }
+
+  void submit(std::shared_ptr<HttpTransfer> transfer) {
+    {
+      std::lock_guard lock(mutex);
+      inbox.push_back(std::move(transfer));
+    }
+    curl_multi_wakeup(multi);
+  }
+
+  void take_finished(std::vector<std::shared_ptr<HttpTransfer>>& out) {
+    std::lock_guard lock(mutex);
+    out.swap(outbox);
+  }
+
+  void run() {
+    std::vector<std::shared_ptr<HttpTransfer>> arrived;
+    while (true) {
+      {
+        std::lock_guard lock(mutex);
+        if (stopping) break;
+        arrived.swap(inbox);
+      }
+      for (auto& t : arrived) start(std::move(t));
+      arrived.clear();
+      for (auto it = jobs.begin(); it != jobs.end();) {
+        auto next = std::next(it);
+        if (it->transfer->cancelled) finish(it, CURLE_ABORTED_BY_CALLBACK);
+        it = next;
+      }
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        void* job = nullptr;
+        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &job);
+        const CURLcode rc = msg->data.result;
+        auto it = std::find_if(jobs.begin(), jobs.end(), [job](const Job& j) { return &j == job; });
+        if (it != jobs.end()) finish(it, rc);
+      }
+      // Wakes for socket activity, a new request, or now and then to notice cancels.
+      curl_multi_poll(multi, nullptr, 0, jobs.empty() ? 1000 : 50, nullptr);
+    }
+    while (!jobs.empty()) finish(jobs.begin(), CURLE_ABORTED_BY_CALLBACK);
+    SDL_TLSCleanup();  // the error text SDL_image left in this thread's storage
+  }
+
+  void start(std::shared_ptr<HttpTransfer> transfer) {
+    jobs.emplace_back();
+    auto it = std::prev(jobs.end());
+    Job& job = *it;
+    job.transfer = std::move(transfer);
+    job.max_bytes = limits.max_bytes;
+    HttpTransfer& t = *job.transfer;
+    if (t.kind == HttpKind::File) {
+      job.fd = ::open(part_path(t.destination).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (job.fd < 0) {
+        job.write_error = "cannot write " + part_path(t.destination).string() + ": " + std::strerror(errno);
+        finish(it, CURLE_WRITE_ERROR);
+        return;
+      }
+    }
+    CURL* e = job.easy = curl_easy_init();
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.curl_error);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.max_redirects));
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout * 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout * 1000));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits.low_speed_bytes));
+    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.low_speed_time)));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "velora/" VELORA_VERSION);
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::on_body);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    curl_multi_add_handle(multi, e);
+  }
+
+  static size_t on_body(char* data, size_t size, size_t count, void* user) {
+    Job& job = *static_cast<Job*>(user);
+    HttpTransfer& t = *job.transfer;
+    const size_t length = size * count;
+    if (t.cancelled) return 0;
+    if (job.received + static_cast<int64_t>(length) > job.max_bytes) {
+      job.too_large = true;
+      return 0;
+    }
+    if (t.kind == HttpKind::File && !write_all(job.fd, data, length)) {
+      job.write_error = std::string("cannot write the download: ") + std::strerror(errno);
+      return 0;
+    }
+    if (t.total < 0) {
+      curl_off_t announced = -1;
+      curl_easy_getinfo(job.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+      if (announced >= 0) {
+        t.total = announced;
+        // One allocation instead of a doubling series (the cap bounds it).
+        if (t.kind != HttpKind::File) t.body.reserve(static_cast<size_t>(std::min<int64_t>(announced, job.max_bytes)));
+      }
+    }
+    if (t.kind != HttpKind::File) t.body.append(data, length);
+    job.received += static_cast<int64_t>(length);
+    t.received = job.received;
+    return length;
+  }
+
+  // Why the transfer failed; empty when it succeeded.
+  std::string fault_of(Job& job, CURLcode rc, long status) {
+    HttpTransfer& t = *job.transfer;
+    if (t.cancelled) return "cancelled";
+    if (job.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
+      return "the reply is larger than the limit of " + std::to_string(limits.max_bytes) + " bytes";
+    }
+    if (!job.write_error.empty()) return job.write_error;
+    if (rc == CURLE_HTTP_RETURNED_ERROR) return "HTTP " + std::to_string(status);
+    if (rc != CURLE_OK) {
+      std::string reason = curl_easy_strerror(rc);
+      if (job.curl_error[0]) reason += std::string(": ") + job.curl_error;
+      return reason;
+    }
+    const char* scheme = nullptr;
+    curl_easy_getinfo(job.easy, CURLINFO_SCHEME, &scheme);
+    const bool web = scheme && (std::strcmp(scheme, "HTTP") == 0 || std::strcmp(scheme, "HTTPS") == 0);
+    if (web && (status < 200 || status >= 300)) return "HTTP " + std::to_string(status);
+    const int64_t total = t.total;
+    if (total >= 0 && job.received != total) {
+      return "received " + std::to_string(job.received) + " of " + std::to_string(total) + " bytes";
+    }
+    return {};
+  }
+
+  // Syncs and renames the finished download; the reason on failure.
+  static std::string commit_file(Job& job) {
+    const auto& destination = job.transfer->destination;
+    const auto part = part_path(destination);
+    if (::fsync(job.fd) != 0) return std::string("cannot sync the download: ") + std::strerror(errno);
+    ::close(job.fd);
+    job.fd = -1;
+    std::error_code ec;
+    std::filesystem::rename(part, destination, ec);
+    if (ec) return "cannot rename the download: " + ec.message();
+    sync_folder(destination.parent_path());
+    return {};
+  }
+
+  static void discard_file(Job& job) {
+    if (job.fd >= 0) ::close(job.fd);
+    job.fd = -1;
+    std::error_code ec;
+    std::filesystem::remove(part_path(job.transfer->destination), ec);
+  }
+
+  void finish(std::list<Job>::iterator it, CURLcode rc) {
+    Job& job = *it;
+    HttpTransfer& t = *job.transfer;
+    long status = 0;
+    std::string fault;
+    if (job.easy) {
+      curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+      fault = fault_of(job, rc, status);
+    } else {
+      fault = job.write_error;
+    }
+    if (fault.empty() && t.kind == HttpKind::Image) {
+      SDL_RWops* rw = SDL_RWFromConstMem(t.body.data(), static_cast<int>(t.body.size()));
+      t.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
+      if (!t.surface) fault = std::string("the image does not decode: ") + IMG_GetError();
+      std::string().swap(t.body);
+    }
+    if (t.kind == HttpKind::File) {
+      if (fault.empty()) fault = commit_file(job);
+      if (!fault.empty()) discard_file(job);
+    }
+    t.result_status = status;
+    t.succeeded = fault.empty();
+    t.result_error = std::move(fault);
+    if (job.easy) {
+      curl_multi_remove_handle(multi, job.easy);
+      curl_easy_cleanup(job.easy);
+    }
+    {
+      std::lock_guard lock(mutex);
+      outbox.push_back(std::move(job.transfer));
+    }
+    jobs.erase(it);
+  }
+
+  const HttpLimits limits;
+  CURLM* multi = nullptr;
+  std::thread thread;
+  std::list<Job> jobs;  // worker thread only; stable addresses for CURLOPT_PRIVATE
+  std::mutex mutex;     // guards the three below
+  bool stopping = false;
+  std::vector<std::shared_ptr<HttpTransfer>> inbox, outbox;
+};
+
+// ---------------------------------------------------------------- requests
+
+HttpRequest& HttpRequest::operator=(HttpRequest&& other) noexcept {
+  if (this != &other) {
+    cancel();
+    transfer_ = std::move(other.transfer_);
+  }
+  return *this;
+}
+
+HttpRequest::~HttpRequest() { cancel(); }
+
+HttpState HttpRequest::state() const { return transfer_ ? transfer_->state : HttpState::Pending; }
+long HttpRequest::status() const { return transfer_ ? transfer_->status : 0; }
+const std::string& HttpRequest::error() const { return transfer_ ? transfer_->error : kNoText; }
+const std::string& HttpRequest::text() const { return ok() ? transfer_->body : kNoText; }
+RuntimeImage HttpRequest::take_image() { return ok() ? std::move(transfer_->image) : RuntimeImage{}; }
+int64_t HttpRequest::bytes_received() const { return transfer_ ? transfer_->seen_received : 0; }
+
+std::optional<int64_t> HttpRequest::total_bytes() const {
+  if (!transfer_ || transfer_->seen_total < 0) return std::nullopt;
+  return transfer_->seen_total;
+}
+
+float HttpRequest::progress() const {
+  if (ok()) return 1;
+  const auto total = total_bytes();
+  if (!total || *total <= 0) return 0;
+  return std::clamp(static_cast<float>(bytes_received()) / static_cast<float>(*total), 0.f, 1.f);
+}
+
+void HttpRequest::cancel() {
+  if (!transfer_ || transfer_->state != HttpState::Pending) return;
+  transfer_->cancelled = true;
+  transfer_->state = HttpState::Faulted;
+  transfer_->error = "cancelled";
+}
+
+// ---------------------------------------------------------------- client
+
+HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+  init_libraries_once();
+  worker_ = std::make_unique<Worker>(limits_);
+}
+
+HttpClient::~HttpClient() {
+  for (auto& t : active_) t->cancelled = true;
+  worker_.reset();
+}
+
+namespace {
+std::shared_ptr<HttpTransfer> make_transfer(HttpKind kind, std::string url, std::filesystem::path destination = {}) {
+  auto t = std::make_shared<HttpTransfer>();
+  t->kind = kind;
+  t->url = std::move(url);
+  t->destination = std::move(destination);
+  return t;
+}
+}  // namespace
+
+HttpRequest HttpClient::get_text(std::string url) { return submit(make_transfer(HttpKind::Text, std::move(url))); }
+HttpRequest HttpClient::get_image(std::string url) { return submit(make_transfer(HttpKind::Image, std::move(url))); }
+HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination) {
+  return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination)));
+}
+
+HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t) {
+  std::string refusal;
+  if (offline_) refusal = "offline: no network";
+  else if (!is_fetchable_address(t->url)) refusal = "not an http, https or file address: " + t->url;
+  if (!refusal.empty()) {
+    // Faulted at once, before any I/O, exactly like an unreachable host.
+    t->state = HttpState::Faulted;
+    t->error = std::move(refusal);
+    return HttpRequest(std::move(t));
+  }
+  active_.push_back(t);
+  worker_->submit(t);
+  return HttpRequest(std::move(t));
+}
+
+void HttpClient::drain() {
+  worker_->take_finished(delivered_);
+  for (auto& t : delivered_) {
+    if (t->state == HttpState::Pending) {
+      t->state = t->succeeded ? HttpState::Completed : HttpState::Faulted;
+      t->status = t->result_status;
+      t->error = std::move(t->result_error);
+    }
+    t->seen_received = t->received;
+    t->seen_total = t->total;
+    if (t->surface) t->image = RuntimeImage::adopt(std::exchange(t->surface, nullptr));
+    std::erase(active_, t);
+  }
+  delivered_.clear();
+  for (auto& t : active_) {
+    t->seen_received = t->received;
+    t->seen_total = t->total;
+  }
+}
+
+}  // namespace velora::platform

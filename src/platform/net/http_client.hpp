@@ -1,0 +1,116 @@
+// HTTP client: GET as text, as a decoded image, or into a file with progress.
+//
+//   HttpRequest photo = http.get_image(url);
+//   co_await until([this] { return photo_.done(); });
+//   if (photo_.ok()) sprite = (picture_ = photo_.take_image()).asset();
+//
+// Transfers run on one worker thread (libcurl multi); decoding, file writes
+// and fsync happen there too. drain() delivers what finished, once a frame on
+// the main thread, so a request's state changes only between frames and the
+// frame never waits for the network.
+//
+// Only http, https and file:/// addresses are fetched; redirects are followed
+// a limited number of times and only to http/https; TLS peers and host names
+// are verified. An HTTP status of 300 or more is a fault. A download to a file
+// is written to "<name>.part", checked against the announced length, synced
+// and only then renamed, so a partial file never takes the final name.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/render/runtime_image.hpp"
+#include "platform/settings/settings.hpp"
+
+namespace velora::platform {
+
+struct HttpLimits {
+  double connect_timeout = 10;  // seconds
+  double timeout = 300;         // seconds for the whole transfer
+  int low_speed_bytes = 1024;   // bytes a second, held for low_speed_time…
+  double low_speed_time = 15;   // …seconds, below which a transfer is abandoned
+  int64_t max_bytes = 64 << 20;
+  int max_redirects = 5;
+
+  static HttpLimits from(const Settings& settings);
+};
+
+enum class HttpState { Pending, Completed, Faulted };
+
+namespace detail {
+struct HttpTransfer;
+}
+
+// One request. Move-only; dropping a pending request cancels it.
+class HttpRequest {
+ public:
+  HttpRequest() = default;
+  explicit HttpRequest(std::shared_ptr<detail::HttpTransfer> transfer) : transfer_(std::move(transfer)) {}
+  HttpRequest(HttpRequest&&) noexcept = default;
+  HttpRequest& operator=(HttpRequest&& other) noexcept;
+  ~HttpRequest();
+
+  // An empty request (never sent) is not done and never will be.
+  bool valid() const { return static_cast<bool>(transfer_); }
+  HttpState state() const;
+  bool done() const { return state() != HttpState::Pending; }
+  bool ok() const { return state() == HttpState::Completed; }
+  // The HTTP status of the reply; 0 without one (no connection, file:).
+  long status() const;
+  // Why it faulted; empty otherwise.
+  const std::string& error() const;
+  // The body of a completed text request.
+  const std::string& text() const;
+  // The picture of a completed image request; empty after the first take.
+  RuntimeImage take_image();
+  // Bytes received so far and the announced total, as of the last drain.
+  int64_t bytes_received() const;
+  std::optional<int64_t> total_bytes() const;
+  // 0…1: received / total (0 while the total is unknown), 1 once completed.
+  float progress() const;
+  // Stops a pending transfer; it faults with "cancelled" and leaves no file.
+  void cancel();
+
+ private:
+  std::shared_ptr<detail::HttpTransfer> transfer_;
+};
+
+class HttpClient {
+ public:
+  explicit HttpClient(HttpLimits limits = {});
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  HttpRequest get_text(std::string url);
+  HttpRequest get_image(std::string url);
+  HttpRequest get_file(std::string url, std::filesystem::path destination);
+
+  // Offline, every request faults at once, as with no network at all.
+  void set_offline(bool offline) { offline_ = offline; }
+  bool offline() const { return offline_; }
+  const HttpLimits& limits() const { return limits_; }
+
+  // Main thread, once a frame: delivers finished transfers and progress.
+  void drain();
+  // Requests sent and not yet delivered.
+  size_t pending() const { return active_.size(); }
+
+ private:
+  struct Worker;
+  HttpRequest submit(std::shared_ptr<detail::HttpTransfer> transfer);
+
+  HttpLimits limits_;
+  bool offline_ = false;
+  std::vector<std::shared_ptr<detail::HttpTransfer>> active_;     // main thread
+  std::vector<std::shared_ptr<detail::HttpTransfer>> delivered_;  // reused by drain
+  std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,44 @@
+// Net: the engine's one HTTP client and cloud-storage access, set up from the
+// settings, with the client drained at the start of every frame.
+//
+//   auto& net = engine.system<Net>();
+//   photo_ = net.get_image(address);      // "{server}" in an address is expanded
+//   link_ = net.download_link(net.bucket_root()->child("VeloraBand").child(name));
+//
+// Offline (--offline), every request faults at once.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.hpp"
+#include "platform/net/cloud_storage.hpp"
+#include "platform/net/http_client.hpp"
+
+namespace velora::platform {
+
+class Net : public EngineSystem {
+ public:
+  explicit Net(Engine& engine);
+
+  HttpClient& http() { return http_; }
+  // `address` with {server} replaced by the content server's base.
+  std::string expand(std::string_view address) const;
+
+  HttpRequest get_text(std::string_view url) { return http_.get_text(expand(url)); }
+  HttpRequest get_image(std::string_view url) { return http_.get_image(expand(url)); }
+  HttpRequest get_file(std::string_view url, std::filesystem::path destination) {
+    return http_.get_file(expand(url), std::move(destination));
+  }
+
+  // The bucket root of the settings; an error when it is not a gs:// address.
+  Result<StorageLocation> bucket_root() const;
+  LinkRequest download_link(const StorageLocation& object);
+
+ private:
+  Engine& engine_;
+  HttpClient http_;
+};
+
+}  // namespace velora::platform

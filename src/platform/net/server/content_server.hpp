@@ -1,0 +1,123 @@
+// The content server: serves the generated online content (promotion feed,
+// reward photos, probe and policy pages, cloud-storage objects) and the
+// cloud-storage JSON API subset, from one folder, on loopback.
+//
+//   auto server = ContentServer::start({.root = content / "served"});   // port 0: any free port
+//   resources.set_server_base(server.value()->base());
+//
+// GET /some/file          the file root/some/file; text files (html, xml,
+//                         txt, json) have "{server}" replaced by base()
+// GET {api}/b/B/o/NAME    JSON metadata of root/storage/B/NAME (NAME
+//                         percent-encoded, '/' as %2F) whose "mediaLink" is
+//                         its address on this server; ?alt=media sends it
+// Content-Type and Content-Length are always given; single Range requests
+// are answered with 206. A path that leaves the root ("..", an encoded
+// slash or backslash, a symlink anywhere on the way) is refused.
+//
+// Tests inject faults per path prefix (see Fault) to exercise every failure
+// path of the client against a real socket.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/util/result.hpp"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+}  // namespace httplib
+
+namespace velora::platform {
+
+struct ContentServerDef {
+  std::filesystem::path root;  // the served folder
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: the system picks a free port
+  std::string api_path = "/storage/v1";
+  int threads = 8;
+};
+
+struct Fault {
+  enum class Kind {
+    Status,         // answers `status` with a short body
+    SlowBody,       // sends the body at `bytes_per_second`
+    CutConnection,  // announces the full length, sends half, closes
+    WrongLength,    // announces more bytes than it sends, then closes
+    GarbageJson,    // answers 200 with a body that is not JSON
+    RedirectLoop,   // redirects every request to itself
+    Redirect,       // redirects to `location`
+  };
+  Kind kind = Kind::Status;
+  int status = 500;
+  int bytes_per_second = 1024;
+  std::string location;
+
+  static Fault of(Kind kind) {
+    Fault f;
+    f.kind = kind;
+    return f;
+  }
+  static Fault status_code(int status) {
+    Fault f = of(Kind::Status);
+    f.status = status;
+    return f;
+  }
+  static Fault slow_body(int bytes_per_second) {
+    Fault f = of(Kind::SlowBody);
+    f.bytes_per_second = bytes_per_second;
+    return f;
+  }
+  static Fault redirect(std::string location) {
+    Fault f = of(Kind::Redirect);
+    f.location = std::move(location);
+    return f;
+  }
+};
+
+class ContentServer {
+ public:
+  // Binds and starts serving on its own threads; an error when the port is
+  // taken or the root is not a folder.
+  static Result<std::unique_ptr<ContentServer>> start(ContentServerDef def);
+  ~ContentServer();
+  ContentServer(const ContentServer&) = delete;
+  ContentServer& operator=(const ContentServer&) = delete;
+
+  int port() const { return port_; }
+  // "http://127.0.0.1:PORT", no trailing slash.
+  const std::string& base() const { return base_; }
+
+  // Requests whose decoded path starts with `path_prefix` get `fault` until cleared.
+  void inject(std::string path_prefix, Fault fault);
+  void clear_faults();
+  uint64_t requests() const { return requests_; }
+
+ private:
+  struct Body;
+  explicit ContentServer(ContentServerDef def);
+  void handle(const httplib::Request& req, httplib::Response& res);
+  void serve_storage_api(const httplib::Request& req, httplib::Response& res, std::string_view rest);
+  void serve_file(const std::filesystem::path& file, httplib::Response& res, const Fault* fault);
+  void send(httplib::Response& res, std::shared_ptr<Body> body, const std::string& type, const Fault* fault);
+  bool find_fault(std::string_view path, Fault& out) const;
+
+  ContentServerDef def_;
+  std::filesystem::path root_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+  std::string base_;
+  mutable std::mutex faults_mutex_;
+  std::vector<std::pair<std::string, Fault>> faults_;
+  std::atomic<uint64_t> requests_{0};
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,108 @@
+#include "platform/render/runtime_image.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace velora::platform {
+namespace {
+constexpr uint32_t kRuntimeBit = 0x80000000u;
+
+struct Picture {
+  SDL_Surface* surface = nullptr;
+  std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> textures;
+};
+
+// Process-wide like the handle table behind Ref: the texture cache that
+// draws these pictures knows only the renderer, not the engine.
+struct Registry {
+  std::unordered_map<uint32_t, Picture> pictures;
+  uint32_t next = 1;
+};
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+const Picture* find(ImageAsset image) {
+  if (!is_runtime_image(image)) return nullptr;
+  auto& pictures = registry().pictures;
+  auto it = pictures.find(image.id);
+  return it == pictures.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+bool is_runtime_image(ImageAsset image) { return (image.id & kRuntimeBit) != 0; }
+
+RuntimeImage RuntimeImage::adopt(SDL_Surface* surface) {
+  RuntimeImage made;
+  if (!surface) return made;
+  Registry& r = registry();
+  made.asset_ = ImageAsset{kRuntimeBit | r.next};
+  r.next = r.next + 1 == kRuntimeBit ? 1 : r.next + 1;
+  r.pictures[made.asset_.id].surface = surface;
+  return made;
+}
+
+RuntimeImage::~RuntimeImage() { reset(); }
+
+RuntimeImage& RuntimeImage::operator=(RuntimeImage&& other) noexcept {
+  if (this != &other) {
+    reset();
+    asset_ = std::exchange(other.asset_, {});
+  }
+  return *this;
+}
+
+void RuntimeImage::reset() {
+  if (!asset_) return;
+  auto& pictures = registry().pictures;
+  if (auto it = pictures.find(asset_.id); it != pictures.end()) {
+    for (auto& [renderer, texture] : it->second.textures) SDL_DestroyTexture(texture);
+    SDL_FreeSurface(it->second.surface);
+    pictures.erase(it);
+  }
+  asset_ = {};
+}
+
+int RuntimeImage::width() const {
+  const SDL_Surface* s = surface();
+  return s ? s->w : 0;
+}
+
+int RuntimeImage::height() const {
+  const SDL_Surface* s = surface();
+  return s ? s->h : 0;
+}
+
+const SDL_Surface* RuntimeImage::surface() const {
+  const Picture* p = find(asset_);
+  return p ? p->surface : nullptr;
+}
+
+SDL_Texture* runtime_image_texture(ImageAsset image, SDL_Renderer* renderer) {
+  auto* picture = const_cast<Picture*>(find(image));
+  if (!picture) return nullptr;
+  for (auto& [owner, texture] : picture->textures) {
+    if (owner == renderer) return texture;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture->surface);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  picture->textures.emplace_back(renderer, texture);
+  return texture;
+}
+
+void forget_runtime_textures(SDL_Renderer* renderer) {
+  for (auto& [id, picture] : registry().pictures) {
+    auto& list = picture.textures;
+    for (auto& [owner, texture] : list) {
+      if (owner == renderer) SDL_DestroyTexture(texture);
+    }
+    std::erase_if(list, [renderer](const auto& entry) { return entry.first == renderer; });
+  }
+}
+
+}  // namespace velora::platform

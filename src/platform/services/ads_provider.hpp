@@ -1,0 +1,66 @@
+// House adverts: the advert kit of this desktop build. It shows our own
+// cards instead of a network's adverts, with the behaviour screens rely on.
+//
+//   auto& ads = engine.system<AdsProvider>();
+//   if (ads.interstitial_ready()) ads.show_interstitial();
+//   token_ = ads.on_rewarded_completed([this](auto&, auto&) { ... });
+//
+// Interstitial: the overlay "Interstitial", a card whose "Close" button
+// appears after kCloseDelay seconds. Rewarded video: the overlay
+// "RewardedVideo" counting down kVideoSeconds; when it reaches zero every
+// subscriber hears "completed", once. Its "Close" may be tapped at any time:
+// closed early, the video rewards nothing. An advert is ready kLoadSeconds
+// after the provider starts and after the last advert of its kind closed;
+// none is ready while one shows, and never with the setting ads_enabled off.
+// The overlays stand above every screen (below alerts) and swallow taps.
+// All times are unscaled, so a paused game still shows its advert through.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.hpp"
+
+namespace velora::platform {
+
+class AdsProvider : public EngineSystem {
+ public:
+  static constexpr double kLoadSeconds = 1.0;
+  static constexpr double kCloseDelay = 2.0;
+  static constexpr double kVideoSeconds = 5.0;
+  // The names reported with a completed video (network, placement).
+  static constexpr const char* kNetwork = "house";
+  static constexpr const char* kPlacement = "rewarded";
+
+  explicit AdsProvider(Engine& engine);
+
+  bool interstitial_ready() const;
+  bool rewarded_ready() const;
+  // Shows one when ready; false (and nothing shown) otherwise.
+  bool show_interstitial();
+  bool show_rewarded();
+  bool showing() const { return static_cast<bool>(overlay_); }
+
+  using CompletedHandler = std::function<void(const std::string& network, const std::string& placement)>;
+  // The handler hears of every completed video until unsubscribed.
+  int on_rewarded_completed(CompletedHandler handler);
+  void unsubscribe(int token);
+
+ private:
+  friend class AdOverlay;
+  enum class Kind { Interstitial, Rewarded };
+  bool ready(Kind kind) const;
+  void open(Kind kind);
+  void overlay_closed(Kind kind);
+  void video_completed();
+
+  Engine& engine_;
+  bool enabled_;
+  double ready_at_[2];
+  Ref<Object> overlay_;
+  std::vector<std::pair<int, CompletedHandler>> handlers_;
+  int next_token_ = 1;
+};
+
+}  // namespace velora::platform

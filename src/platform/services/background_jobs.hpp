@@ -1,0 +1,33 @@
+// Work that must not run on the frame (encoding, file writes, fsync), each
+// job on its own short-lived thread. Finished threads are reaped on the next
+// run(); wait() and the destructor join them all.
+#pragma once
+
+#include <functional>
+#include <list>
+#include <mutex>
+#include <thread>
+
+namespace velora::platform {
+
+class BackgroundJobs {
+ public:
+  BackgroundJobs() = default;
+  ~BackgroundJobs() { wait(); }
+  BackgroundJobs(const BackgroundJobs&) = delete;
+  BackgroundJobs& operator=(const BackgroundJobs&) = delete;
+
+  void run(std::function<void()> job);
+  // Blocks until every job has ended.
+  void wait();
+
+ private:
+  struct Slot {
+    std::thread thread;
+    bool finished = false;  // guarded by mutex_
+  };
+  std::mutex mutex_;
+  std::list<Slot> slots_;
+};
+
+}  // namespace velora::platform

@@ -1,0 +1,43 @@
+// The gallery: saves a picture as a JPEG into an album of the player's
+// picture folder, $XDG_PICTURES_DIR/<album>/ (else ~/Pictures/<album>/).
+//
+//   engine.system<Gallery>().save(photo, "Velora Wallpaper", "202406150.jpg");
+//
+// The pixels are copied at once; encoding, writing and syncing run off the
+// frame. The file appears complete or not at all (written to .part, then
+// renamed). The outcome is logged, not reported: callers do not wait for it.
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/engine/engine.hpp"
+#include "platform/render/runtime_image.hpp"
+#include "platform/services/background_jobs.hpp"
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+// $XDG_PICTURES_DIR when set, else $HOME/Pictures.
+std::filesystem::path pictures_folder();
+// A plain file name: no folder part, not "." or "..", not empty.
+bool is_plain_file_name(std::string_view name);
+// Encodes `pixels` as a JPEG at `file` through file.part, synced, then renamed.
+Status write_jpeg(SDL_Surface* pixels, const std::filesystem::path& file);
+
+class Gallery : public EngineSystem {
+ public:
+  explicit Gallery(Engine&) {}
+
+  // Nothing happens for an empty image or a file name that is not plain.
+  void save(const RuntimeImage& image, const std::string& album, const std::string& file_name);
+  // Blocks until every save has ended (tests, shutdown).
+  void wait_idle() { jobs_.wait(); }
+
+ private:
+  BackgroundJobs jobs_;
+};
+
+}  // namespace velora::platform

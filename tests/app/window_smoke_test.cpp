@@ -1,0 +1,102 @@
+// The real window under Xvfb: the program boots the hub, a script taps
+// through the consent dialog and takes a screenshot, which must show the hub.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/picture.hpp"
+
+namespace velora {
+namespace {
+
+// Starts Xvfb on a display of its own choosing (-displayfd) and stops it by pid.
+class VirtualDisplay {
+ public:
+  VirtualDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, STDERR_FILENO);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    char buf[32] = {};
+    const ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once ready
+    close(fds[0]);
+    if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+  }
+  ~VirtualDisplay() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  const std::string& display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+int run_velora(const std::vector<std::string>& args, const std::string& display) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<char*> argv;
+    const std::string exe = VELORA_TEST_BIN_DIR "/velora";
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-smoke-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto script = dir / "consent.vscript";
+  const auto shot = dir / "hub.png";
+  std::ofstream(script) << "wait-until active ClickAcceptGDPR 20\n"
+                           "tap ClickAcceptGDPR\n"
+                           "wait 1\n"
+                           "expect-store PolicyAccept 1000\n"
+                           "expect-scene Home\n"
+                           "shot " << shot.string() << "\n"
+                           "quit\n";
+  const int code = run_velora({"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
+                               "--offline", "--window", "540x960"},
+                              x.display());
+  EXPECT_EQ(code, 0) << "the script's expectations hold in a real window";
+  const auto stats = testing_support::picture_stats(shot.string());
+  ASSERT_TRUE(stats.loaded) << "no screenshot at " << shot;
+  EXPECT_EQ(stats.width, 540);
+  EXPECT_GT(stats.share_not_letterbox, 0.95) << "the hub fills the window";
+  EXPECT_GE(stats.distinct_colours, 20u) << "tiles, texts and art, not a flat colour";
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace velora

@@ -1,0 +1,89 @@
+#include "platform/net/cloud_storage.hpp"
+
+#include <gtest/gtest.h>
+
+#include "served_fixture.hpp"
+
+namespace velora::platform {
+namespace {
+using testing::ServerFixture;
+using testing::wait_done;
+
+bool wait_link(HttpClient& client, const LinkRequest& link) {
+  for (int i = 0; i < 15000 && !link.done(); ++i) {
+    client.drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return link.done();
+}
+
+TEST(CloudStorage, LocationsFromTheRootAndChildren) {
+  auto root = StorageLocation::from_root("gs://velora-fan-content");
+  ASSERT_TRUE(root.ok()) << root.error();
+  EXPECT_EQ(root->bucket(), "velora-fan-content");
+  EXPECT_EQ(root->path(), "");
+  const StorageLocation song = root->child("VeloraBand").child("ZivoRuvAved").child("nb7.mp3");
+  EXPECT_EQ(song.path(), "VeloraBand/ZivoRuvAved/nb7.mp3");
+  EXPECT_EQ(root->child("..").child("").path(), "") << "no way up or sideways";
+  auto nested = StorageLocation::from_root("gs://b/VeloraBand/Puzzles/");
+  ASSERT_TRUE(nested.ok());
+  EXPECT_EQ(nested->path(), "VeloraBand/Puzzles");
+  for (const char* bad : {"", "gs://", "http://b/x", "gs:/b", "/b/x"}) {
+    EXPECT_FALSE(StorageLocation::from_root(bad).ok()) << bad;
+  }
+}
+
+TEST(CloudStorage, TheObjectNameIsEncodedWhole) {
+  HttpClient client;
+  CloudStorage storage(client, "http://h/storage/v1");
+  auto root = StorageLocation::from_root("gs://bkt");
+  EXPECT_EQ(storage.metadata_address(root->child("VeloraBand").child("pz 3.jpg")),
+            "http://h/storage/v1/b/bkt/o/VeloraBand%2Fpz%203.jpg");
+}
+
+TEST(CloudStorage, ALinkRequestCompletesWithTheMediaLink) {
+  ServerFixture f;
+  HttpClient client;
+  CloudStorage storage(client, f.url("/storage/v1"));
+  auto object = StorageLocation::from_root("gs://bkt")->child("VeloraBand").child("Puzzles").child("pz 3.jpg");
+  LinkRequest link = storage.download_link(object);
+  EXPECT_FALSE(link.done());
+  ASSERT_TRUE(wait_link(client, link));
+  ASSERT_TRUE(link.ok()) << link.error();
+  HttpRequest photo = client.get_image(link.link());
+  ASSERT_TRUE(wait_done(client, photo));
+  EXPECT_TRUE(photo.ok()) << photo.error();
+  EXPECT_EQ(photo.take_image().width(), 32);
+}
+
+TEST(CloudStorage, EveryBadReplyIsAFault) {
+  ServerFixture f;
+  // Canned replies served as plain files stand in for a misbehaving API.
+  testing::write_file(f.folder.root() / "fake/b/bkt/o/nolink", R"({"name": "x"})");
+  testing::write_file(f.folder.root() / "fake/b/bkt/o/filelink", R"({"mediaLink": "file:///etc/passwd"})");
+  testing::write_file(f.folder.root() / "fake/b/bkt/o/array", R"(["mediaLink"])");
+  auto bucket = *StorageLocation::from_root("gs://bkt");
+  struct Case { const char* name; std::string api; std::string object; bool garbage; const char* error_part; };
+  const Case cases[] = {
+      {"no such object", f.url("/storage/v1"), "VeloraBand/none.jpg", false, "HTTP 404"},
+      {"garbage JSON", f.url("/storage/v1"), "VeloraBand/ZivoRuvAved/nb1.mp3", true, "not a JSON object"},
+      {"no mediaLink", f.url("/fake"), "nolink", false, "no mediaLink"},
+      {"not an object", f.url("/fake"), "array", false, "not a JSON object"},
+      {"file mediaLink", f.url("/fake"), "filelink", false, "not a web address"},
+      {"server down", "http://127.0.0.1:1/storage/v1", "x", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.server->clear_faults();
+    if (c.garbage) f.server->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
+    HttpClient client;
+    LinkRequest link = CloudStorage(client, c.api).download_link(bucket.child(c.object));
+    ASSERT_TRUE(wait_link(client, link));
+    EXPECT_EQ(link.state(), HttpState::Faulted);
+    EXPECT_EQ(link.link(), "");
+    EXPECT_NE(link.error().find(c.error_part), std::string::npos) << link.error();
+  }
+}
+
+}  // namespace
+}  // namespace velora::platform

@@ -1,0 +1,200 @@
+#include "platform/net/http_client.hpp"
+
+#include <gtest/gtest.h>
+
+#include "served_fixture.hpp"
+
+namespace velora::platform {
+namespace {
+using testing::patterned_bytes;
+using testing::read_file;
+using testing::ServerFixture;
+using testing::wait_done;
+
+std::filesystem::path part_of(const std::filesystem::path& file) { return file.string() + ".part"; }
+
+TEST(HttpClient, GetsTextWithTheServerTokenExpanded) {
+  ServerFixture f;
+  HttpClient client;
+  HttpRequest r = client.get_text(f.url("/probe.html"));
+  EXPECT_FALSE(r.done()) << "nothing is delivered before a drain";
+  ASSERT_TRUE(wait_done(client, r));
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.status(), 200);
+  EXPECT_EQ(r.text(), "<p>online at " + f.server->base() + "/probe.html</p>") << "served texts expand {server}";
+  EXPECT_TRUE(r.error().empty());
+}
+
+TEST(HttpClient, DecodesJpegAndPngIntoRuntimeImages) {
+  ServerFixture f;
+  HttpClient client;
+  struct Case { const char* path; int w, h; };
+  for (const Case c : {Case{"/rewards/r0.jpg", 64, 48}, Case{"/thumbs/t.png", 20, 10}}) {
+    HttpRequest r = client.get_image(f.url(c.path));
+    ASSERT_TRUE(wait_done(client, r)) << c.path;
+    ASSERT_TRUE(r.ok()) << c.path << ": " << r.error();
+    RuntimeImage image = r.take_image();
+    ASSERT_TRUE(image) << c.path;
+    EXPECT_TRUE(is_runtime_image(image.asset())) << c.path;
+    EXPECT_EQ(image.width(), c.w) << c.path;
+    EXPECT_EQ(image.height(), c.h) << c.path;
+    EXPECT_FALSE(r.take_image()) << "an image is handed over once";
+  }
+}
+
+TEST(HttpClient, DownloadsToAFileWithProgress) {
+  ServerFixture f;
+  HttpClient client;
+  const auto dest = f.folder.outside() / "dl" / "data.bin";
+  std::filesystem::create_directories(dest.parent_path());
+  HttpRequest r = client.get_file(f.url("/data.bin"), dest);
+  EXPECT_EQ(r.progress(), 0.f) << "no progress before the first drain";
+  ASSERT_TRUE(wait_done(client, r));
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(read_file(dest), patterned_bytes(300 * 1024)) << "the file holds the body, byte for byte";
+  EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file was renamed";
+  EXPECT_EQ(r.bytes_received(), 300 * 1024);
+  EXPECT_EQ(r.total_bytes().value_or(-1), 300 * 1024) << "the announced length is reported";
+  EXPECT_EQ(r.progress(), 1.f);
+}
+
+TEST(HttpClient, ReadsLocalFilesThroughFileAddresses) {
+  ServerFixture f;
+  HttpClient client;
+  HttpRequest text = client.get_text("file://" + (f.folder.root() / "feed.xml").string());
+  HttpRequest image = client.get_image("file://" + (f.folder.root() / "rewards" / "r0.jpg").string());
+  HttpRequest missing = client.get_text("file://" + (f.folder.root() / "nothing.txt").string());
+  ASSERT_TRUE(wait_done(client, text) && wait_done(client, image) && wait_done(client, missing));
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ(text.text(), "<rss><link>{server}/promo/1.html</link></rss>") << "a local file is read as it is";
+  ASSERT_TRUE(image.ok()) << image.error();
+  EXPECT_EQ(image.take_image().width(), 64);
+  EXPECT_FALSE(missing.ok()) << "a missing local file is a fault";
+  EXPECT_EQ(f.server->requests(), 0u) << "file addresses never touch the network";
+}
+
+TEST(HttpClient, FollowsRedirectsOnlyToWebAddresses) {
+  ServerFixture f;
+  HttpClient client;
+  f.server->inject("/moved", Fault::redirect(f.url("/probe.html")));
+  f.server->inject("/to-file", Fault::redirect("file://" + (f.folder.outside() / "secret.txt").string()));
+  HttpRequest moved = client.get_text(f.url("/moved"));
+  HttpRequest to_file = client.get_text(f.url("/to-file"));
+  ASSERT_TRUE(wait_done(client, moved) && wait_done(client, to_file));
+  EXPECT_TRUE(moved.ok()) << moved.error();
+  EXPECT_NE(moved.text().find("online"), std::string::npos) << "a redirect to http is followed";
+  EXPECT_FALSE(to_file.ok()) << "a redirect to file: is refused";
+  EXPECT_EQ(to_file.text(), "") << "nothing of the local file leaks";
+}
+
+// Every way a download can go wrong ends in a fault with no file at the
+// final name and no .part left behind.
+TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
+  ServerFixture f;
+  // A port that was free a moment ago: nothing listens there now.
+  std::string dead_base;
+  {
+    testing::ServedFolder scratch;
+    auto dead = ContentServer::start({.root = scratch.root()});
+    ASSERT_TRUE(dead.ok());
+    dead_base = (*dead)->base();
+  }
+  struct Case {
+    const char* name;
+    std::string url;
+    std::optional<Fault> fault;  // injected on the url's path
+    HttpLimits limits;
+    const char* error_part;  // expected within error()
+    long status;
+  };
+  HttpLimits small_cap;
+  small_cap.max_bytes = 1000;
+  HttpLimits impatient;
+  impatient.low_speed_bytes = 100000;
+  impatient.low_speed_time = 1;
+  const Case cases[] = {
+      {"server down", dead_base + "/data.bin", {}, {}, "", 0},
+      {"404", f.url("/missing.bin"), {}, {}, "HTTP 404", 404},
+      {"500", f.url("/data.bin"), Fault::status_code(500), {}, "HTTP 500", 500},
+      {"symlink refused", f.url("/link.txt"), {}, {}, "HTTP 403", 403},
+      {"cut halfway", f.url("/data.bin"), Fault::of(Fault::Kind::CutConnection), {}, "", 200},
+      {"wrong length", f.url("/data.bin"), Fault::of(Fault::Kind::WrongLength), {}, "", 200},
+      {"slow past the limit", f.url("/data.bin"), Fault::slow_body(2000),
+       impatient, "", 200},
+      {"larger than the cap", f.url("/data.bin"), {}, small_cap, "larger than the limit", 200},
+      {"redirect loop", f.url("/data.bin"), Fault::of(Fault::Kind::RedirectLoop), {}, "", 302},
+      {"ftp scheme", "ftp://127.0.0.1/data.bin", {}, {}, "not an http", 0},
+      {"javascript", "javascript:alert(1)", {}, {}, "not an http", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    f.server->clear_faults();
+    if (c.fault) f.server->inject(c.url.substr(c.url.find('/', 8)), *c.fault);
+    HttpClient client(c.limits);
+    const auto dest = f.folder.outside() / "dl" / "file.bin";
+    std::filesystem::create_directories(dest.parent_path());
+    HttpRequest r = client.get_file(c.url, dest);
+    ASSERT_TRUE(wait_done(client, r)) << "every fault ends";
+    EXPECT_EQ(r.state(), HttpState::Faulted) << r.error();
+    EXPECT_FALSE(r.error().empty()) << "a fault says why";
+    EXPECT_NE(r.error().find(c.error_part), std::string::npos) << r.error();
+    EXPECT_EQ(r.status(), c.status) << r.error();
+    EXPECT_FALSE(std::filesystem::exists(dest)) << "no partial file takes the final name";
+    EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file is removed";
+  }
+}
+
+TEST(HttpClient, AnImageThatDoesNotDecodeIsAFault) {
+  ServerFixture f;
+  HttpClient client;
+  HttpRequest r = client.get_image(f.url("/broken.jpg"));
+  ASSERT_TRUE(wait_done(client, r));
+  EXPECT_EQ(r.state(), HttpState::Faulted);
+  EXPECT_EQ(r.status(), 200) << "the transfer itself worked";
+  EXPECT_NE(r.error().find("does not decode"), std::string::npos) << r.error();
+  EXPECT_FALSE(r.take_image());
+}
+
+TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
+  ServerFixture f;
+  HttpClient client;
+  client.set_offline(true);
+  HttpRequest text = client.get_text(f.url("/probe.html"));
+  HttpRequest file = client.get_file(f.url("/data.bin"), f.folder.outside() / "never.bin");
+  for (const HttpRequest* r : {&text, &file}) {
+    EXPECT_TRUE(r->done()) << "faulted before any drain";
+    EXPECT_EQ(r->state(), HttpState::Faulted);
+    EXPECT_NE(r->error().find("offline"), std::string::npos) << r->error();
+  }
+  EXPECT_EQ(client.pending(), 0u);
+  EXPECT_EQ(f.server->requests(), 0u) << "offline sends nothing";
+}
+
+TEST(HttpClient, CancelStopsADownloadAndLeavesNoFile) {
+  ServerFixture f;
+  HttpClient client;
+  f.server->inject("/data.bin", Fault::slow_body(20000));
+  const auto dest = f.folder.outside() / "cancelled.bin";
+  HttpRequest r = client.get_file(f.url("/data.bin"), dest);
+  for (int i = 0; i < 5000 && r.bytes_received() == 0; ++i) {
+    client.drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ASSERT_GT(r.bytes_received(), 0) << "the download had started";
+  EXPECT_GT(r.progress(), 0.f);
+  EXPECT_LT(r.progress(), 1.f);
+  r.cancel();
+  EXPECT_TRUE(r.done()) << "a cancel takes effect at once";
+  EXPECT_EQ(r.error(), "cancelled");
+  for (int i = 0; i < 5000 && client.pending() > 0; ++i) {
+    client.drain();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(client.pending(), 0u) << "the worker let the transfer go";
+  EXPECT_EQ(r.error(), "cancelled") << "a late delivery does not overwrite the cancel";
+  EXPECT_FALSE(std::filesystem::exists(dest));
+  EXPECT_FALSE(std::filesystem::exists(part_of(dest)));
+}
+
+}  // namespace
+}  // namespace velora::platform

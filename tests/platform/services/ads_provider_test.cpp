@@ -1,0 +1,94 @@
+#include "platform/services/ads_provider.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/headless/harness.hpp"
+
+namespace velora::platform {
+namespace {
+
+bool shown(Harness& h, const char* name) {
+  Object* o = h.find(name);
+  return o && o->active_in_hierarchy();
+}
+
+TEST(AdsProvider, AnInterstitialLoadsShowsAndClosesAfterItsDelay) {
+  Harness h;
+  auto& ads = h.engine().system<AdsProvider>();
+  EXPECT_FALSE(ads.interstitial_ready()) << "an advert takes a moment to load";
+  EXPECT_FALSE(ads.show_interstitial()) << "nothing shows before it is ready";
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+  ASSERT_TRUE(ads.interstitial_ready());
+  ASSERT_TRUE(ads.show_interstitial());
+  h.step();
+  EXPECT_TRUE(shown(h, "Interstitial"));
+  EXPECT_FALSE(ads.interstitial_ready()) << "not ready while one shows";
+  EXPECT_FALSE(h.tap("Interstitial/Close")) << "no close button before the delay";
+  h.step_seconds(AdsProvider::kCloseDelay);
+  ASSERT_TRUE(h.tap("Interstitial/Close")) << "the close button appears after the delay";
+  h.step();
+  EXPECT_EQ(h.find("Interstitial"), nullptr) << "closing removes the overlay";
+  EXPECT_FALSE(ads.interstitial_ready()) << "the next one loads first";
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+  EXPECT_TRUE(ads.interstitial_ready());
+}
+
+TEST(AdsProvider, ARewardedVideoCompletesOnceAtTheEndOfItsCountdown) {
+  Harness h;
+  auto& ads = h.engine().system<AdsProvider>();
+  int completed = 0;
+  ads.on_rewarded_completed([&](const std::string& network, const std::string& placement) {
+    ++completed;
+    EXPECT_FALSE(network.empty());
+    EXPECT_FALSE(placement.empty());
+  });
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+  ASSERT_TRUE(ads.rewarded_ready());
+  ASSERT_TRUE(ads.show_rewarded());
+  h.step_seconds(0.5);
+  EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), "Reward in 5");
+  h.step_seconds(3);
+  EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), "Reward in 2");
+  EXPECT_EQ(completed, 0) << "no notice before the end";
+  h.step_seconds(2);
+  EXPECT_EQ(completed, 1) << "the notice comes at the end";
+  h.step_seconds(3);
+  EXPECT_EQ(completed, 1) << "and only once";
+  ASSERT_TRUE(h.tap("RewardedVideo/Close"));
+  h.step();
+  EXPECT_EQ(h.find("RewardedVideo"), nullptr);
+}
+
+TEST(AdsProvider, AVideoClosedEarlyRewardsNothing) {
+  Harness h;
+  auto& ads = h.engine().system<AdsProvider>();
+  int completed = 0;
+  const int token = ads.on_rewarded_completed([&](auto&, auto&) { ++completed; });
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+  ASSERT_TRUE(ads.show_rewarded());
+  h.step_seconds(2);
+  ASSERT_TRUE(h.tap("RewardedVideo/Close"));
+  h.step_seconds(AdsProvider::kVideoSeconds);
+  EXPECT_EQ(completed, 0) << "a skipped video gives no notice";
+  ads.unsubscribe(token);
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+  ASSERT_TRUE(ads.show_rewarded());
+  h.step_seconds(AdsProvider::kVideoSeconds + 0.1);
+  EXPECT_EQ(completed, 0) << "an unsubscribed handler hears nothing";
+}
+
+TEST(AdsProvider, TheSettingTurnsEveryAdvertOff) {
+  HarnessDef def;
+  def.settings.ads_enabled = false;
+  Harness h(std::move(def));
+  auto& ads = h.engine().system<AdsProvider>();
+  h.step_seconds(10);
+  EXPECT_FALSE(ads.interstitial_ready());
+  EXPECT_FALSE(ads.rewarded_ready());
+  EXPECT_FALSE(ads.show_interstitial());
+  EXPECT_FALSE(ads.show_rewarded());
+  EXPECT_EQ(h.find("Interstitial"), nullptr);
+}
+
+}  // namespace
+}  // namespace velora::platform
