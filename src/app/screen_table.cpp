@@ -5,6 +5,9 @@
 #include "app/placeholder_screen.hpp"
 #include "core/home_layout.hpp"
 #include "core/my_utils.hpp"
+#include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
+#include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
+#include "games/arcade/vodado/vodado_layout.hpp"
 #include "games/quiz/duel/mt_layout.hpp"
 #include "games/quiz/durozez_orud/rv_layout.hpp"
 #include "games/quiz/vadez_ez_evav/wh_layout.hpp"
@@ -17,6 +20,9 @@ namespace {
 // The games that have landed, by game number; the others show a placeholder.
 platform::ScreenBuilder game_screen(int game) {
   switch (game) {
+    case 0: return build_rure_vazo_zid_edora;
+    case 1: return build_vodado;
+    case 2: return build_dedu_vor;
     case 5: return build_vora_zazer;
     case 6: return build_zure_vuzuv;
     case 7: return build_zuvev_araririz;

@@ -1,0 +1,170 @@
+#include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
+
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/end_game_layout.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "games/arcade/rure_vazo_zid_edora/down_block_bar.hpp"
+#include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
+#include "games/arcade/rure_vazo_zid_edora/down_control.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/world/camera.hpp"
+#include "platform/world/particle_effect.hpp"
+#include "platform/world/pool_spawner.hpp"
+#include "platform/world/sprite_renderer.hpp"
+#include "platform/world/transform.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Engine;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+constexpr float kCameraSize = 6;  // the view is 6.75 wide: the whole column and a margin
+constexpr Vec2 kBlockSize{1.6f, 0.36f};
+constexpr float kBallRadius = 0.34f;
+// The bar reaches from just above the view far up, so no block skips it.
+constexpr Vec2 kBarSize{16, 20};
+
+Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
+  Object& o = e.create(std::move(name), parent);
+  o.add<platform::Transform>().local_position = at;
+  return o;
+}
+
+platform::SpriteRenderer& add_sprite(Engine& e, Object& o, const char* picture, Vec2 size, int order,
+                                     platform::Color fallback) {
+  auto& s = o.add<platform::SpriteRenderer>();
+  s.sprite = e.resources().image(picture);
+  s.color = s.sprite ? platform::Color::white() : fallback;
+  s.size = size;
+  s.order = order;
+  return s;
+}
+
+Object& make_block(Engine& e) {
+  Object& block = world_object(e, "Block", nullptr);
+  add_sprite(e, block, "Sprites/block", kBlockSize, 5, theme::kPrimary);
+  block.add<platform::Collider2D>(platform::box_collider_def(kBlockSize));
+  auto& trigger = block.add<DownBlockTrigger>();
+  Object& plus = world_object(e, "myPlus", &block, {0, 0.42f, 0});
+  add_sprite(e, plus, "Sprites/plus", {0.36f, 0.36f}, 6, theme::kAccent);
+  plus.set_active(false);
+  trigger.myPlus = &plus;
+  return block;
+}
+
+Object& make_ball(Engine& e) {
+  Object& ball = world_object(e, "Character", nullptr, {0, 2, 0});
+  auto& rim = ball.add<platform::SpriteRenderer>();
+  rim.size = {2 * kBallRadius, 2 * kBallRadius};
+  rim.fallback = platform::SpriteRenderer::Shape::Disc;
+  rim.color = theme::kLight;
+  rim.order = 10;
+  Object& face = world_object(e, "Face", &ball);
+  auto& photo = face.add<platform::SpriteRenderer>();
+  photo.size = {1.8f * kBallRadius, 1.8f * kBallRadius};
+  photo.fallback = platform::SpriteRenderer::Shape::Disc;
+  photo.color = theme::kSecondary;
+  photo.order = 11;
+  ball.add<platform::Rigidbody2D>();
+  platform::ColliderDef shape = platform::circle_collider_def(kBallRadius);
+  shape.friction = 0.6f;
+  ball.add<platform::Collider2D>(shape);
+  ball.set_active(false);
+  return ball;
+}
+
+Object& make_smoke(Engine& e) {
+  Object& fx = world_object(e, "_SmokeFX", nullptr);
+  fx.set_active(false);
+  platform::ParticleSettings smoke;
+  smoke.sprite = e.resources().image("Sprites/particle_smoke");
+  smoke.start_color = platform::Color::hex(0xB59CFF);  // white smoke would vanish on the sky
+  smoke.burst = 12;
+  smoke.lifetime = 0.55f;
+  smoke.speed = {1.6f, 3.2f};
+  smoke.direction_degrees = 90;
+  smoke.spread_degrees = 180;
+  smoke.size = {0.35f, 1.1f};
+  smoke.drag = 4;
+  smoke.max_particles = 24;
+  fx.add<platform::ParticleEffect>(smoke).order = 12;
+  return fx;
+}
+
+Object& make_camera(Engine& e, DownControl& control) {
+  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -50});
+  auto& camera = cam.add<platform::Camera>();
+  camera.size = kCameraSize;
+  camera.background = theme::kSkyBottom;
+  Object& backdrop = world_object(e, "Backdrop", &cam);
+  add_sprite(e, backdrop, "UI/bg_game0",
+             {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize}, -100,
+             platform::Color::clear());
+  Object& bar = world_object(e, "DownBlockBar", &cam, {0, kCameraSize + kBarSize.y / 2 + 0.5f, 0});
+  platform::ColliderDef area = platform::box_collider_def(kBarSize);
+  area.is_trigger = true;
+  bar.add<platform::Collider2D>(area);
+  bar.add<DownBlockBar>().dControl = &control;
+  return cam;
+}
+
+Object& make_panel_text(Object& parent, std::string name, std::string text, float y) {
+  Object& panel = ui::panel(parent, std::move(name), Place::center({0, y}, {860, 260}));
+  panel.get<platform::Image>()->raycast_target = false;
+  ui::label(panel, "Label", Place::fill(30), std::move(text), theme::kHeadingSize).bold = true;
+  return panel;
+}
+}  // namespace
+
+void build_rure_vazo_zid_edora(Engine& e) {
+  Object& controller = e.create("DownControl");
+  auto& control = controller.add<DownControl>();
+  controller.add<platform::AudioSource>();
+  control.soundFX = {e.resources().audio("Sfx/land"), e.resources().audio("Sfx/fall")};
+  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
+    control.mbimg.push_back(e.resources().image(composed_key("Members/face", i)));
+  }
+
+  make_camera(e, control);
+  Object& play = world_object(e, "_PlayLayout", nullptr);
+  control._PlayLayout = &play;
+  control._ContainerOfPool = &world_object(e, "_ContainerOfPool", &play);
+  control._PRFBlock = make_block;
+  control._TheCharacter = &make_ball(e);
+  Object& smoke = make_smoke(e);
+  e.system<platform::PoolSpawner>().prewarm(smoke, platform::PoolSpawner::kDefaultCapacity);  // none made in play
+  control._SmokeFX = &smoke;
+
+  Object& canvas = ui::canvas(e, "Canvas");
+  control._Loading = &make_panel_text(canvas, "_Loading", "Loading\u2026", 0);
+  control._Pregame = &make_panel_text(canvas, "_Pregame", "Hold left or right to tilt the blocks!", -560);
+  Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
+  control._PlayUI = &play_ui;
+  platform::Image& badge = ui::image(play_ui, "ScoreBadge", Place::at({0.5f, 1}, {0, -40}, {300, 150}), theme::kCard);
+  badge.corner_radius = 75;
+  badge.raycast_target = false;
+  platform::Text& score = ui::label(badge.object(), "_ScoreTxt", Place::fill(10), "-1", theme::kTitleSize);
+  score.bold = true;
+  control._ScoreTxt = &score;
+  ui::button(play_ui, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 110}), "Quit",
+             click_handler(control, &DownControl::ClickQuit), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+
+  EndGame& results = build_results_panel(canvas);
+  Object& card = *results.object().find_child("Card");
+  ui::button(card, "CallPreload", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
+             click_handler(control, &DownControl::CallPreload), platform::ButtonStyle::Accent);
+  control._Over = &results.object();
+}
+
+}  // namespace velora
