@@ -123,22 +123,24 @@ void Engine::set_component_live(Component& c, bool live) {
 
 void Engine::run_starts() {
   // Components added by a start() start in the same pass; ones on inactive
-  // objects wait until their object becomes active.
-  std::vector<Component*> waiting;
+  // objects wait until their object becomes active. The three lists keep
+  // their storage from frame to frame, so waiting costs no allocation.
+  start_waiting_.clear();
   while (!pending_start_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(pending_start_);
-    for (Component* c : batch) {
+    start_batch_.swap(pending_start_);
+    pending_start_.clear();
+    for (Component* c : start_batch_) {
       if (c->destroyed_) continue;
       if (!c->is_live()) {
-        waiting.push_back(c);
+        start_waiting_.push_back(c);
         continue;
       }
       c->started_ = true;
       c->start();
     }
+    start_batch_.clear();
   }
-  pending_start_.swap(waiting);
+  pending_start_.swap(start_waiting_);
 }
 
 void Engine::for_each_live(void (Component::*callback)()) {

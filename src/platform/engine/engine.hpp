@@ -171,6 +171,7 @@ class Engine {
   std::vector<Object*> roots_;
   std::vector<Component*> components_;  // creation order; update order
   std::vector<Component*> pending_start_;
+  std::vector<Component*> start_batch_, start_waiting_;  // scratch of run_starts
   std::vector<Ref<Object>> pending_destroy_;
   std::vector<Component*> pending_component_destroy_;
   // A deque: a hook that adds a hook must not move the one that is running.

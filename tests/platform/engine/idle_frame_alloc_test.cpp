@@ -56,6 +56,10 @@ TEST(IdleFrame, AllocatesNothingOnceSettled) {
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {700, 100}), "Velora", theme::kTitleSize);
   ui::button(card, "ClickPlay", Place::at({0.5f, 0}, {0, 60}, {500, 140}), "Play", [] {});
   ui::image(root, "Spinner", Place::center({0, 700}, {120, 120}), theme::kAccent).object().add<Spinner>();
+  // A component waiting on a hidden panel to start.
+  Object& hidden = ui::node(root, "_Over", Place::fill());
+  hidden.set_active(false);
+  hidden.add<Spinner>();
   for (int i = 0; i < 10; ++i) {
     h.step();
     r.draw_frame();
