@@ -1,15 +1,39 @@
 #include "ads/ads_network.hpp"
 
-#include <spdlog/spdlog.h>
+#include "platform/services/ads_provider.hpp"
 
 namespace velora {
+
+void AdsNetwork::start() {
+  platform::Ref<AdsNetwork> self(this);
+  subscription_ = engine().system<platform::AdsProvider>().on_rewarded_completed(
+      [self](const std::string& network, const std::string& location) {
+        if (AdsNetwork* ads = self.get()) ads->WatchedVideoRewarded(network, location);
+      });
+}
+
+void AdsNetwork::on_destroy() {
+  if (subscription_) engine().system<platform::AdsProvider>().unsubscribe(subscription_);
+}
 
 void AdsNetwork::callShowAd(float del) { run(ShowAdAfter(del)); }
 
 platform::Sequence AdsNetwork::ShowAdAfter(float del) {
   co_await platform::wait(del);
   ++interstitials_due_;
-  spdlog::debug("ads: an interstitial is due; none is ready");
+  auto& provider = engine().system<platform::AdsProvider>();
+  if (provider.interstitial_ready()) provider.show_interstitial();
+}
+
+bool AdsNetwork::CheckRewardVideo() const { return engine().system<platform::AdsProvider>().rewarded_ready(); }
+
+void AdsNetwork::PlayRewardVideo() {
+  auto& provider = engine().system<platform::AdsProvider>();
+  if (provider.rewarded_ready()) provider.show_rewarded();
+}
+
+void AdsNetwork::WatchedVideoRewarded(const std::string& /*network*/, const std::string& /*location*/) {
+  if (_GetRewardOBJ) engine().send_optional(_GetRewardOBJ, std::string(_MSGOnSuccesReward));
 }
 
 platform::Object& make_ads_network(platform::Engine& engine) {

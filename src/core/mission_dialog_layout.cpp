@@ -5,6 +5,7 @@
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "economy/daily_display.hpp"
+#include "economy/reward_panel_layout.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -54,6 +55,7 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
              click_handler(dialog, &DailyDisplay::ClickClose))
       .object()
       .add<platform::BackControl>();
+  build_reward_panel(overlay, dialog);
   overlay.set_active(false);
   return dialog;
 }

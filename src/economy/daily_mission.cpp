@@ -1,20 +1,64 @@
 #include "economy/daily_mission.hpp"
 
+#include <spdlog/spdlog.h>
+
+#include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
+#include "platform/resources/resources.hpp"
 
 namespace velora {
+namespace {
+constexpr std::string_view kNeverCreated = "20180000";
+constexpr std::string_view kNeverCompleted = "20160000";
 
-void DailyMission::CallInit() { ++init_calls_; }
+std::vector<std::string> lines_of(std::string_view text) {
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+}  // namespace
+
+void DailyMission::CallInit() {
+  ++init_calls_;
+  todayString = MyUtils::CheckDate();
+  const auto text = engine().resources().text("RewardLinks");
+  _LinksOfReward = lines_of(text.value_or(""));
+  if (static_cast<int>(_LinksOfReward.size()) < totalReward) {
+    spdlog::warn("daily missions: RewardLinks has {} lines of {}; the rewards rotate over those",
+                 _LinksOfReward.size(), totalReward);
+  }
+}
 
 bool DailyMission::NewMissionsForToday() {
   ++new_missions_calls_;
-  if (missionsAreReady) return false;
-  std::vector<int> games = RandomizeGlobal::CreatAnSimpleIntArray(10);
-  RandomizeGlobal::ShuffleInt(games);
+  myMissionGameID = {};
+  myRewards = {};
+  myCompletion = {};
+  if (MyUtils::GetSaveString(_KLastCreation, kNeverCreated) == todayString) {
+    for (int i = 0; i < amountOfMission; ++i) {
+      myMissionGameID[i] = MyUtils::GetSaveInt(composed_key(_KMissionGameIDs, i), 0);
+      myRewards[i] = MyUtils::GetSaveString(composed_key(_KRewardsLink, i), "");
+      myCompletion[i] = ThisMissionIsCompleted(i);
+    }
+    missionsAreReady = true;
+    return false;
+  }
+  RandomizeGlobal::ShuffleInt(avaiGameIDs);
   for (int i = 0; i < amountOfMission; ++i) {
-    myMissionGameID[i] = games[i];
+    myMissionGameID[i] = avaiGameIDs[i];
+    MyUtils::UpdateSaveInt(composed_key(_KMissionGameIDs, i), myMissionGameID[i]);
+    myRewards[i].clear();
+    MyUtils::UpdateSaveString(composed_key(_KRewardsLink, i), "");
     myCompletion[i] = false;
   }
+  MyUtils::UpdateSaveString(_KLastCreation, todayString);
   missionsAreReady = true;
   return true;
 }
@@ -22,12 +66,31 @@ bool DailyMission::NewMissionsForToday() {
 bool DailyMission::AMissionCompleted(int gID) {
   if (!missionsAreReady) return false;
   for (int i = 0; i < amountOfMission; ++i) {
-    if (myMissionGameID[i] == gID) {
-      myCompletion[i] = true;
-      return true;
-    }
+    if (myMissionGameID[i] != gID) continue;
+    if (ThisMissionIsCompleted(i)) return true;
+    myCompletion[i] = true;
+    MyUtils::UpdateSaveString(composed_key(_KLastCompletion, i), todayString);
+    return true;
   }
   return false;
+}
+
+std::string DailyMission::IDOfAReward(int rOrder) {
+  if (rOrder < 0 || rOrder >= amountOfMission) return {};
+  if (myRewards[rOrder].size() > 1) return myRewards[rOrder];
+  // The rotation spans the first totalReward lines, or fewer when the list is short.
+  const int length = std::min(totalReward, static_cast<int>(_LinksOfReward.size()));
+  if (length == 0) return {};
+  int next = MyUtils::GetSaveInt(_KLastReward, -1) + 1;
+  if (next < 0 || next >= length) next = 0;
+  MyUtils::UpdateSaveInt(_KLastReward, next);
+  myRewards[rOrder] = _LinksOfReward[next];
+  MyUtils::UpdateSaveString(composed_key(_KRewardsLink, rOrder), myRewards[rOrder]);
+  return myRewards[rOrder];
+}
+
+bool DailyMission::ThisMissionIsCompleted(int order) const {
+  return MyUtils::GetSaveString(composed_key(_KLastCompletion, order), kNeverCompleted) == todayString;
 }
 
 platform::Object& make_daily_mission(platform::Engine& engine) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/child_process.hpp"
 #include "../support/picture.hpp"
 
 namespace velora {
@@ -53,24 +54,6 @@ class VirtualDisplay {
   std::string display_;
 };
 
-int run_velora(const std::vector<std::string>& args, const std::string& display) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::vector<char*> argv;
-    const std::string exe = VELORA_TEST_BIN_DIR "/velora";
-    argv.push_back(const_cast<char*>(exe.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(exe.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
   VirtualDisplay x;
   ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
@@ -86,9 +69,12 @@ TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
                            "expect-scene Home\n"
                            "shot " << shot.string() << "\n"
                            "quit\n";
-  const int code = run_velora({"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
-                               "--offline", "--window", "540x960"},
-                              x.display());
+  testing_support::Child velora({"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
+                                 "--offline", "--window", "540x960"},
+                                {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+  while (velora.read_line()) {
+  }
+  const int code = velora.wait_exit();
   EXPECT_EQ(code, 0) << "the script's expectations hold in a real window";
   const auto stats = testing_support::picture_stats(shot.string());
   ASSERT_TRUE(stats.loaded) << "no screenshot at " << shot;

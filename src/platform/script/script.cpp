@@ -177,6 +177,13 @@ bool Script::waiting(Engine& engine) {
 }
 
 Script::Step Script::before_frame(Engine& engine, std::ostream& out) {
+  const Step step = advance(engine, out);
+  // Whoever follows the output (a test, a tool on a pipe) sees each line at once.
+  out.flush();
+  return step;
+}
+
+Script::Step Script::advance(Engine& engine, std::ostream& out) {
   if (finished_) return Step::Finished;
   if (waiting(engine)) return finished_ ? Step::Finished : Step::Continue;
   if (finished_) return Step::Finished;

@@ -54,6 +54,7 @@ class Script {
   const std::string& failure() const { return failure_; }
 
  private:
+  Step advance(Engine& engine, std::ostream& out);
   bool run(const ScriptCommand& c, Engine& engine, std::ostream& out);
   bool waiting(Engine& engine);
   bool fail(const ScriptCommand& c, const std::string& why);

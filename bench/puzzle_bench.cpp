@@ -1,0 +1,123 @@
+// The puzzle screen "GM10":
+//   frame cost with the photo clipped by the rotated window, headless and
+//   drawn offscreen, against an empty screen in the same run, and against
+//   the same screen with the window upright and with the photo hidden (the
+//   clipped photo's own share);
+//   a photo loaded from the cache through the HTTP client's file:// path
+//   (worker thread, decode, hand-over to the frame) against a bare
+//   SDL_image load of the same file.
+#include <SDL2/SDL_image.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "app/screen_table.hpp"
+#include "games/puzzle/enl_main.hpp"
+#include "games/puzzle/enl_play.hpp"
+#include "platform/headless/harness.hpp"
+#include "platform/net/net.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace {
+using namespace velora;
+namespace fs = std::filesystem;
+
+const fs::path kPhoto = fs::path(VELORA_BENCH_CONTENT) / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+
+// A data folder whose cache already holds level 1's photo, so no server is needed.
+struct CachedData {
+  CachedData() {
+    std::string pattern = (fs::temp_directory_path() / "velora-puzzle-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+    fs::create_directories(path / "SavedCache");
+    fs::copy_file(kPhoto, path / "SavedCache/pz23.jpg", fs::copy_options::overwrite_existing);
+  }
+  ~CachedData() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+  fs::path path;
+};
+
+void run_frames(benchmark::State& state, platform::Harness& h) {
+  auto& r = h.engine().system<platform::Renderer>();
+  for (auto _ : state) {
+    h.engine().step_frame();
+    r.draw_frame();
+  }
+}
+
+enum class Window { Rotated, Upright, PhotoHidden };
+
+void puzzle_frames(benchmark::State& state, Window window) {
+  CachedData data;
+  platform::HarnessDef def;
+  def.screens = app::register_screens;
+  def.content = VELORA_BENCH_CONTENT;
+  def.data_dir = data.path;
+  platform::Harness h(std::move(def));
+  h.engine().system<platform::Renderer>().open_offscreen(540, 960);
+  h.start("GM10");
+  for (int frame = 0; frame < 100000; ++frame) {
+    h.step();
+    if (h.find("GM10")->get<ENL_Main>()->level_ready()) break;
+  }
+  if (!h.find("GM10")->get<ENL_Main>()->level_ready()) {
+    state.SkipWithError("the level did not load");
+    return;
+  }
+  if (window == Window::Upright) h.find("theWindow")->get<platform::RectTransform>()->rotation = {};
+  if (window == Window::PhotoHidden) h.find("thePhoto")->set_active(false);
+  run_frames(state, h);
+}
+
+void PuzzleFrameRotatedWindow(benchmark::State& state) { puzzle_frames(state, Window::Rotated); }
+BENCHMARK(PuzzleFrameRotatedWindow)->Unit(benchmark::kMicrosecond);
+
+void PuzzleFrameUprightWindow(benchmark::State& state) { puzzle_frames(state, Window::Upright); }
+BENCHMARK(PuzzleFrameUprightWindow)->Unit(benchmark::kMicrosecond);
+
+void PuzzleFramePhotoHidden(benchmark::State& state) { puzzle_frames(state, Window::PhotoHidden); }
+BENCHMARK(PuzzleFramePhotoHidden)->Unit(benchmark::kMicrosecond);
+
+void EmptyFrameHeadless(benchmark::State& state) {
+  platform::HarnessDef def;
+  def.screens = [](platform::ScreenTable& t) { t.add("Empty", [](platform::Engine&) {}); };
+  platform::Harness h(std::move(def));
+  h.engine().system<platform::Renderer>().open_offscreen(540, 960);
+  h.start("Empty");
+  run_frames(state, h);
+}
+BENCHMARK(EmptyFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void PhotoFromCache(benchmark::State& state) {
+  platform::Harness h;
+  platform::HttpClient& http = h.engine().system<platform::Net>().http();
+  const std::string address = "file://" + kPhoto.string();
+  for (auto _ : state) {
+    platform::HttpRequest request = http.get_image(address);
+    while (!request.done()) {
+      std::this_thread::yield();
+      http.drain();
+    }
+    platform::RuntimeImage picture = request.take_image();
+    if (!picture) state.SkipWithError("the photo did not load");
+    benchmark::DoNotOptimize(picture.width());
+  }
+}
+BENCHMARK(PhotoFromCache)->Unit(benchmark::kMillisecond);
+
+void FloorBareImageLoad(benchmark::State& state) {
+  for (auto _ : state) {
+    SDL_Surface* s = IMG_Load(kPhoto.c_str());
+    if (!s) state.SkipWithError("the photo did not load");
+    benchmark::DoNotOptimize(s);
+    SDL_FreeSurface(s);
+  }
+}
+BENCHMARK(FloorBareImageLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

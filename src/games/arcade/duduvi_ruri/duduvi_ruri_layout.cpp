@@ -1,0 +1,183 @@
+#include "games/arcade/duduvi_ruri/duduvi_ruri_layout.hpp"
+
+#include <array>
+
+#include "ads/my_ad.hpp"
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/end_game_layout.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/ui_common.hpp"
+#include "games/arcade/duduvi_ruri/mm_card_turn.hpp"
+#include "games/arcade/duduvi_ruri/mm_control.hpp"
+#include "games/arcade/duduvi_ruri/mm_preload.hpp"
+#include "mechanics/score_combo.hpp"
+#include "mechanics/timer_up.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/world/camera.hpp"
+#include "platform/world/sprite_renderer.hpp"
+#include "platform/world/transform.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Engine;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+constexpr float kCameraSize = 5;  // the view is 5.625 wide, 10 high
+constexpr Vec2 kCardSize{1.24f, 1.24f};
+constexpr float kPitch = 1.36f;     // from one card's centre to the next
+constexpr float kBoardY = -0.6f;  // centred below the timer and score line
+constexpr int kColumns = 4;
+// Below the pre-game card and the results card.
+const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
+
+Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
+  Object& o = e.create(std::move(name), parent);
+  o.add<platform::Transform>().local_position = at;
+  return o;
+}
+
+// A card face down, at a slot of the 4 × 4 grid, nudged and tilted by the layout.
+void add_card(Engine& e, Object& board, int slot, Vec2 nudge, float tilt) {
+  const int col = slot % kColumns, row = slot / kColumns;
+  const platform::Vec3 at{(static_cast<float>(col) - 1.5f) * kPitch + nudge.x,
+                          (1.5f - static_cast<float>(row)) * kPitch + nudge.y, 0};
+  Object& card = world_object(e, composed_key("Card", slot), &board, at);
+  card.get<platform::Transform>()->local_rotation = {0, 0, tilt};
+  auto& sprite = card.add<platform::SpriteRenderer>();
+  sprite.sprite = e.resources().image("Sprites/card_back");
+  sprite.color = sprite.sprite ? platform::Color::white() : theme::kPrimary;
+  sprite.size = kCardSize;
+  sprite.order = 5;
+  card.add<platform::Collider2D>(platform::box_collider_def(kCardSize));
+  card.add<MMCardTurn>().width = kCardSize.x;
+}
+
+// The plain grid.
+Object& make_grid_board(Engine& e) {
+  Object& board = world_object(e, "Board", nullptr, {0, kBoardY, 0});
+  for (int slot = 0; slot < 16; ++slot) add_card(e, board, slot, {}, 0);
+  return board;
+}
+
+// Cards dropped on the table a little askew, as a hand lays them.
+Object& make_scattered_board(Engine& e) {
+  constexpr std::array<float, 4> kTilt{-5, 3, -2, 5};
+  constexpr std::array<float, 4> kShift{0.04f, -0.05f, 0.03f, -0.03f};
+  Object& board = world_object(e, "Board", nullptr, {0, kBoardY, 0});
+  for (int slot = 0; slot < 16; ++slot) {
+    const size_t a = static_cast<size_t>(slot % 4), b = static_cast<size_t>((slot / 4 + slot) % 4);
+    add_card(e, board, slot, {kShift[a], kShift[b]}, kTilt[b]);
+  }
+  return board;
+}
+
+void make_camera(Engine& e) {
+  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -30});
+  auto& camera = cam.add<platform::Camera>();
+  camera.size = kCameraSize;
+  camera.background = theme::kSkyTop;
+  Object& backdrop = world_object(e, "Backdrop", &cam);
+  auto& sky = backdrop.add<platform::SpriteRenderer>();
+  sky.sprite = e.resources().image("UI/bg_game4");
+  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
+  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
+  sky.order = -100;
+}
+
+Object& make_loading(Object& canvas) {
+  Object& panel = ui::panel(canvas, "_Loading", Place::center({0, 0}, {860, 260}));
+  panel.get<platform::Image>()->raycast_target = false;
+  ui::label(panel, "Label", Place::fill(30), "Loading\u2026", theme::kHeadingSize).bold = true;
+  return panel;
+}
+
+Object& make_pregame(Object& canvas, MMControl& control) {
+  Object& pregame = ui::node(canvas, "_Pregame", Place::fill());
+  ui::blocker(pregame);
+  Object& card = ui::panel(pregame, "Card", Place::center({0, 80}, {900, 820}));
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "DuduviRuri", theme::kTitleSize).bold = true;
+  ui::label(card, "Rules", Place::at({0.5f, 1}, {0, -210}, {780, 300}),
+            "Turn two cards at a time and find the eight pairs of members. Pairs in a row earn a combo; "
+            "finish within a minute for a time bonus!",
+            theme::kBodySize, theme::kInkSoft);
+  ui::button(card, "clickStart", Place::at({0.5f, 0}, {0, 70}, {560, 150}), "Start",
+             click_handler(control, &MMControl::clickStart), platform::ButtonStyle::Accent);
+  add_promotion_banner(pregame, kBannerPlace);
+  return pregame;
+}
+
+// The pill of the top line: the timer on the left, the score and combo on the right.
+Object& make_play_ui(Object& canvas, TimerUp& timer, ScoreCombo& combo) {
+  Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
+  platform::Image& bar = ui::image(play_ui, "TopBar", Place::at({0.5f, 1}, {120, -40}, {760, 170}), theme::kCard);
+  bar.corner_radius = 85;
+  bar.raycast_target = false;
+  platform::Text& clock = ui::label(bar.object(), "display", Place::at({0, 0.5f}, {50, 0}, {260, 110}), "0 : 00",
+                                    theme::kHeadingSize);
+  clock.bold = true;
+  clock.align = platform::Text::Align::Left;
+  timer.display = &clock;
+  platform::Text& score =
+      ui::label(bar.object(), "txtScore", Place::at({1, 0.5f}, {-50, 20}, {440, 80}), "score: 0", theme::kBodySize);
+  score.bold = true;
+  score.align = platform::Text::Align::Right;
+  combo.txtScore = &score;
+  platform::Text& streak = ui::label(bar.object(), "txtCombo", Place::at({1, 0.5f}, {-50, -42}, {440, 56}), "",
+                                     theme::kSmallSize, theme::kSecondary);
+  streak.bold = true;
+  streak.align = platform::Text::Align::Right;
+  combo.txtCombo = &streak;
+  return play_ui;
+}
+}  // namespace
+
+void build_duduvi_ruri(Engine& e) {
+  Object& controller = e.create("MMControl");
+  auto& control = controller.add<MMControl>();
+  controller.add<platform::AudioSource>().set_clip(e.resources().audio("Sfx/flip"));
+  control.defFlip = e.resources().image("Sprites/card_back");
+
+  Object& preload_obj = e.create("_Preload");
+  auto& preload = preload_obj.add<MMPreload>();
+  preload.mControl = &control;
+  preload._BoardLayouts = {make_grid_board, make_scattered_board};
+  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
+    if (platform::ImageAsset photo = e.resources().image(composed_key("Members/m", i))) preload.mImages.push_back(photo);
+  }
+  control._Preload = &preload;
+  auto& timer = e.create("_Timer").add<TimerUp>();
+  auto& combo = e.create("_Combo").add<ScoreCombo>();
+  combo.andHaveSound = true;
+  combo.sounds = {e.resources().audio("Sfx/good"), e.resources().audio("Sfx/wrong")};
+  control._Timer = &timer;
+  control._Combo = &combo;
+
+  make_camera(e);
+  control._PlayLayout = &world_object(e, "_PlayLayout", nullptr);
+
+  Object& canvas = ui::canvas(e, "Canvas");
+  UICommon& common = canvas.add<UICommon>();
+  control._Loading = &make_loading(canvas);
+  control._PlayUI = &make_play_ui(canvas, timer, combo);
+  ui::button(canvas, "ClickQuit", Place::at({0, 1}, {40, -70}, {190, 110}), "Quit",
+             click_handler(common, &UICommon::ClickQuit), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+  control._Pregame = &make_pregame(canvas, control);
+  EndGame& results = build_results_panel(canvas);
+  Object& card = *results.object().find_child("Card");
+  ui::button(card, "ClickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
+             click_handler(control, &MMControl::ClickReplay), platform::ButtonStyle::Accent);
+  add_promotion_banner(results.object(), kBannerPlace);
+  control._Over = &results.object();
+}
+
+}  // namespace velora

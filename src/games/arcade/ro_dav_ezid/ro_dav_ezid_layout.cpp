@@ -1,0 +1,181 @@
+#include "games/arcade/ro_dav_ezid/ro_dav_ezid_layout.hpp"
+
+#include "ads/my_ad.hpp"
+#include "core/click_handler.hpp"
+#include "core/end_game.hpp"
+#include "core/end_game_layout.hpp"
+#include "core/my_common.hpp"
+#include "core/my_utils.hpp"
+#include "core/ui_common.hpp"
+#include "games/arcade/ro_dav_ezid/ud_control.hpp"
+#include "games/arcade/ro_dav_ezid/ud_enm.hpp"
+#include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
+#include "games/arcade/ro_dav_ezid/ud_trigger.hpp"
+#include "platform/audio/audio_source.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/physics/rigidbody2d.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/world/camera.hpp"
+#include "platform/world/sprite_renderer.hpp"
+#include "platform/world/transform.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Engine;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+constexpr float kCameraSize = 5;        // the view is 5.625 wide: x within ±2.81
+constexpr float kCharacterSize = 2.4f;  // at scale 1; half that waiting, a quarter in play
+constexpr float kCharacterRadius = 1.0f;
+constexpr float kMonsterSize = 0.75f;
+constexpr float kMonsterRadius = 0.3f;
+constexpr float kCoinSize = 0.6f;
+constexpr int kMonsterPictures = 4;
+// Inner edges at ±4.6: beyond a new monster at ±3.8, even at its largest.
+constexpr float kRespawnX = 5.6f;
+constexpr Vec2 kRespawnSize{2, 20};
+const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
+
+Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
+  Object& o = e.create(std::move(name), parent);
+  o.add<platform::Transform>().local_position = at;
+  return o;
+}
+
+platform::SpriteRenderer& add_sprite(Object& o, platform::ImageAsset picture, float size, int order,
+                                     platform::Color fallback) {
+  auto& s = o.add<platform::SpriteRenderer>();
+  s.sprite = picture;
+  s.color = picture ? platform::Color::white() : fallback;
+  s.size = {size, size};
+  s.fallback = platform::SpriteRenderer::Shape::Disc;
+  s.order = order;
+  return s;
+}
+
+platform::ColliderDef trigger_circle(float radius) {
+  platform::ColliderDef def = platform::circle_collider_def(radius);
+  def.is_trigger = true;
+  return def;
+}
+
+platform::RigidbodyDef kinematic() {
+  platform::RigidbodyDef def = platform::default_rigidbody_def();
+  def.type = platform::BodyType::Kinematic;
+  def.fixed_rotation = true;
+  return def;
+}
+
+Object& make_monster(Engine& e) {
+  Object& monster = world_object(e, "Monster", nullptr);
+  const int look = e.random().range(0, kMonsterPictures);
+  add_sprite(monster, e.resources().image(composed_key("Sprites/monster", look)), kMonsterSize, 8, theme::kBad);
+  monster.add<platform::Rigidbody2D>(kinematic());
+  monster.add<platform::Collider2D>(trigger_circle(kMonsterRadius));
+  monster.add<UDEnm>();
+  return monster;
+}
+
+Object& make_character(Engine& e, Object& play) {
+  Object& character = world_object(e, "Character", &play, UDControl::kCharacterStart);
+  add_sprite(character, {}, kCharacterSize, 10, theme::kSecondary);
+  character.add<platform::Rigidbody2D>(kinematic());
+  character.add<platform::Collider2D>(platform::circle_collider_def(kCharacterRadius));
+  return character;
+}
+
+Object& make_coin(Engine& e, Object& play, UDControl& control) {
+  Object& coin = world_object(e, "_TheCoin", &play, {0, UDControl::kCoinHeight, 0});
+  add_sprite(coin, e.resources().image("Sprites/coin"), kCoinSize, 6, theme::kAccent);
+  coin.add<platform::Collider2D>(trigger_circle(kCoinSize / 2));
+  auto& trigger = coin.add<UDTrigger>();
+  trigger.mType = MyType::Coin;
+  trigger.uControl = &control;
+  return coin;
+}
+
+void make_respawn(Engine& e, Object& play, UDControl& control, std::string name, float x) {
+  Object& area = world_object(e, std::move(name), &play, {x, 0, 0});
+  platform::ColliderDef box = platform::box_collider_def(kRespawnSize);
+  box.is_trigger = true;
+  area.add<platform::Collider2D>(box);
+  auto& trigger = area.add<UDTrigger>();
+  trigger.mType = MyType::Respawn;
+  trigger.uControl = &control;
+}
+
+void make_camera(Engine& e) {
+  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -30});
+  auto& camera = cam.add<platform::Camera>();
+  camera.size = kCameraSize;
+  camera.background = theme::kSkyBottom;
+  Object& backdrop = world_object(e, "Backdrop", &cam);
+  auto& sky = backdrop.add<platform::SpriteRenderer>();
+  sky.sprite = e.resources().image("UI/bg_game3");
+  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
+  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
+  sky.order = -100;
+}
+
+// The rules at the top and a promotion banner at the bottom, clear of the character.
+Object& make_instructions(Object& canvas) {
+  Object& instruct = ui::node(canvas, "_Instruct", Place::fill());
+  Object& panel = ui::panel(instruct, "Card", Place::center({0, 200}, {900, 420}));
+  panel.get<platform::Image>()->raycast_target = false;
+  ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -40}, {820, 100}), "Ro dav Ezid", theme::kTitleSize).bold = true;
+  ui::label(panel, "Rules", Place::at({0.5f, 1}, {0, -160}, {820, 220}),
+            "Tap to start going up. Every tap turns you around: grab the coins and dodge the monsters!",
+            theme::kBodySize, theme::kInkSoft);
+  add_promotion_banner(instruct, kBannerPlace);
+  return instruct;
+}
+}  // namespace
+
+void build_ro_dav_ezid(Engine& e) {
+  Object& controller = e.create("UDControl");
+  auto& control = controller.add<UDControl>();
+  controller.add<platform::AudioSource>();
+  control.soundFX = {e.resources().audio("Sfx/coin"), e.resources().audio("Sfx/hit")};
+  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
+    if (platform::ImageAsset face = e.resources().image(composed_key("Members/face", i))) control.mbPhoto.push_back(face);
+  }
+
+  make_camera(e);
+  Object& play = world_object(e, "_Playlayout", nullptr);
+  control._Playlayout = &play;
+  control._Character = &make_character(e, play);
+  control._TheCoin = &make_coin(e, play, control);
+  make_respawn(e, play, control, "RespawnLeft", -kRespawnX);
+  make_respawn(e, play, control, "RespawnRight", kRespawnX);
+
+  Object& spawner_obj = e.create("_Spawnner");
+  auto& spawner = spawner_obj.add<UDSpawn>();
+  spawner.uControl = &control;
+  spawner._Container = &world_object(e, "_Container", &play);
+  spawner._MonsterTemplate = make_monster;
+  control._Spawnner = &spawner;
+
+  Object& canvas = ui::canvas(e, "Canvas");
+  UICommon& common = canvas.add<UICommon>();
+  control._Instruct = &make_instructions(canvas);
+  platform::Text& score = ui::label(canvas, "_ScoreTxt", Place::at({0.5f, 1}, {60, -50}, {600, 110}), "",
+                                    theme::kTitleSize, theme::kLight);
+  score.bold = true;
+  control._ScoreTxt = &score;
+  ui::button(canvas, "ClickQuit", Place::at({0, 1}, {40, -50}, {190, 110}), "Quit",
+             click_handler(common, &UICommon::ClickQuit), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+  EndGame& results = build_results_panel(canvas);
+  Object& card = *results.object().find_child("Card");
+  ui::button(card, "clickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
+             click_handler(control, &UDControl::clickReplay), platform::ButtonStyle::Accent);
+  add_promotion_banner(results.object(), kBannerPlace);
+  control._Over = &results.object();
+}
+
+}  // namespace velora

@@ -1,0 +1,114 @@
+// ENL_Play's photo fetch and cache: cloud storage → "SavedCache" → the screen.
+#include <spdlog/spdlog.h>
+
+#include <sstream>
+#include <system_error>
+
+#include "core/my_utils.hpp"
+#include "games/puzzle/enl_main.hpp"
+#include "games/puzzle/enl_play.hpp"
+#include "games/puzzle/photo_file.hpp"
+#include "platform/net/net.hpp"
+#include "platform/services/alerts.hpp"
+
+namespace velora {
+namespace {
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void forget(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+}
+}  // namespace
+
+void ENL_Play::RunInit() {
+  platform::Result<platform::StorageLocation> root = engine().system<platform::Net>().bucket_root();
+  if (root) theStorage = root->child("VeloraBand").child("Puzzles");
+  else spdlog::warn("puzzle photos: {}", root.error());
+  _CacheSaveFolder = MyUtils::NameOfCacheFolder();
+  std::error_code ec;
+  std::filesystem::create_directories(_CacheSaveFolder, ec);
+  if (ec) spdlog::warn("puzzle cache folder {}: {}", _CacheSaveFolder, ec.message());
+  _LVCorrect = lines_of(engine().resources().text("PuzzleAnswer").value_or(""));
+  statsInit = true;
+}
+
+void ENL_Play::LoadThePhoto() {
+  theFilePath = _CacheSaveFolder + thePZName + ".jpg";
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(theFilePath, ec)) fetch_ = run(LoadSavedPhoto(false));
+  else fetch_ = run(CRTDownload());
+}
+
+platform::Sequence ENL_Play::CRTDownload() {
+  if (!theStorage) {
+    FailToLoad();
+    co_return;
+  }
+  platform::Net& net = engine().system<platform::Net>();
+  link_ = net.download_link(theStorage->child(linkToLoad));
+  co_await platform::until([this] { return link_.done(); });
+  if (!link_.ok()) {
+    spdlog::warn("puzzle photo {}: no link: {}", linkToLoad, link_.error());
+    FailToLoad();
+    co_return;
+  }
+  download_ = net.get_file(link_.link(), theFilePath);
+  co_await platform::until([this] { return download_.done(); });
+  if (!download_.ok()) {
+    spdlog::warn("puzzle photo {}: download failed: {}", linkToLoad, download_.error());
+    FailToLoad();
+    co_return;
+  }
+  co_await LoadSavedPhoto(true);
+}
+
+platform::Sequence ENL_Play::LoadSavedPhoto(bool fresh) {
+  if (!puzzle::is_whole_jpeg(theFilePath)) {
+    spdlog::warn("puzzle photo {} is not a whole picture; {}", theFilePath, fresh ? "giving up" : "fetching it again");
+    forget(theFilePath);
+    if (fresh) FailToLoad();
+    else co_await CRTDownload();
+    co_return;
+  }
+  photo_request_ = engine().system<platform::Net>().get_image("file://" + theFilePath);
+  co_await platform::until([this] { return photo_request_.done(); });
+  if (!photo_request_.ok()) {
+    // A whole file that still does not decode: fetched again on "Try again".
+    spdlog::warn("puzzle photo {}: {}", theFilePath, photo_request_.error());
+    forget(theFilePath);
+    FailToLoad();
+    co_return;
+  }
+  picture_ = photo_request_.take_image();
+  if (platform::Image* photo = thePhoto.get()) photo->sprite = picture_.asset();
+  canTap = true;
+  if (ENL_Main* main = mControl.get()) main->CompleteLoadALevel();
+}
+
+void ENL_Play::FailToLoad() {
+  engine().system<platform::Alerts>().show(
+      "Connection Error", "Fail to load photo", {"Try again", "Quit"},
+      [self = platform::Ref<ENL_Play>(this)](int choice) {
+        if (ENL_Play* play = self.get()) play->ErrorWhenDownload(choice);
+      });
+}
+
+void ENL_Play::ErrorWhenDownload(int buttonIndex) {
+  if (buttonIndex == 0) {
+    stop(fetch_);
+    fetch_ = run(CRTDownload());
+  } else if (buttonIndex == 1) {
+    if (ENL_Main* main = mControl.get()) main->ClickQuit();
+  }
+}
+
+}  // namespace velora
