@@ -6,6 +6,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
+#include "games/arcade/arcade_look.hpp"
 #include "games/arcade/dedu_vor/jt_chibi.hpp"
 #include "games/arcade/dedu_vor/jt_control.hpp"
 #include "games/arcade/dedu_vor/jt_group.hpp"
@@ -33,12 +34,6 @@ constexpr Vec2 kSideBlock{10, 0.6f};    // inner edges 1.5 from the middle at le
 constexpr Vec2 kBottomBlock{1.8f, 0.5f};
 constexpr Vec2 kChibiSize{3.2f, 4};      // at scale 1, as it waits; a quarter of that in play
 constexpr float kChibiRadius = 1.3f;
-
-Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
-  Object& o = e.create(std::move(name), parent);
-  o.add<platform::Transform>().local_position = at;
-  return o;
-}
 
 Object& make_block(Engine& e, Object& group, Vec2 size) {
   Object& block = world_object(e, "Block", &group);
@@ -82,26 +77,6 @@ Object& make_chibi(Engine& e, Object& play_layout, JTControl& control) {
   return chibi;
 }
 
-Object& make_camera(Engine& e) {
-  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -30});
-  auto& camera = cam.add<platform::Camera>();
-  camera.size = kCameraSize;
-  camera.background = theme::kSkyTop;
-  Object& backdrop = world_object(e, "Backdrop", &cam);
-  auto& sky = backdrop.add<platform::SpriteRenderer>();
-  sky.sprite = e.resources().image("UI/bg_game2");
-  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
-  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
-  sky.order = -100;
-  return cam;
-}
-
-Object& make_panel_text(Object& canvas, std::string name, std::string text, float y) {
-  Object& panel = ui::panel(canvas, std::move(name), Place::center({0, y}, {860, 260}));
-  panel.get<platform::Image>()->raycast_target = false;
-  ui::label(panel, "Label", Place::fill(30), std::move(text), theme::kHeadingSize).bold = true;
-  return panel;
-}
 }  // namespace
 
 void build_dedu_vor(Engine& e) {
@@ -110,7 +85,7 @@ void build_dedu_vor(Engine& e) {
   controller.add<platform::AudioSource>();
   control.soundFX = {e.resources().audio("Sfx/jump"), e.resources().audio("Sfx/lose")};
 
-  make_camera(e);
+  add_world_camera(e, "UI/bg_game2", kCameraSize, theme::kSkyTop);
   Object& play = world_object(e, "_PlayLayout", nullptr);
   control._PlayLayout = &play;
   Object& container = world_object(e, "_container", &play);
@@ -125,12 +100,9 @@ void build_dedu_vor(Engine& e) {
 
   Object& canvas = ui::canvas(e, "Canvas");
   UICommon& common = canvas.add<UICommon>();
-  control._Loading = &make_panel_text(canvas, "_Loading", "Loading\u2026", 0);
-  control._Pregame = &make_panel_text(canvas, "_Pregame", "Tap left or right to jump!", 420);
-  ui::button(canvas, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 110}), "Quit",
-             click_handler(common, &UICommon::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
+  control._Loading = &add_message_panel(canvas, "_Loading", "Loading\u2026", 0);
+  control._Pregame = &add_message_panel(canvas, "_Pregame", "Tap left or right to jump!", 420);
+  add_quit_button(canvas, {40, 40}, click_handler(common, &UICommon::ClickQuit));
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "clickRetry", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",

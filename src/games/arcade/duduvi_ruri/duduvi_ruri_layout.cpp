@@ -9,6 +9,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
+#include "games/arcade/arcade_look.hpp"
 #include "games/arcade/duduvi_ruri/mm_card_turn.hpp"
 #include "games/arcade/duduvi_ruri/mm_control.hpp"
 #include "games/arcade/duduvi_ruri/mm_preload.hpp"
@@ -37,12 +38,6 @@ constexpr float kBoardY = -0.6f;  // centred below the timer and score line
 constexpr int kColumns = 4;
 // Below the pre-game card and the results card.
 const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
-
-Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
-  Object& o = e.create(std::move(name), parent);
-  o.add<platform::Transform>().local_position = at;
-  return o;
-}
 
 // A card face down, at a slot of the 4 × 4 grid, nudged and tilted by the layout.
 void add_card(Engine& e, Object& board, int slot, Vec2 nudge, float tilt) {
@@ -77,19 +72,6 @@ Object& make_scattered_board(Engine& e) {
     add_card(e, board, slot, {kShift[a], kShift[b]}, kTilt[b]);
   }
   return board;
-}
-
-void make_camera(Engine& e) {
-  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -30});
-  auto& camera = cam.add<platform::Camera>();
-  camera.size = kCameraSize;
-  camera.background = theme::kSkyTop;
-  Object& backdrop = world_object(e, "Backdrop", &cam);
-  auto& sky = backdrop.add<platform::SpriteRenderer>();
-  sky.sprite = e.resources().image("UI/bg_game4");
-  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
-  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
-  sky.order = -100;
 }
 
 Object& make_loading(Object& canvas) {
@@ -160,17 +142,14 @@ void build_duduvi_ruri(Engine& e) {
   control._Timer = &timer;
   control._Combo = &combo;
 
-  make_camera(e);
+  add_world_camera(e, "UI/bg_game4", kCameraSize, theme::kSkyTop);
   control._PlayLayout = &world_object(e, "_PlayLayout", nullptr);
 
   Object& canvas = ui::canvas(e, "Canvas");
   UICommon& common = canvas.add<UICommon>();
   control._Loading = &make_loading(canvas);
   control._PlayUI = &make_play_ui(canvas, timer, combo);
-  ui::button(canvas, "ClickQuit", Place::at({0, 1}, {40, -70}, {190, 110}), "Quit",
-             click_handler(common, &UICommon::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
+  add_quit_button(canvas, {40, 70}, click_handler(common, &UICommon::ClickQuit));
   control._Pregame = &make_pregame(canvas, control);
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");

@@ -7,6 +7,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
+#include "games/arcade/arcade_look.hpp"
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
 #include "games/arcade/ro_dav_ezid/ud_enm.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
@@ -39,12 +40,6 @@ constexpr int kMonsterPictures = 4;
 constexpr float kRespawnX = 5.6f;
 constexpr Vec2 kRespawnSize{2, 20};
 const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
-
-Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
-  Object& o = e.create(std::move(name), parent);
-  o.add<platform::Transform>().local_position = at;
-  return o;
-}
 
 platform::SpriteRenderer& add_sprite(Object& o, platform::ImageAsset picture, float size, int order,
                                      platform::Color fallback) {
@@ -108,19 +103,6 @@ void make_respawn(Engine& e, Object& play, UDControl& control, std::string name,
   trigger.uControl = &control;
 }
 
-void make_camera(Engine& e) {
-  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -30});
-  auto& camera = cam.add<platform::Camera>();
-  camera.size = kCameraSize;
-  camera.background = theme::kSkyBottom;
-  Object& backdrop = world_object(e, "Backdrop", &cam);
-  auto& sky = backdrop.add<platform::SpriteRenderer>();
-  sky.sprite = e.resources().image("UI/bg_game3");
-  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
-  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
-  sky.order = -100;
-}
-
 // The rules at the top and a promotion banner at the bottom, clear of the character.
 Object& make_instructions(Object& canvas) {
   Object& instruct = ui::node(canvas, "_Instruct", Place::fill());
@@ -144,7 +126,7 @@ void build_ro_dav_ezid(Engine& e) {
     if (platform::ImageAsset face = e.resources().image(composed_key("Members/face", i))) control.mbPhoto.push_back(face);
   }
 
-  make_camera(e);
+  add_world_camera(e, "UI/bg_game3", kCameraSize, theme::kSkyBottom);
   Object& play = world_object(e, "_Playlayout", nullptr);
   control._Playlayout = &play;
   control._Character = &make_character(e, play);
@@ -166,10 +148,7 @@ void build_ro_dav_ezid(Engine& e) {
                                     theme::kTitleSize, theme::kLight);
   score.bold = true;
   control._ScoreTxt = &score;
-  ui::button(canvas, "ClickQuit", Place::at({0, 1}, {40, -50}, {190, 110}), "Quit",
-             click_handler(common, &UICommon::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
+  add_quit_button(canvas, {40, 50}, click_handler(common, &UICommon::ClickQuit));
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "clickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",

@@ -5,6 +5,7 @@
 #include "core/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "games/arcade/arcade_look.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_bar.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_control.hpp"
@@ -32,12 +33,6 @@ constexpr Vec2 kBlockSize{1.6f, 0.36f};
 constexpr float kBallRadius = 0.34f;
 // The bar reaches from just above the view far up, so no block skips it.
 constexpr Vec2 kBarSize{16, 20};
-
-Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
-  Object& o = e.create(std::move(name), parent);
-  o.add<platform::Transform>().local_position = at;
-  return o;
-}
 
 platform::SpriteRenderer& add_sprite(Engine& e, Object& o, const char* picture, Vec2 size, int order,
                                      platform::Color fallback) {
@@ -101,14 +96,7 @@ Object& make_smoke(Engine& e) {
 }
 
 Object& make_camera(Engine& e, DownControl& control) {
-  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, -50});
-  auto& camera = cam.add<platform::Camera>();
-  camera.size = kCameraSize;
-  camera.background = theme::kSkyBottom;
-  Object& backdrop = world_object(e, "Backdrop", &cam);
-  add_sprite(e, backdrop, "UI/bg_game0",
-             {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize}, -100,
-             platform::Color::clear());
+  Object& cam = add_world_camera(e, "UI/bg_game0", kCameraSize, theme::kSkyBottom, -50);
   Object& bar = world_object(e, "DownBlockBar", &cam, {0, kCameraSize + kBarSize.y / 2 + 0.5f, 0});
   platform::ColliderDef area = platform::box_collider_def(kBarSize);
   area.is_trigger = true;
@@ -117,12 +105,6 @@ Object& make_camera(Engine& e, DownControl& control) {
   return cam;
 }
 
-Object& make_panel_text(Object& parent, std::string name, std::string text, float y) {
-  Object& panel = ui::panel(parent, std::move(name), Place::center({0, y}, {860, 260}));
-  panel.get<platform::Image>()->raycast_target = false;
-  ui::label(panel, "Label", Place::fill(30), std::move(text), theme::kHeadingSize).bold = true;
-  return panel;
-}
 }  // namespace
 
 void build_rure_vazo_zid_edora(Engine& e) {
@@ -145,8 +127,8 @@ void build_rure_vazo_zid_edora(Engine& e) {
   control._SmokeFX = &smoke;
 
   Object& canvas = ui::canvas(e, "Canvas");
-  control._Loading = &make_panel_text(canvas, "_Loading", "Loading\u2026", 0);
-  control._Pregame = &make_panel_text(canvas, "_Pregame", "Hold left or right to tilt the blocks!", -560);
+  control._Loading = &add_message_panel(canvas, "_Loading", "Loading\u2026", 0);
+  control._Pregame = &add_message_panel(canvas, "_Pregame", "Hold left or right to tilt the blocks!", -560);
   Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
   control._PlayUI = &play_ui;
   platform::Image& badge = ui::image(play_ui, "ScoreBadge", Place::at({0.5f, 1}, {0, -40}, {300, 150}), theme::kCard);
@@ -155,10 +137,7 @@ void build_rure_vazo_zid_edora(Engine& e) {
   platform::Text& score = ui::label(badge.object(), "_ScoreTxt", Place::fill(10), "-1", theme::kTitleSize);
   score.bold = true;
   control._ScoreTxt = &score;
-  ui::button(play_ui, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 110}), "Quit",
-             click_handler(control, &DownControl::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
+  add_quit_button(play_ui, {40, 40}, click_handler(control, &DownControl::ClickQuit));
 
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");

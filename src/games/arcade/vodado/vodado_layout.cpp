@@ -6,6 +6,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
+#include "games/arcade/arcade_look.hpp"
 #include "games/arcade/vodado/heart_control.hpp"
 #include "games/arcade/vodado/heart_mem.hpp"
 #include "games/arcade/vodado/heart_tap.hpp"
@@ -110,10 +111,7 @@ void build_vodado(Engine& e) {
   ui::label(pregame, "Label", Place::fill(16), "Tap the hearts of the top photo below!", theme::kBodySize).bold = true;
   control._Pregame = &pregame;
 
-  ui::button(play_ui, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 110}), "Quit",
-             click_handler(control, &HeartControl::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
+  add_quit_button(play_ui, {40, 40}, click_handler(control, &HeartControl::ClickQuit));
   control._Over = &build_results_panel(canvas).object();
 }
 

@@ -1,0 +1,50 @@
+#include "games/arcade/arcade_look.hpp"
+
+#include "platform/ui/layout.hpp"
+#include "platform/world/camera.hpp"
+#include "platform/world/sprite_renderer.hpp"
+#include "platform/world/transform.hpp"
+
+namespace velora {
+
+using platform::Object;
+using platform::Place;
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+
+Object& world_object(platform::Engine& e, std::string name, Object* parent, platform::Vec3 at) {
+  Object& o = e.create(std::move(name), parent);
+  o.add<platform::Transform>().local_position = at;
+  return o;
+}
+
+Object& add_world_camera(platform::Engine& e, std::string_view backdrop, float size, platform::Color background,
+                         float z) {
+  Object& cam = world_object(e, "_TheCam", nullptr, {0, 0, z});
+  auto& camera = cam.add<platform::Camera>();
+  camera.size = size;
+  camera.background = background;
+  Object& back = world_object(e, "Backdrop", &cam);
+  auto& sky = back.add<platform::SpriteRenderer>();
+  sky.sprite = e.resources().image(backdrop);
+  sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
+  sky.size = {2 * size * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * size};
+  sky.order = -100;
+  return cam;
+}
+
+Object& add_message_panel(Object& parent, std::string name, std::string text, float y) {
+  Object& panel = ui::panel(parent, std::move(name), Place::center({0, y}, {860, 260}));
+  panel.get<platform::Image>()->raycast_target = false;
+  ui::label(panel, "Label", Place::fill(30), std::move(text), theme::kHeadingSize).bold = true;
+  return panel;
+}
+
+platform::Button& add_quit_button(Object& parent, platform::Vec2 inset, std::function<void()> on_click) {
+  platform::Button& quit = ui::button(parent, "ClickQuit", Place::at({0, 1}, {inset.x, -inset.y}, {200, 110}),
+                                      "Quit", std::move(on_click), platform::ButtonStyle::Neutral);
+  quit.object().add<platform::BackControl>();
+  return quit;
+}
+
+}  // namespace velora

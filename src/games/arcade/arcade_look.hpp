@@ -1,0 +1,32 @@
+// What the arcade screens share: plain world objects, the camera with its
+// backdrop picture, the white message panels and the quit button.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.hpp"
+#include "platform/math/vec.hpp"
+#include "platform/ui/button.hpp"
+
+namespace velora {
+
+// An object with a Transform at `at` (local to `parent`).
+platform::Object& world_object(platform::Engine& e, std::string name, platform::Object* parent,
+                               platform::Vec3 at = {});
+
+// "_TheCam": an orthographic camera of half-height `size` world units, with
+// the picture `backdrop` filling its view behind everything (the background
+// colour shows where the picture is missing).
+platform::Object& add_world_camera(platform::Engine& e, std::string_view backdrop, float size,
+                                   platform::Color background, float z = -30);
+
+// A white card with one bold line, `y` canvas units above the centre; it
+// lets taps through to the game below.
+platform::Object& add_message_panel(platform::Object& parent, std::string name, std::string text, float y);
+
+// "ClickQuit" in the top-left corner, `inset` in from it; Esc runs it too.
+platform::Button& add_quit_button(platform::Object& parent, platform::Vec2 inset, std::function<void()> on_click);
+
+}  // namespace velora
