@@ -6,6 +6,7 @@
 #include "core/home_layout.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
+#include "games/beat/zivo_ruv_aved_layout.hpp"
 #include "games/arcade/duduvi_ruri/duduvi_ruri_layout.hpp"
 #include "games/arcade/ro_dav_ezid/ro_dav_ezid_layout.hpp"
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
@@ -35,6 +36,7 @@ platform::ScreenBuilder game_screen(int game) {
     case 8: return build_vadez_ez_evav;
     case 9: return build_durozez_orud;
     case 10: return build_deza_dazez_urur;
+    case 11: return build_zivo_ruv_aved;
     default: return {};
   }
 }

@@ -56,6 +56,19 @@ const std::string& LinkRequest::error() const {
   return error_;
 }
 
+Result<std::string> media_link_of(std::string_view reply) {
+  const auto j = nlohmann::json::parse(reply, nullptr, /*allow_exceptions=*/false);
+  if (j.is_discarded() || !j.is_object()) return Error{"the storage reply is not a JSON object"};
+  auto media = j.find("mediaLink");
+  if (media == j.end() || !media->is_string()) return Error{"the storage reply has no mediaLink"};
+  std::string link = media->get<std::string>();
+  const std::string scheme = url_scheme(link);
+  if (scheme != "http" && scheme != "https") {
+    return Error{"the storage reply's mediaLink is not a web address: " + link};
+  }
+  return link;
+}
+
 void LinkRequest::read_reply() const {
   if (read_ || !reply_.done()) return;
   read_ = true;
@@ -63,23 +76,9 @@ void LinkRequest::read_reply() const {
     error_ = reply_.error();
     return;
   }
-  const auto j = nlohmann::json::parse(reply_.text(), nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) {
-    error_ = "the storage reply is not a JSON object";
-    return;
-  }
-  auto media = j.find("mediaLink");
-  if (media == j.end() || !media->is_string()) {
-    error_ = "the storage reply has no mediaLink";
-    return;
-  }
-  const std::string link = media->get<std::string>();
-  const std::string scheme = url_scheme(link);
-  if (scheme != "http" && scheme != "https") {
-    error_ = "the storage reply's mediaLink is not a web address: " + link;
-    return;
-  }
-  link_ = link;
+  auto link = media_link_of(reply_.text());
+  if (link) link_ = std::move(*link);
+  else error_ = link.error();
 }
 
 }  // namespace velora::platform

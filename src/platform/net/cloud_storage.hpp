@@ -33,6 +33,10 @@ class StorageLocation {
   std::string bucket_, path_;
 };
 
+// The download link in a storage reply: its "mediaLink", which must be an
+// http(s) address; an error for anything else.
+Result<std::string> media_link_of(std::string_view reply);
+
 class LinkRequest {
  public:
   LinkRequest() = default;

@@ -1,0 +1,368 @@
+#include "games/beat/zivo_ruv_aved_layout.hpp"
+
+#include <array>
+
+#include "core/click_handler.hpp"
+#include "core/my_utils.hpp"
+#include "core/screen_look.hpp"
+#include "games/beat/ftb_build.hpp"
+#include "games/beat/ftb_calibration.hpp"
+#include "games/beat/ftb_catcher.hpp"
+#include "games/beat/ftb_citem.hpp"
+#include "games/beat/ftb_control.hpp"
+#include "games/beat/ftb_orb.hpp"
+#include "games/beat/ftb_pad.hpp"
+#include "games/beat/ftb_play.hpp"
+#include "games/beat/ftb_song_lib.hpp"
+#include "platform/physics/collider2d.hpp"
+#include "platform/ui/layout.hpp"
+#include "platform/ui/scroll_view.hpp"
+#include "platform/world/camera.hpp"
+#include "platform/world/pool_spawner.hpp"
+#include "platform/world/transform.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Color;
+using platform::Engine;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+constexpr float kCameraSize = 5;  // half the view: 10 units high, 5.6 wide
+constexpr float kUnit = platform::kCanvasSize.y / (2 * kCameraSize);  // canvas units per world unit
+constexpr std::array<float, 4> kLanes = {-1.8f, -0.6f, 0.6f, 1.8f};
+// A pad catcher holds an orb while they are less than 0.58 units (0.19 s)
+// apart: a tap that late still lands as "NOT BAD", and the next orb of the
+// same lane, at least 0.36 s (1.08 units) behind, has not yet come in.
+constexpr Vec2 kPadCatcher{1.0f, 0.66f};
+constexpr float kOrbRadius = 0.25f;
+constexpr float kMissBelow = 1.9f;  // the miss catcher, under the pads
+constexpr float kItemHeight = 180;
+constexpr std::array<Color, 4> kLaneColors = {Color::hex(0xFF5FA2), Color::hex(0x4FC3FF), Color::hex(0x5BE08A),
+                                              Color::hex(0xFFC83D)};
+
+Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
+  Object& o = e.create(std::move(name), parent);
+  o.add<platform::Transform>().local_position = at;
+  return o;
+}
+
+Object& make_orb(Engine& e) {
+  Object& orb = world_object(e, "ORB", nullptr);
+  auto& look = orb.add<FTBOrb>();
+  auto& core = orb.add<platform::SpriteRenderer>();
+  core.sprite = e.resources().image("Sprites/particle_dot");
+  core.fallback = platform::SpriteRenderer::Shape::Disc;
+  core.size = {2.4f * kOrbRadius, 2.4f * kOrbRadius};
+  core.order = 11;
+  platform::ParticleSettings glow;
+  glow.sprite = e.resources().image("Sprites/particle_star");
+  glow.burst = 0;
+  glow.rate = 14;
+  glow.loop = true;
+  glow.lifetime = 0.6f;
+  glow.speed = {0.2f, 0.6f};
+  glow.size = {0.35f, 0.05f};
+  glow.max_particles = 12;
+  auto& pfx = orb.add<platform::ParticleEffect>(glow);
+  pfx.order = 10;
+  pfx.hide_when_done = false;
+  look.myPFX = &pfx;
+  look.myCore = &core;
+  platform::ColliderDef shape = platform::circle_collider_def(kOrbRadius);
+  shape.is_trigger = true;
+  orb.add<platform::Collider2D>(shape);
+  return orb;
+}
+
+Object& make_hit_fx(Engine& e, Object& parent) {
+  Object& fx = world_object(e, "_HitFX", &parent);
+  fx.set_active(false);
+  platform::ParticleSettings burst;
+  burst.sprite = e.resources().image("Sprites/particle_spark");
+  burst.start_color = Color::hex(0xFFF3B0);
+  burst.burst = 16;
+  burst.lifetime = 0.4f;
+  burst.speed = {2, 4.5f};
+  burst.size = {0.35f, 0.05f};
+  burst.drag = 3;
+  burst.max_particles = 16;
+  fx.add<platform::ParticleEffect>(burst).order = 20;
+  return fx;
+}
+
+platform::Text& add_label(Object& parent, std::string name, const Place& place, std::string text, float size,
+                          Color color = theme::kInk) {
+  platform::Text& t = ui::label(parent, std::move(name), place, std::move(text), size, color);
+  t.bold = true;
+  return t;
+}
+
+// The play field: orbs, the camera, and the catchers that ride with it.
+void build_field(Engine& e, FTBPlay& play, FTBBuild& build) {
+  Object& field = world_object(e, "_PlayOBJs", nullptr);
+  play._PlayOBJs = &field;
+  Object& cam = world_object(e, "_CAM", nullptr, {0, 0, FTBPlay::kCameraZ});
+  auto& camera = cam.add<platform::Camera>();
+  camera.size = kCameraSize;
+  camera.background = Color::hex(0x1B1433);
+  platform::SpriteRenderer& sky = world_object(e, "Backdrop", &cam).add<platform::SpriteRenderer>();
+  sky.sprite = e.resources().image("UI/bg_game11");
+  sky.color = sky.sprite ? Color{0.45f, 0.4f, 0.6f, 1} : Color::clear();
+  sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
+  sky.order = -100;
+  play._CAM = &cam;
+
+  Object& orbs = world_object(e, "_OrbCTN", &field);
+  build._OrbCTN = &orbs;
+  build._OrbPRF = make_orb;
+  build._CLByPosi.assign(kLaneColors.begin(), kLaneColors.end());
+
+  Object& rig = world_object(e, "Catchers", &field);
+  play._CatcherRig = &rig;
+  Object& hit = make_hit_fx(e, field);
+  e.system<platform::PoolSpawner>().prewarm(hit, platform::PoolSpawner::kDefaultCapacity);
+  for (size_t i = 0; i < kLanes.size(); ++i) {
+    Object& pad = world_object(e, composed_key("_TheCatchers", static_cast<int>(i)), &rig, {kLanes[i], play._StartY, 0});
+    platform::ColliderDef area = platform::box_collider_def(kPadCatcher);
+    area.is_trigger = true;
+    pad.add<platform::Collider2D>(area);
+    auto& catcher = pad.add<FTBCatcher>();
+    catcher.pControl = &play;
+    catcher._HitFX = &hit;
+    play._TheCatchers.push_back(&catcher);
+  }
+  Object& miss = world_object(e, "MissCatcher", &rig, {0, play._StartY - kMissBelow, 0});
+  platform::ColliderDef floor = platform::box_collider_def({8, 0.4f});
+  floor.is_trigger = true;
+  miss.add<platform::Collider2D>(floor);
+  auto& missCatcher = miss.add<FTBCatcher>();
+  missCatcher.imThePad = false;
+  missCatcher.pControl = &play;
+  play._TheCatchers.push_back(&missCatcher);
+}
+
+// Where a world point of the view's lower part sits on the canvas, relative to its bottom centre.
+Vec2 canvas_of_catcher(float lane_x, float below_centre) {
+  return {lane_x * kUnit, platform::kCanvasSize.y / 2 + below_centre * kUnit};
+}
+
+void build_play_gui(Object& play_ui, FTBPlay& play) {
+  Object& gui = ui::node(play_ui, "_TheGUI", Place::fill());
+  play._TheGUI = &gui;
+  Object& gears = ui::node(gui, "_Gears", Place::fill());
+  play._Gears = &gears;
+  const Vec2 line = canvas_of_catcher(0, play._StartY);
+  ui::image(gears, "HitLine", Place::at({0.5f, 0}, {0, line.y - 3}, {1080, 6}), Color{1, 1, 1, 0.55f})
+      .raycast_target = false;
+  for (size_t i = 0; i < kLanes.size(); ++i) {
+    const int lane = static_cast<int>(i);
+    const Vec2 at = canvas_of_catcher(kLanes[i], play._StartY);
+    Object& node = ui::node(gui, composed_key("Lane", lane), Place::at({0.5f, 0}, {at.x, at.y - 110}, {226, 220}));
+    platform::Image& face = ui::image(node, "TapOnMe", Place::fill(), Color::white(),
+                                      play.engine().resources().image(composed_key("Sprites/pad", lane)));
+    if (!face.sprite) {
+      face.color = kLaneColors[i];
+      face.corner_radius = 40;
+    }
+    face.preserve_aspect = true;
+    face.object().add<FTBPad>().myCatcher = play._TheCatchers[i];
+  }
+  platform::Text& quality = add_label(gui, "tapQuality", Place::at({0.5f, 0}, {0, 760}, {900, 120}), "",
+                                      theme::kTitleSize, theme::kAccent);
+  play.tapQuality = &quality;
+  play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", theme::kHeadingSize,
+                             theme::kLight);
+  platform::Image& track = ui::image(gui, "_ProSlide", Place::at({0.5f, 1}, {60, -70}, {760, 24}),
+                                     Color{1, 1, 1, 0.25f});
+  track.corner_radius = 12;
+  track.raycast_target = false;
+  platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kSecondary);
+  fill.corner_radius = 12;
+  fill.raycast_target = false;
+  auto& progress = track.object().add<platform::Slider>();
+  progress.interactable = false;
+  progress.fill = &fill;
+  play._ProSlide = &progress;
+  ui::button(gui, "ClickQuit", Place::at({0, 1}, {30, -30}, {170, 100}), "Quit",
+             click_handler(play, &FTBPlay::ClickQuit), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+}
+
+// The title rises into place above the rule and the second line sinks
+// below it: each sits in a row of its own, at (0, 0) when at rest.
+void build_banner(Object& play_ui, FTBPlay& play) {
+  Object& banner = ui::node(play_ui, "_PrePlay", Place::center({0, 260}, {1000, 300}));
+  play._PrePlay = &banner.add<platform::CanvasGroup>();
+  Object& songRow = ui::node(banner, "SongRow", Place::center({0, 55}, {1000, 110}));
+  platform::Text& song = add_label(songRow, "_PPSong", Place::center({0, -30}, {1000, 110}), "", theme::kTitleSize,
+                                   theme::kLight);
+  song.min_font_size = 44;
+  play._PPSong = &song;
+  Object& singerRow = ui::node(banner, "SingerRow", Place::center({0, -50}, {900, 70}));
+  play._PPSinger = &add_label(singerRow, "_PPSinger", Place::center({0, 30}, {900, 70}), "Catch every beat!",
+                              theme::kBodySize, theme::kAccent)
+                         .object();
+  play._PPLine = ui::image(banner, "_PPLine", Place::center({0, 0}, {160, 6}), theme::kAccent)
+                     .object()
+                     .get<platform::RectTransform>();
+  banner.set_active(false);
+}
+
+void build_over(Object& play_ui, FTBPlay& play) {
+  Object& over = ui::node(play_ui, "_Over", Place::fill());
+  play._Over = &over;
+  ui::blocker(over);
+  Object& card = ui::panel(over, "Card", Place::center({0, 0}, {900, 900}));
+  card.get<platform::Image>()->drop_shadow = true;
+  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "Song complete!", theme::kTitleSize,
+            theme::kPrimary);
+  play.cScore = &add_label(card, "cScore", Place::at({0.5f, 1}, {0, -250}, {820, 90}), "", theme::kHeadingSize);
+  play.bScore = &add_label(card, "bScore", Place::at({0.5f, 1}, {0, -350}, {820, 70}), "", theme::kBodySize,
+                           theme::kInkSoft);
+  ui::button(card, "ClickReplayGame", Place::at({0.5f, 0}, {0, 230}, {560, 140}), "Play again",
+             click_handler(play, &FTBPlay::ClickReplayGame), platform::ButtonStyle::Accent);
+  ui::button(card, "ClickQuit", Place::at({0.5f, 0}, {0, 60}, {560, 140}), "Songs",
+             click_handler(play, &FTBPlay::ClickQuit), platform::ButtonStyle::Neutral);
+}
+
+Object& make_item(Engine& e) {
+  Object& holder = e.create("Item");
+  platform::RectTransform& rect = holder.add<platform::RectTransform>();
+  ui::apply(rect, Place::at({0.5f, 1}, {0, 0}, {940, kItemHeight}));
+  auto& item = holder.add<FTBCItem>();
+  platform::Button& face = ui::button(holder, "ClickMe", Place::fill(), "", {}, platform::ButtonStyle::Plain);
+  face.on_click = click_handler(item, &FTBCItem::ClickMe);
+  platform::Image& card = *face.object().get<platform::Image>();
+  card.color = theme::kCard;
+  card.corner_radius = theme::kRadius;
+  card.drop_shadow = true;
+  platform::Text& name = ui::label(face.object(), "theName", Place::at({0, 1}, {40, -24}, {700, 80}), "",
+                                   theme::kBodySize);
+  name.bold = true;
+  name.align = platform::Text::Align::Left;
+  name.min_font_size = 30;
+  item.theName = &name;
+  platform::Text& best = ui::label(face.object(), "theBest", Place::at({0, 0}, {40, 22}, {700, 60}), "",
+                                   theme::kSmallSize, theme::kInkSoft);
+  best.align = platform::Text::Align::Left;
+  item.theBest = &best;
+  const Place icon = Place::at({1, 0.5f}, {-40, 0}, {120, 120});
+  item.icDown = &add_emblem(face.object(), "icDown", icon, "UI/glyph_download", "\u2193", theme::kSecondary);
+  item.icPlay = &add_emblem(face.object(), "icPlay", icon, "UI/glyph_play", "\u25B6", theme::kGood);
+  for (Object* o : {item.icDown.get(), item.icPlay.get()}) {
+    if (auto* img = o->get<platform::Image>()) img->raycast_target = false;
+  }
+  return holder;
+}
+
+void build_list(Object& canvas, FTBControl& control, FTBSongLib& lib, FTBCalibration& calibration) {
+  Object& list = ui::node(canvas, "_Container", Place::fill());
+  lib._Container = &list;
+  add_backdrop(list, "UI/bg_game11");
+  add_label(list, "Title", Place::at({0.5f, 1}, {0, -70}, {900, 110}), "Zivo Ruv Aved", theme::kTitleSize,
+            theme::kLight);
+  add_label(list, "Hint", Place::at({0.5f, 1}, {0, -175}, {900, 60}), "Pick a song and catch the beats",
+            theme::kSmallSize, theme::kLight);
+  platform::Image& view = ui::image(list, "Songs", Place::at({0.5f, 1}, {0, -260}, {1000, 1440}), Color::clear());
+  view.object().add<platform::Mask>();
+  auto& scroll = view.object().add<platform::ScrollView>();
+  Object& content = ui::node(view.object(), "_TheScroll", Place::at({0.5f, 1}, {0, 0}, {1000, 100}));
+  lib._TheScroll = content.get<platform::RectTransform>();
+  scroll.content = lib._TheScroll;
+  lib._ItemTemplate = make_item;
+  lib._ItemHeight = kItemHeight;
+  ui::button(list, "ClickCalibrate", Place::at({1, 0}, {-40, 60}, {400, 130}), "Tap timing",
+             click_handler(calibration, &FTBCalibration::ClickCalibrate), platform::ButtonStyle::Secondary);
+  ui::button(list, "ClickQuit", Place::at({0, 0}, {40, 60}, {520, 130}), "Back to the hub",
+             click_handler(control, &FTBControl::ClickQuit), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+}
+
+void build_download_dialog(Object& canvas, FTBSongLib& lib) {
+  Object& dialog = ui::node(canvas, "_DownloadDialog", Place::fill());
+  lib._DownloadDialog = &dialog;
+  ui::blocker(dialog);
+  Object& card = ui::panel(dialog, "Card", Place::center({0, 0}, {860, 520}));
+  card.get<platform::Image>()->drop_shadow = true;
+  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {760, 90}), "Downloading\u2026", theme::kHeadingSize);
+  platform::Image& track = ui::image(card, "_DProgress", Place::center({0, 10}, {700, 40}), theme::kCardShade);
+  track.corner_radius = 20;
+  platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kPrimary);
+  fill.corner_radius = 20;
+  fill.raycast_target = false;
+  auto& bar = track.object().add<platform::Slider>();
+  bar.min = 0;
+  bar.max = 10;
+  bar.interactable = false;
+  bar.fill = &fill;
+  lib._DProgress = &bar;
+  ui::button(card, "CancelTheDowload", Place::at({0.5f, 0}, {0, 50}, {420, 120}), "Cancel",
+             click_handler(lib, &FTBSongLib::CancelTheDowload), platform::ButtonStyle::Neutral);
+}
+void build_calibration(Object& canvas, FTBCalibration& calibration) {
+  Object& panel = ui::node(canvas, "_Calibration", Place::fill());
+  calibration._Calibration = &panel;
+  ui::blocker(panel);
+  Object& card = ui::panel(panel, "Card", Place::center({0, 0}, {900, 1100}));
+  card.get<platform::Image>()->drop_shadow = true;
+  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 100}), "Timing", theme::kTitleSize, theme::kPrimary);
+  platform::Text& proposal = ui::label(card, "_Proposal", Place::at({0.5f, 1}, {0, -190}, {800, 130}), "",
+                                       theme::kBodySize, theme::kInkSoft);
+  calibration._Proposal = &proposal;
+  platform::Image& pad = ui::image(card, "TapAlong", Place::center({0, 20}, {360, 360}), theme::kSecondary);
+  pad.corner_radius = 180;
+  pad.object().add<FTBTapAlong>().calibration = &calibration;
+  add_label(pad.object(), "Label", Place::fill(20), "TAP", theme::kTitleSize, theme::kLight);
+  ui::button(card, "ClickUseOffset", Place::at({0.5f, 0}, {0, 210}, {520, 130}), "Use it",
+             click_handler(calibration, &FTBCalibration::ClickUseOffset), platform::ButtonStyle::Accent);
+  ui::button(card, "ClickCloseCalibration", Place::at({0.5f, 0}, {0, 60}, {520, 130}), "Close",
+             click_handler(calibration, &FTBCalibration::ClickCloseCalibration), platform::ButtonStyle::Neutral);
+}
+}  // namespace
+
+void build_zivo_ruv_aved(Engine& e) {
+  Object& root = e.create("GM11");
+  auto& control = root.add<FTBControl>();
+  Object& libObject = e.create("_TheLIB", &root);
+  auto& lib = libObject.add<FTBSongLib>();
+  Object& playObject = e.create("_TheGamePlay", &root);
+  auto& play = playObject.add<FTBPlay>();
+  play.sPlayer = &playObject.add<platform::AudioSource>();
+  auto& build = e.create("bControl", &root).add<FTBBuild>();
+  Object& calibrationObject = e.create("_TheCalibration", &root);
+  auto& calibration = calibrationObject.add<FTBCalibration>();
+  calibration.clickPlayer = &calibrationObject.add<platform::AudioSource>();
+  calibration.clickClip = e.resources().audio("Sfx/tick");
+  control._TheLIB = &lib;
+  lib.fControl = &control;
+  lib._TheGamePlay = &play;
+  play.fControl = &control;
+  play.bControl = &build;
+  build.plControl = &play;
+
+  build_field(e, play, build);
+
+  Object& canvas = ui::canvas(e, "Canvas");
+  build_list(canvas, control, lib, calibration);
+  Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
+  play._PlayUI = &play_ui;
+  build_play_gui(play_ui, play);
+  build_banner(play_ui, play);
+  Object& loading = ui::panel(play_ui, "_Loading", Place::center({0, 0}, {700, 220}));
+  add_label(loading, "Label", Place::fill(20), "Loading\u2026", theme::kHeadingSize);
+  play._Loading = &loading;
+  build_over(play_ui, play);
+  build_download_dialog(canvas, lib);
+  build_calibration(canvas, calibration);
+  control._AllContainer = {lib._Container, play._PlayUI, lib._DownloadDialog, calibration._Calibration};
+  for (const auto& panel : control._AllContainer) panel->set_active(false);
+  play._PlayOBJs->set_active(false);
+}
+
+}  // namespace velora

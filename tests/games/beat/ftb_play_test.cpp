@@ -1,0 +1,213 @@
+// The play loop end to end: a bot taps the pads at the beat times of a
+// generated song on the null audio device, through the real hit testing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "beat_run.hpp"
+#include "games/beat/ftb_catcher.hpp"
+#include "games/beat/ftb_scoring.hpp"
+#include "platform/input/input.hpp"
+
+namespace velora {
+namespace {
+using testing_beat::BeatRun;
+
+constexpr int kSong = 1;
+constexpr double kFrame = 1.0 / 120;
+
+struct BotPlay {
+  std::map<std::string, int> qualities;
+  int untracked = 0;  // beats whose orb no pad held at the tap
+};
+
+// For each beat in file order: steps to the frame whose song time is nearest
+// the beat plus `lateness`, then taps the pad that holds the beat's orb.
+BotPlay play_along(BeatRun& run, double lateness) {
+  BotPlay out;
+  FTBPlay& play = run.play();
+  const std::vector<float> beats = play.theTimingNode;
+  for (float beat : beats) {
+    while (play.SongTime() + kFrame / 2 < beat + lateness) run.h().step();
+    const float height = play._StartY + play._MoveSpeed * (beat + play.theDelayToStart);
+    int lane = -1;
+    for (int i = 0; i < 4; ++i) {
+      platform::Object* orb = play._TheCatchers[static_cast<size_t>(i)]->currentORB.get();
+      if (orb && std::fabs(orb->get<platform::Transform>()->position().y - height) < 1e-3f) lane = i;
+    }
+    if (lane < 0) {
+      ++out.untracked;
+      continue;
+    }
+    EXPECT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe")) << "the pad is on screen";
+    ++out.qualities[run.text("tapQuality")];
+  }
+  return out;
+}
+
+int expected_score(int beats, int points) {
+  int score = 0;
+  for (int row = 1; row <= beats; ++row) score += points * MultiplierOfRow(row);
+  return score;
+}
+
+void start_song(BeatRun& run) {
+  run.have_song(kSong);
+  run.open();
+  ASSERT_TRUE(run.wait_list()) << "online check passes";
+  run.lib().PickASong(kSong);
+  ASSERT_TRUE(run.wait_play()) << "the song loads";
+}
+
+TEST(FTBPlay, ABotOnTheBeatsScoresAllPerfect) {
+  BeatRun run;
+  start_song(run);
+  const int beats = static_cast<int>(run.play().theTimingNode.size());
+  ASSERT_GE(beats, 30) << "a generated song";
+  BotPlay bot = play_along(run, 0);
+  EXPECT_EQ(bot.untracked, 0) << "every orb was on its pad at its beat";
+  EXPECT_EQ(bot.qualities["PERFECT"], beats) << "every tap on the beat is PERFECT";
+  EXPECT_EQ(run.play().rowTap, beats) << "no miss in between";
+  ASSERT_TRUE(run.step_until([&] { return run.shown("_Over"); })) << "the end panel comes";
+  const int score = expected_score(beats, 5);
+  EXPECT_EQ(run.play().theSCORE, score);
+  EXPECT_EQ(run.text("_Over/Card/cScore"), "BEST SCORE: : " + std::to_string(score)) << "a first score is a best";
+  EXPECT_EQ(run.text("_Over/Card/bScore"), "") << "no earlier best";
+  EXPECT_EQ(run.h().store().get_int("RideDovaRividur1", -1), score) << "the best is stored";
+  EXPECT_FALSE(run.play().sPlayer->is_playing()) << "the music has stopped";
+}
+
+TEST(FTBPlay, TapsAHundredAndFiftyMillisecondsLateAreNotBad) {
+  BeatRun run;
+  run.h().store().set_int("RideDovaRividur1", 100000);
+  start_song(run);
+  const int beats = static_cast<int>(run.play().theTimingNode.size());
+  BotPlay bot = play_along(run, 0.150);
+  EXPECT_EQ(bot.untracked, 0) << "0.45 units off, the orb is still on its pad";
+  EXPECT_EQ(bot.qualities["NOT BAD"], beats) << "0.45 units is beyond 0.4";
+  ASSERT_TRUE(run.step_until([&] { return run.shown("_Over"); }));
+  const int score = expected_score(beats, 1);
+  EXPECT_EQ(run.text("_Over/Card/cScore"), "SCORE: " + std::to_string(score)) << "below the stored best";
+  EXPECT_EQ(run.text("_Over/Card/bScore"), "BEST SCORE: 100000");
+  EXPECT_EQ(run.h().store().get_int("RideDovaRividur1", -1), 100000) << "the best stays";
+}
+
+TEST(FTBPlay, UntouchedOrbsAreMissedAndTheSongEndsOnNoScore) {
+  BeatRun run;
+  start_song(run);
+  FTBPlay& play = run.play();
+  EXPECT_FLOAT_EQ(play._ProSlide->value(), 0) << "the progress starts at 0";
+  EXPECT_TRUE(run.h().tap("Lane0/TapOnMe"));
+  EXPECT_EQ(run.text("tapQuality"), "") << "a tap on an empty pad is no miss and no judgement";
+  const float first = play.theTimingNode.front();
+  ASSERT_TRUE(run.step_until([&] { return play.SongTime() > first + 0.3; }));
+  EXPECT_EQ(run.text("tapQuality"), "MISS") << "the first orb passed its pad untouched";
+  float progress = 0;
+  ASSERT_TRUE(run.step_until([&] {
+    if (play.wePlaying) progress = play._ProSlide->value();
+    return run.shown("_Over");
+  }));
+  EXPECT_NEAR(progress, 1, 0.01) << "the progress reaches 1 at the end";
+  EXPECT_EQ(run.text("_Over/Card/cScore"), "NO SCORE");
+  EXPECT_EQ(run.text("_Over/Card/bScore"), "");
+  EXPECT_FALSE(run.h().store().has("RideDovaRividur1")) << "nothing stored";
+  EXPECT_EQ(run.build().beats_given(), static_cast<int>(play.theTimingNode.size()))
+      << "every missed orb went back to the pool and on to the next beat";
+}
+
+// The canvas point of a pad's centre.
+platform::Vec2 pad_centre(BeatRun& run, int lane) {
+  platform::Object* pad = platform::find_by_object_path(run.h().engine(), "Lane" + std::to_string(lane) + "/TapOnMe");
+  return pad->get<platform::RectTransform>()->canvas_rect().center();
+}
+
+// Puts `orb` on `lane`'s catcher, `ahead` world units above where the
+// catcher stands now, as that catcher's tracked orb.
+void hand_orb(BeatRun& run, int lane, platform::Object& orb, float ahead) {
+  FTBPlay& play = run.play();
+  FTBCatcher& catcher = *play._TheCatchers[static_cast<size_t>(lane)];
+  const double now = run.h().engine().clock().unscaled_time();
+  orb.get<platform::Transform>()->set_position({0, play.CatcherHeightAt(now) + ahead, 0});
+  catcher.currentORB = &orb;
+  catcher.IHaveFriend = true;
+}
+
+TEST(FTBPlay, PadsPressedTogetherEachJudgeTheirOwnLane) {
+  BeatRun run;
+  start_song(run);
+  run.h().step_seconds(1);
+  FTBPlay& play = run.play();
+  auto& pool = run.build()._Pool;
+  hand_orb(run, 0, *pool[0], 0);
+  hand_orb(run, 3, *pool[1], 0.3f);
+  auto& input = run.h().engine().system<platform::Input>();
+  const double now = run.h().engine().clock().unscaled_time();
+  input.push_down(1, pad_centre(run, 0), now);
+  input.push_down(2, pad_centre(run, 3), now);
+  run.h().step();
+  EXPECT_EQ(play.rowTap, 2) << "two fingers, two catches";
+  EXPECT_EQ(play.theSCORE, 5 + 3) << "a PERFECT on lane 0 and a GOOD on lane 3";
+  EXPECT_FALSE(play._TheCatchers[0]->IHaveFriend);
+  EXPECT_FALSE(play._TheCatchers[3]->IHaveFriend);
+}
+
+TEST(FTBPlay, ATapIsJudgedAtTheTimeOfItsInputEvent) {
+  BeatRun run;
+  start_song(run);
+  run.h().step_seconds(1);
+  FTBPlay& play = run.play();
+  hand_orb(run, 2, *run.build()._Pool[0], 0);
+  // The finger went down 0.1 s before the frame that delivers it: the orb
+  // was 0.3 units short of the catcher then, although it is on it now.
+  const double now = run.h().engine().clock().unscaled_time();
+  run.h().engine().system<platform::Input>().push_down(1, pad_centre(run, 2), now - 0.1);
+  run.h().step();
+  EXPECT_EQ(run.text("tapQuality"), "GOOD") << "0.3 units from the catcher at the event";
+  EXPECT_EQ(play.theSCORE, 3);
+}
+
+TEST(FTBPlay, QuittingDuringTheLeadInKeepsTheListSilent) {
+  BeatRun run;
+  start_song(run);
+  run.h().step_seconds(1);
+  EXPECT_TRUE(run.h().tap("_TheGUI/ClickQuit"));
+  EXPECT_TRUE(run.shown("_Container")) << "back on the list";
+  run.h().step_seconds(3);
+  EXPECT_FALSE(run.play().sPlayer->is_playing()) << "the music never starts";
+  EXPECT_FALSE(run.shown("_PlayUI"));
+}
+
+TEST(FTBPlay, ReplayStartsTheSameSongAgain) {
+  BeatRun run;
+  start_song(run);
+  run.play()._EndTime = run.h().engine().clock().time();  // the song is over now
+  ASSERT_TRUE(run.step_until([&] { return run.shown("_Over"); }));
+  EXPECT_TRUE(run.h().tap("ClickReplayGame"));
+  ASSERT_TRUE(run.wait_play()) << "loaded again";
+  EXPECT_EQ(run.play().thePlayingSongID, kSong);
+  EXPECT_EQ(run.play().theSCORE, 0);
+  EXPECT_FALSE(run.shown("_Over"));
+  EXPECT_EQ(run.build().beats_given(), 30) << "orbs laid out from the first beat";
+}
+
+TEST(FTBPlay, ACorruptSongFileIsDeletedAndTheListComesBack) {
+  BeatRun run;
+  run.have_song(5);
+  { std::ofstream(run.song_file(5), std::ios::trunc) << "not an mp3 at all"; }
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  run.lib().PickASong(5);
+  ASSERT_TRUE(run.wait_alert());
+  EXPECT_EQ(run.alert(), "Error");
+  EXPECT_FALSE(std::filesystem::exists(run.song_file(5))) << "deleted, so it can be downloaded again";
+  EXPECT_TRUE(run.h().tap("Alert/OK"));
+  EXPECT_TRUE(run.shown("_Container")) << "back on the list";
+  EXPECT_TRUE(run.shown("Item 5/ClickMe/icDown")) << "the song shows its download icon";
+}
+
+}  // namespace
+}  // namespace velora

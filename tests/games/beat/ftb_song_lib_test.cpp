@@ -1,0 +1,156 @@
+// The song list and its downloads against the content server, with faults
+// injected on the probe page, the link request and the song file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "beat_run.hpp"
+#include "platform/ui/slider.hpp"
+
+namespace velora {
+namespace {
+using platform::Fault;
+using testing_beat::BeatRun;
+
+const std::string kSongPath = "/storage/velora-fan-content/VeloraBand/ZivoRuvAved/nb4.mp3";
+
+std::string item(int i, std::string_view part) { return "Item " + std::to_string(i) + "/ClickMe/" + std::string(part); }
+
+// A rewarded video when one is ready, else an interstitial request.
+bool advert_shown(BeatRun& run, const AdsNetwork& ads) {
+  return run.shown("RewardedVideo") || ads.interstitials_due() > 0;
+}
+
+bool no_file_left(BeatRun& run, int i) {
+  const std::filesystem::path f = run.song_file(i);
+  return !std::filesystem::exists(f) && !std::filesystem::exists(f.string() + ".part");
+}
+
+// Asks for song 4 and confirms the download.
+void ask_for_song_4(BeatRun& run) {
+  run.lib().PickASong(4);
+  ASSERT_EQ(run.alert(), "Download") << "a missing song asks first";
+  ASSERT_TRUE(run.h().tap("Alert/YEAH"));
+}
+
+TEST(FTBSongLib, ProbeAnsweringAnErrorStatusOpensTheConnectionAlert) {
+  BeatRun run;
+  run.server().inject("/probe.html", Fault::status_code(503));
+  run.open();
+  ASSERT_TRUE(run.wait_alert());
+  EXPECT_EQ(run.alert(), "Connection Error") << "an HTTP error status fails the check";
+  EXPECT_FALSE(run.shown("_Container")) << "no list before a check succeeds";
+  run.server().clear_faults();
+  ASSERT_TRUE(run.h().tap("Alert/Try again"));
+  EXPECT_TRUE(run.wait_list()) << "the check runs again and passes";
+}
+
+TEST(FTBSongLib, QuitFromTheConnectionAlertGoesHome) {
+  BeatRun run;
+  run.server().inject("/probe.html", Fault::status_code(500));
+  run.open();
+  ASSERT_TRUE(run.wait_alert());
+  ASSERT_TRUE(run.h().tap("Alert/Quit"));
+  run.h().step();
+  EXPECT_EQ(run.h().engine().screen_name(), "Home");
+}
+
+TEST(FTBSongLib, ListsTheLastTitleOnTopAndSongZeroAtTheBottom) {
+  BeatRun run;
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  const auto& items = run.lib()._ListItems;
+  ASSERT_EQ(items.size(), 13u);
+  const float h = run.lib()._ItemHeight;
+  for (int i = 0; i < 13; ++i) {
+    const auto* rect = items[static_cast<size_t>(i)]->get<platform::RectTransform>();
+    EXPECT_FLOAT_EQ(rect->anchored_position.y, -(12 - i) * 1.25f * h - 10) << "song " << i;
+    EXPECT_EQ(items[static_cast<size_t>(i)]->name(), "Item " + std::to_string(i));
+    EXPECT_TRUE(run.shown(item(i, "icDown"))) << "nothing downloaded: a download icon on song " << i;
+    EXPECT_FALSE(run.shown(item(i, "icPlay")));
+  }
+  EXPECT_EQ(run.text(item(0, "theName")), run.lib()._SongsNames[0]);
+  EXPECT_NE(run.lib()._SongsNames[12].find(" - "), std::string::npos) << "title, then the line-up";
+}
+
+TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
+  BeatRun run;
+  AdsNetwork& ads = run.add_ads();
+  run.h().store().set_int("RideDovaRividur4", 77);
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  ask_for_song_4(run);
+  EXPECT_TRUE(run.shown("_DownloadDialog")) << "the progress dialog is up";
+  ASSERT_TRUE(run.step_until([&] { return run.shown(item(4, "icPlay")); })) << "the download ends";
+  run.h().step(2);
+  EXPECT_FALSE(run.shown("_DownloadDialog"));
+  EXPECT_TRUE(std::filesystem::exists(run.song_file(4))) << "kept in ZivoRuvAved in the data folder";
+  EXPECT_FLOAT_EQ(run.lib()._DProgress->value(), 10) << "the bar spans 0 to 10";
+  EXPECT_TRUE(advert_shown(run, ads)) << "an advert after the download";
+  EXPECT_EQ(run.text(item(4, "theBest")), "BEST: 77") << "the row shows the song's best";
+  if (run.shown("RewardedVideo")) {
+    ASSERT_TRUE(run.h().tap("RewardedVideo/Close")) << "the video can be closed";
+  }
+  // Picking it now plays it without a request.
+  const uint64_t requests = run.server().requests();
+  run.lib().PickASong(4);
+  EXPECT_TRUE(run.wait_play());
+  EXPECT_EQ(run.server().requests(), requests) << "a downloaded song needs no network";
+}
+
+TEST(FTBSongLib, ACutDownloadLeavesNoFileAndOffersARetry) {
+  BeatRun run;
+  AdsNetwork& ads = run.add_ads();
+  run.server().inject(kSongPath, Fault::of(Fault::Kind::CutConnection));
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  ask_for_song_4(run);
+  ASSERT_TRUE(run.wait_alert());
+  EXPECT_EQ(run.alert(), "Error");
+  EXPECT_TRUE(no_file_left(run, 4)) << "half a song never becomes a playable file";
+  run.h().step(2);
+  EXPECT_FALSE(run.shown("_DownloadDialog")) << "hidden after a failed transfer";
+  EXPECT_FALSE(advert_shown(run, ads)) << "no advert for a failed download";
+  run.server().clear_faults();
+  ASSERT_TRUE(run.h().tap("Alert/Try again"));
+  EXPECT_TRUE(run.step_until([&] { return run.shown(item(4, "icPlay")); })) << "a fresh download of the same song";
+}
+
+TEST(FTBSongLib, ALinkThatCannotBeResolvedMakesNoFileRequest) {
+  BeatRun run;
+  run.server().inject("/storage/v1/", Fault::status_code(500));
+  run.server().inject(kSongPath, Fault::status_code(410));  // would show if it were asked
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  ask_for_song_4(run);
+  ASSERT_TRUE(run.wait_alert());
+  EXPECT_EQ(run.alert(), "Error");
+  EXPECT_TRUE(run.shown("_DownloadDialog")) << "the dialog stays until the alert is answered";
+  ASSERT_TRUE(run.h().tap("Alert/Cancel"));
+  EXPECT_FALSE(run.shown("_DownloadDialog"));
+  EXPECT_TRUE(run.shown("_Container"));
+  EXPECT_TRUE(no_file_left(run, 4));
+}
+
+TEST(FTBSongLib, CancellingADownloadShowsNoAdvertAndNoAlert) {
+  BeatRun run;
+  AdsNetwork& ads = run.add_ads();
+  run.server().inject(kSongPath, Fault::slow_body(64 * 1024));
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  ask_for_song_4(run);
+  ASSERT_TRUE(run.step_until([&] { return run.lib()._DProgress->value() > 0; })) << "bytes arrive";
+  const float progress = run.lib()._DProgress->value();
+  EXPECT_LT(progress, 10);
+  ASSERT_TRUE(run.h().tap("CancelTheDowload"));
+  EXPECT_FALSE(run.shown("_DownloadDialog")) << "hidden at once";
+  run.h().step_seconds(1);
+  EXPECT_EQ(run.alert(), "") << "no alert for a cancelled download";
+  EXPECT_FALSE(advert_shown(run, ads)) << "no advert";
+  EXPECT_TRUE(run.step_until([&] { return no_file_left(run, 4); })) << "the transfer's worker removes its part file";
+  EXPECT_TRUE(run.shown(item(4, "icDown")));
+}
+
+}  // namespace
+}  // namespace velora
