@@ -71,7 +71,10 @@ TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
                            "quit\n";
   testing_support::Child velora({"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
                                  "--offline", "--window", "540x960"},
-                                {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}});
+                                {{"DISPLAY", x.display()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 // The X and GL driver stack leaks at exit, outside our code.
+                                 {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
   while (velora.read_line()) {
   }
   const int code = velora.wait_exit();
