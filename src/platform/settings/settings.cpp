@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
+#include <type_traits>
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 #include <sstream>
@@ -11,14 +13,37 @@ namespace velora::platform {
 namespace {
 using nlohmann::json;
 
+// Whether `v` can become a T without loss or undefined behaviour: a JSON
+// number converts to any arithmetic type, but 4e71 into an int is undefined.
+template <class T>
+bool fits(const json& v) {
+  if constexpr (std::is_same_v<T, bool>) {
+    return v.is_boolean();
+  } else if constexpr (std::is_integral_v<T>) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max());
+    if (v.is_number_integer()) {
+      const int64_t i = v.get<int64_t>();
+      return i >= std::numeric_limits<T>::min() && i <= std::numeric_limits<T>::max();
+    }
+    return false;
+  } else if constexpr (std::is_floating_point_v<T>) {
+    if (!v.is_number()) return false;
+    const double d = v.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<T>::max();
+  } else {
+    return true;  // strings and maps: the library checks their type itself
+  }
+}
+
 template <class T>
 void take(const json& j, const char* key, T& out) {
   auto it = j.find(key);
   if (it == j.end()) return;
   try {
+    if (!fits<T>(*it)) throw json::type_error::create(302, "out of range", nullptr);
     out = it->get<T>();
   } catch (const json::exception&) {
-    spdlog::warn("setting '{}' has the wrong type; keeping {}", key, json(out).dump());
+    spdlog::warn("setting '{}' has the wrong type or is out of range; keeping {}", key, json(out).dump());
   }
 }
 }  // namespace

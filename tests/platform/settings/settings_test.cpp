@@ -23,6 +23,12 @@ TEST(Settings, BadValuesFallBackToDefaults) {
   EXPECT_EQ(s->server_port, Settings::defaults().server_port);
   EXPECT_FLOAT_EQ(s->fixed_step, 0.02f);
   EXPECT_FALSE(s->ads_enabled);
+  // Found by fuzzing: a huge number for an integer setting was undefined behaviour.
+  auto huge = Settings::parse(R"({"server_port": 4.34e71, "fixed_step": 1e300, "vsync": 1})");
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->server_port, Settings::defaults().server_port);
+  EXPECT_FLOAT_EQ(huge->fixed_step, 0.02f);
+  EXPECT_FALSE(huge->vsync) << "a number is not a boolean";
   EXPECT_FALSE(Settings::parse("[1,2]"));
   EXPECT_FALSE(Settings::parse("{not json"));
   EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));
