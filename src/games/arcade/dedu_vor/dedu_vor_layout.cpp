@@ -3,7 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/end_game.hpp"
 #include "core/end_game_layout.hpp"
-#include "core/my_common.hpp"
+#include "core/member_pictures.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
 #include "games/arcade/arcade_look.hpp"
@@ -71,9 +71,7 @@ Object& make_chibi(Engine& e, Object& play_layout, JTControl& control) {
   chibi.add<platform::Collider2D>(trigger);
   auto& me = chibi.add<JTChibi>();
   me.jControl = &control;
-  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
-    me.mbimg.push_back(e.resources().image(composed_key("Members/chibi", i)));
-  }
+  me.mbimg = member_pictures(e.resources(), "Members/chibi");
   return chibi;
 }
 

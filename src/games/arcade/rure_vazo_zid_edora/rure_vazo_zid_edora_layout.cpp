@@ -3,7 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/end_game.hpp"
 #include "core/end_game_layout.hpp"
-#include "core/my_common.hpp"
+#include "core/member_pictures.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/arcade_look.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_bar.hpp"
@@ -112,9 +112,7 @@ void build_rure_vazo_zid_edora(Engine& e) {
   auto& control = controller.add<DownControl>();
   controller.add<platform::AudioSource>();
   control.soundFX = {e.resources().audio("Sfx/land"), e.resources().audio("Sfx/fall")};
-  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
-    control.mbimg.push_back(e.resources().image(composed_key("Members/face", i)));
-  }
+  control.mbimg = member_pictures(e.resources(), "Members/face");
 
   make_camera(e, control);
   Object& play = world_object(e, "_PlayLayout", nullptr);

@@ -3,7 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/end_game.hpp"
 #include "core/end_game_layout.hpp"
-#include "core/my_common.hpp"
+#include "core/member_pictures.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "games/arcade/arcade_look.hpp"
@@ -75,9 +75,7 @@ void build_vodado(Engine& e) {
   auto& control = controller.add<HeartControl>();
   controller.add<platform::AudioSource>();
   control.soundFX = {e.resources().audio("Sfx/right"), e.resources().audio("Sfx/wrong")};
-  for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
-    control.mbIMG.push_back(e.resources().image(composed_key("Members/m", i)));
-  }
+  control.mbIMG = member_pictures(e.resources(), "Members/m");
 
   Object& canvas = ui::canvas(e, "Canvas");
   add_backdrop(canvas, "UI/bg_game1");

@@ -3,6 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/end_game.hpp"
 #include "core/end_game_layout.hpp"
+#include "core/member_pictures.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
@@ -86,9 +87,7 @@ void build_zure_vuzuv(platform::Engine& engine) {
   NameControl& control = canvas.add<NameControl>();
   control._Combo = &combo;
   control._Timer = &timer;
-  for (int m = 0; m < static_cast<int>(std::size(MyCommon::_Members)); ++m) {
-    control.mImages.push_back(engine.resources().image(composed_key("Members/m", m)));
-  }
+  control.mImages = member_pictures(engine.resources(), "Members/m");
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
