@@ -139,6 +139,40 @@ TEST(ContentServer, InjectedFaultsApplyByPrefixUntilCleared) {
   EXPECT_EQ(fetch(f.url("/rewards/r0.jpg")).status, 200);
 }
 
+// A plain blocking POST of `body`, for the mounted APIs.
+Reply post(const std::string& url, const std::string& body) {
+  Reply r;
+  CURL* e = curl_easy_init();
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &r.body);
+  curl_easy_perform(e);
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.status);
+  curl_easy_cleanup(e);
+  return r;
+}
+
+TEST(ContentServer, MountedApiGetsItsRequestsAndOversizedBodiesAre413) {
+  testing::ServedFolder folder;
+  ApiRoute echo{.prefix = "/api/v1", .handler = [](const ApiRequest& req) {
+                  return ApiReply{.status = 201,
+                                  .body = req.method + " " + req.path + " n=" + (req.query.count("n") ? req.query.at("n") : "") +
+                                          " " + req.body + " " + req.client_address};
+                }, .max_body = 16};
+  auto started = ContentServer::start({.root = folder.root(), .apis = {echo}});
+  ASSERT_TRUE(started.ok()) << started.error();
+  const std::string base = (*started)->base();
+  const Reply got = fetch(base + "/api/v1/boards/B3/top?n=10");
+  EXPECT_EQ(got.status, 201);
+  EXPECT_EQ(got.body, "GET /boards/B3/top n=10  127.0.0.1");
+  const Reply posted = post(base + "/api/v1/scores", "{\"s\":1}");
+  EXPECT_EQ(posted.body, "POST /scores n= {\"s\":1} 127.0.0.1");
+  EXPECT_EQ(post(base + "/api/v1/scores", std::string(17, 'x')).status, 413) << "a body over max_body never reaches the handler";
+  EXPECT_EQ(fetch(base + "/probe.html").status, 200) << "files are still served beside the API";
+}
+
 TEST(ContentServer, ATakenPortIsAnError) {
   testing::ServedFolder folder;
   auto first = ContentServer::start({.root = folder.root()});

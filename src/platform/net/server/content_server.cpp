@@ -3,6 +3,8 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -90,6 +92,14 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
   // each reconnect then meets its listen backlog of 5, where a burst of
   // clients loses SYNs and waits out a retransmission.
   s.http_->set_keep_alive_max_count(kKeepAliveRequests);
+  for (const ApiRoute& route : s.def_.apis) {
+    const std::string pattern = route.prefix + "(/.*)?";
+    auto serve = [&s, &route](const httplib::Request& req, httplib::Response& res) { s.serve_api(route, req, res); };
+    s.http_->Get(pattern, serve);
+    s.http_->Post(pattern, serve);
+    s.http_->Put(pattern, serve);
+    s.http_->Delete(pattern, serve);
+  }
   s.http_->Get(".*", [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); });
   if (s.def_.port == 0) {
     s.port_ = s.http_->bind_to_any_port(s.def_.host);
@@ -134,6 +144,26 @@ bool ContentServer::find_fault(std::string_view path, Fault& out) const {
     }
   }
   return false;
+}
+
+void ContentServer::serve_api(const ApiRoute& route, const httplib::Request& req, httplib::Response& res) {
+  ++requests_;
+  if (req.body.size() > route.max_body) return send_error(res, 413, "request body too large");
+  ApiRequest request;
+  request.method = req.method;
+  request.path = req.path.substr(route.prefix.size());
+  for (const auto& [name, value] : req.params) request.query[name] = value;
+  for (const auto& [name, value] : req.headers) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    request.headers[lower] = value;
+  }
+  request.body = req.body;
+  request.client_address = req.remote_addr;
+  ApiReply reply = route.handler(request);
+  for (const auto& [name, value] : reply.headers) res.set_header(name, value);
+  res.status = reply.status;
+  res.set_content(reply.body, reply.content_type);
 }
 
 void ContentServer::handle(const httplib::Request& req, httplib::Response& res) {

@@ -10,6 +10,7 @@
 // GET {api}/b/B/o/NAME    JSON metadata of root/storage/B/NAME (NAME
 //                         percent-encoded, '/' as %2F) whose "mediaLink" is
 //                         its address on this server; ?alt=media sends it
+// ANY PREFIX/...          a mounted API (ContentServerDef::apis)
 // Content-Type and Content-Length are always given; single Range requests
 // are answered with 206. A path that leaves the root ("..", an encoded
 // slash or backslash, a symlink anywhere on the way) is refused.
@@ -27,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/server/api_route.hpp"
 #include "platform/util/result.hpp"
 
 namespace httplib {
@@ -43,6 +45,7 @@ struct ContentServerDef {
   int port = 0;  // 0: the system picks a free port
   std::string api_path = "/storage/v1";
   int threads = 8;
+  std::vector<ApiRoute> apis;  // JSON APIs mounted under their prefixes
 };
 
 struct Fault {
@@ -108,6 +111,7 @@ class ContentServer {
   void serve_file(const std::filesystem::path& file, httplib::Response& res, const Fault* fault);
   void send(httplib::Response& res, std::shared_ptr<Body> body, const std::string& type, const Fault* fault);
   bool find_fault(std::string_view path, Fault& out) const;
+  void serve_api(const ApiRoute& route, const httplib::Request& req, httplib::Response& res);
 
   ContentServerDef def_;
   std::filesystem::path root_;
