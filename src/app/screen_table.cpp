@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/placeholder_screen.hpp"
-#include "core/home_layout.hpp"
+#include "hub/home_layout.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
 #include "games/beat/zivo_ruv_aved_layout.hpp"

@@ -1,6 +1,5 @@
 #include "economy/daily_display.hpp"
 
-#include "core/home_control.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
@@ -17,7 +16,7 @@ void show(const platform::Ref<platform::Object>& o, bool shown) {
 }  // namespace
 
 DailyMission* DailyDisplay::keeper() {
-  dmControl = hControl ? hControl->dmManager : platform::Ref<DailyMission>();
+  dmControl = hControl ? hControl->mission_keeper() : nullptr;
   return dmControl.get();
 }
 

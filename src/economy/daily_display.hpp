@@ -14,24 +14,25 @@
 // hand over yet.
 //
 // The public fields are set by the hub's layout (mission_dialog_layout.cpp,
-// reward_panel_layout.cpp); the keeper is taken from the hub each time.
+// reward_panel_layout.cpp); the keeper is taken from the hub each time,
+// through MissionHost, since economy sits below the hub.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "economy/mission_host.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace velora {
 
-class HomeControl;
 class DailyMission;
 
 class DailyDisplay : public platform::Component {
  public:
-  platform::Ref<HomeControl> hControl;
+  platform::Ref<MissionHost> hControl;
 
  private:
   platform::Ref<DailyMission> dmControl;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "../support/child_process.hpp"
-#include "core/entrance_quiz_questions.hpp"
+#include "hub/entrance_quiz_questions.hpp"
 #include "platform/store/store.hpp"
 
 namespace velora {

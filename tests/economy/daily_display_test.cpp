@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/end_game.hpp"
-#include "core/end_game_layout.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 #include "mission_run.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/gallery.hpp"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "games/arcade/dedu_vor/jt_spawn.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"

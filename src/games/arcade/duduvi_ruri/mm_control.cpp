@@ -1,6 +1,6 @@
 #include "games/arcade/duduvi_ruri/mm_control.hpp"
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/duduvi_ruri/mm_preload.hpp"
 #include "mechanics/score_combo.hpp"

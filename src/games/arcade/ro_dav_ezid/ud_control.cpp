@@ -1,6 +1,6 @@
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
 #include "platform/audio/audio_source.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
 #include "platform/audio/audio_source.hpp"

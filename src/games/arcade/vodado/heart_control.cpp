@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
 #include "games/arcade/vodado/heart_mem.hpp"

@@ -5,7 +5,7 @@
 #include "core/my_utils.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
-#include "games/quiz/durozez_orud/shown.hpp"
+#include "games/quiz/common/shown.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tween/tween.hpp"
 

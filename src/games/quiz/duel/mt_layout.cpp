@@ -8,7 +8,7 @@
 #include "games/quiz/duel/mt_control.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
-#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/common/quiz_look.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace velora {

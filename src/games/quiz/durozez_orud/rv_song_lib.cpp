@@ -4,7 +4,7 @@
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
 #include "games/quiz/durozez_orud/rv_control.hpp"
-#include "games/quiz/durozez_orud/title_options.hpp"
+#include "games/quiz/common/title_options.hpp"
 
 namespace velora {
 

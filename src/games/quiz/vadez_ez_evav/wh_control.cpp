@@ -1,8 +1,8 @@
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
-#include "games/quiz/durozez_orud/shown.hpp"
+#include "games/quiz/common/shown.hpp"
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"
 
 namespace velora {

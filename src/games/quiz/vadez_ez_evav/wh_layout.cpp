@@ -4,12 +4,12 @@
 #include <numbers>
 
 #include "core/click_handler.hpp"
-#include "core/end_game.hpp"
-#include "core/end_game_layout.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
-#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/vadez_ez_evav/prize_wheel.hpp"
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"

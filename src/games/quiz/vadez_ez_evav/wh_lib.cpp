@@ -6,8 +6,8 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
-#include "games/quiz/durozez_orud/shown.hpp"
-#include "games/quiz/durozez_orud/title_options.hpp"
+#include "games/quiz/common/shown.hpp"
+#include "games/quiz/common/title_options.hpp"
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 
 namespace velora {

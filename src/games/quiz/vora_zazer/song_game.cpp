@@ -1,6 +1,6 @@
 #include "games/quiz/vora_zazer/song_game.hpp"
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "games/quiz/vora_zazer/song_quiz.hpp"
 
 namespace velora {

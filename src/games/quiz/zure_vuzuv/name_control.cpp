@@ -1,6 +1,6 @@
 #include "games/quiz/zure_vuzuv/name_control.hpp"
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"

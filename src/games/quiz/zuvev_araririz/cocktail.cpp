@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
-#include "games/quiz/durozez_orud/shown.hpp"
+#include "games/quiz/common/shown.hpp"
 
 namespace velora {
 using platform::Sequence;

@@ -1,12 +1,12 @@
 #include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/end_game.hpp"
-#include "core/end_game_layout.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
-#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/zuvev_araririz/cocktail.hpp"
 
 namespace velora {

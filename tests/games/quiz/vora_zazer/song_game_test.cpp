@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "../zure_vuzuv/combo_points.hpp"
+#include "../common/combo_points.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/vora_zazer/song_layout.hpp"

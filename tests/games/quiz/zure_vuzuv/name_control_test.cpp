@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "combo_points.hpp"
+#include "../common/combo_points.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/zure_vuzuv/name_layout.hpp"

@@ -1,4 +1,4 @@
-#include "games/quiz/durozez_orud/title_options.hpp"
+#include "games/quiz/common/title_options.hpp"
 
 #include <algorithm>
 

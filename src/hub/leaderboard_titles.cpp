@@ -1,4 +1,4 @@
-#include "core/leaderboard_titles.hpp"
+#include "hub/leaderboard_titles.hpp"
 
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"

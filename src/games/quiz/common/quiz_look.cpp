@@ -1,4 +1,4 @@
-#include "games/quiz/durozez_orud/quiz_look.hpp"
+#include "games/quiz/common/quiz_look.hpp"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "core/end_game_layout.hpp"
+#include "hub/end_game_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "platform/ui/layout.hpp"

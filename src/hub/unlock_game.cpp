@@ -1,8 +1,8 @@
-#include "core/unlock_game.hpp"
+#include "hub/unlock_game.hpp"
 
 #include <algorithm>
 
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/tween/tween.hpp"

@@ -1,4 +1,4 @@
-#include "games/quiz/zure_vuzuv/quiz_hud.hpp"
+#include "games/quiz/common/quiz_hud.hpp"
 
 #include "core/my_utils.hpp"
 #include "mechanics/score_combo.hpp"

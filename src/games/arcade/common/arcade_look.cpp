@@ -1,4 +1,4 @@
-#include "games/arcade/arcade_look.hpp"
+#include "games/arcade/common/arcade_look.hpp"
 
 #include "platform/ui/layout.hpp"
 #include "platform/world/camera.hpp"

@@ -1,7 +1,7 @@
-#include "core/mission_dialog_layout.hpp"
+#include "hub/mission_dialog_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "economy/daily_display.hpp"

@@ -1,9 +1,9 @@
-#include "core/unlock_game_layout.hpp"
+#include "hub/unlock_game_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
-#include "core/unlock_game.hpp"
+#include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
 

@@ -1,6 +1,6 @@
-#include "core/home_item.hpp"
+#include "hub/home_item.hpp"
 
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
 
 namespace velora {

@@ -1,10 +1,10 @@
-#include "core/unlock_game.hpp"
+#include "hub/unlock_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 #include "hub_run.hpp"
 #include "platform/store/store.hpp"
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/entrance_quiz_questions.hpp"
+#include "hub/entrance_quiz_questions.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/ui/graphic.hpp"

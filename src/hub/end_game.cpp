@@ -1,7 +1,7 @@
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 
 #include "ads/ads_network.hpp"
-#include "core/leaderboard_titles.hpp"
+#include "hub/leaderboard_titles.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"

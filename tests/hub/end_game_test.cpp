@@ -1,11 +1,11 @@
-#include "core/end_game.hpp"
+#include "hub/end_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "ads/ads_network.hpp"
-#include "core/end_game_layout.hpp"
+#include "hub/end_game_layout.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub_run.hpp"
 #include "platform/services/leaderboards.hpp"

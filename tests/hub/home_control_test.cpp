@@ -1,11 +1,11 @@
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "ads/ads_network.hpp"
-#include "core/home_item.hpp"
+#include "hub/home_item.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub_run.hpp"
 #include "platform/audio/audio_source.hpp"

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/object_template.hpp"
+#include "economy/mission_host.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/resources/resources.hpp"
 
@@ -27,7 +28,7 @@ class DailyDisplay;
 class HomeItem;
 class UnlockGame;
 
-class HomeControl : public platform::Component {
+class HomeControl : public MissionHost {
  public:
   // By game number: the tile's icon frame and its name label.
   std::vector<platform::Ref<platform::Object>> cdGame;
@@ -68,10 +69,10 @@ class HomeControl : public platform::Component {
   void CheckTheGDPR();
   void ClickAcceptGDPR();
   void ClickViewPolicy();
-  void ShowMainSC();
+  void ShowMainSC() override;
   // 0 to 2 open a group container, 3 the two-player duel.
   void pickAGroup(int grID);
-  void pickAGame(int gID);
+  void pickAGame(int gID) override;
   void ClickGoToAScence(std::string scn);
   void ClickPlayUnlockGame();
   void CompleteTheUnlockGame();
@@ -80,6 +81,7 @@ class HomeControl : public platform::Component {
   void ClickGoFacebook();
 
   bool games_unlocked() const { return allGameUnlocked; }
+  DailyMission* mission_keeper() const override;
 
  protected:
   void start() override;

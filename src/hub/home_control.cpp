@@ -1,10 +1,10 @@
-#include "core/home_control.hpp"
+#include "hub/home_control.hpp"
 
-#include "core/home_item.hpp"
-#include "core/leaderboard_titles.hpp"
+#include "hub/home_item.hpp"
+#include "hub/leaderboard_titles.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
-#include "core/unlock_game.hpp"
+#include "hub/unlock_game.hpp"
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -128,6 +128,8 @@ void HomeControl::CallAllContainerToBeHided() {
     show(*panel, false);
   }
 }
+
+DailyMission* HomeControl::mission_keeper() const { return dmManager.get(); }
 
 void HomeControl::ShowMainSC() {
   CallAllContainerToBeHided();
