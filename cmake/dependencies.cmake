@@ -11,6 +11,9 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # Debian's cpp-httplib is a compiled library; its pkg-config flags carry the
 # compile definitions (OpenSSL, zlib, brotli) that must match the build of it.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The shared leaderboards: Redis sorted sets, and HMAC-SHA256 signatures.
+pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+pkg_check_modules(LIBCRYPTO REQUIRED IMPORTED_TARGET libcrypto)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(BOX2D REQUIRED IMPORTED_TARGET box2d)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -1,0 +1,147 @@
+// A real redis-server for a test or a benchmark: on a free loopback port, in
+// its own temporary folder, with the append-only file on (as deployed), and
+// stopped by its pid. When redis-server is not installed, available() is
+// false and the caller skips with reason().
+#pragma once
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velora::testing_support {
+
+class RedisServer {
+ public:
+  RedisServer() {
+    executable_ = find_in_path("redis-server");
+    if (executable_.empty()) {
+      reason_ = "redis-server is not installed (scripts/bootstrap installs it)";
+      return;
+    }
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velora-redis-" + std::to_string(getpid()) + "-" + std::to_string(next_folder()++));
+    std::filesystem::create_directories(folder_);
+    port_ = free_port();
+    start();
+  }
+  ~RedisServer() {
+    stop();
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+  }
+  RedisServer(const RedisServer&) = delete;
+  RedisServer& operator=(const RedisServer&) = delete;
+
+  bool available() const { return pid_ > 0; }
+  const std::string& reason() const { return reason_; }
+  int port() const { return port_; }
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+
+  // Kills it at once (no chance to write anything more) and starts it again
+  // on the same folder and port, as after a crash.
+  void crash_and_restart() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+    start();
+  }
+
+ private:
+  static int& next_folder() {
+    static int n = 0;
+    return n;
+  }
+
+  static std::string find_in_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin:/bin";
+    size_t from = 0;
+    while (from <= dirs.size()) {
+      const size_t to = std::min(dirs.find(':', from), dirs.size());
+      const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / name;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
+      from = to + 1;
+    }
+    return {};
+  }
+
+  static int free_port() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+  }
+
+  bool answers() const {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port_));
+    bool ok = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    if (ok) {
+      const char ping[] = "PING\r\n";
+      char reply[8] = {};
+      ok = write(s, ping, sizeof ping - 1) == sizeof ping - 1 && read(s, reply, 5) == 5 &&
+           std::string(reply, 5) == "+PONG";
+    }
+    close(s);
+    return ok;
+  }
+
+  void start() {
+    const std::vector<std::string> args{executable_, "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                        "--dir", folder_.string(), "--save", "", "--appendonly", "yes",
+                                        "--appendfsync", "everysec", "--daemonize", "no", "--logfile",
+                                        (folder_ / "redis.log").string()};
+    pid_ = fork();
+    if (pid_ == 0) {
+      std::vector<char*> argv;
+      for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+      argv.push_back(nullptr);
+      execv(executable_.c_str(), argv.data());
+      _exit(127);
+    }
+    // Ready once it answers a PING; give up after ~10 s of tries.
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+      if (answers()) return;
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;  // already gone: never signal a reused pid
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    reason_ = "redis-server did not start; see " + (folder_ / "redis.log").string();
+    stop();
+  }
+
+  void stop() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::string executable_;
+  std::filesystem::path folder_;
+  int port_ = 0;
+  pid_t pid_ = -1;
+  std::string reason_;
+};
+
+}  // namespace velora::testing_support
