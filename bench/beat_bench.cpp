@@ -20,7 +20,7 @@
 #include "app/screen_table.hpp"
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/world/transform.hpp"
 

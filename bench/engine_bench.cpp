@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace {
 using namespace velora::platform;

@@ -17,7 +17,7 @@
 #include "app/screen_table.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/renderer.hpp"
 

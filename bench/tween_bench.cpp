@@ -12,7 +12,7 @@
 #include <new>
 #include <vector>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/rect_transform.hpp"
 

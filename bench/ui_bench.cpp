@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/screen_table.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/store/store.hpp"

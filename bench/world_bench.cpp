@@ -19,7 +19,7 @@
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 #include "games/arcade/vodado/vodado_layout.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"

@@ -1,8 +1,8 @@
 #include "app/screen_table.hpp"
 
+#include <iterator>
 #include <string>
 
-#include "app/placeholder_screen.hpp"
 #include "hub/home_layout.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
@@ -22,32 +22,27 @@
 
 namespace velora::app {
 namespace {
-// The games that have landed, by game number; the others show a placeholder.
-platform::ScreenBuilder game_screen(int game) {
-  switch (game) {
-    case 0: return build_rure_vazo_zid_edora;
-    case 1: return build_vodado;
-    case 2: return build_dedu_vor;
-    case 3: return build_ro_dav_ezid;
-    case 4: return build_duduvi_ruri;
-    case 5: return build_vora_zazer;
-    case 6: return build_zure_vuzuv;
-    case 7: return build_zuvev_araririz;
-    case 8: return build_vadez_ez_evav;
-    case 9: return build_durozez_orud;
-    case 10: return build_deza_dazez_urur;
-    case 11: return build_zivo_ruv_aved;
-    default: return {};
-  }
-}
+// Every game's screen by game number: "GM0" … "GM11".
+const platform::ScreenBuilder kGameScreens[] = {
+    build_rure_vazo_zid_edora,  // GM0
+    build_vodado,  // GM1
+    build_dedu_vor,  // GM2
+    build_ro_dav_ezid,  // GM3
+    build_duduvi_ruri,  // GM4
+    build_vora_zazer,  // GM5
+    build_zure_vuzuv,  // GM6
+    build_zuvev_araririz,  // GM7
+    build_vadez_ez_evav,  // GM8
+    build_durozez_orud,  // GM9
+    build_deza_dazez_urur,  // GM10
+    build_zivo_ruv_aved,  // GM11
+};
 }  // namespace
 
 void register_screens(platform::ScreenTable& table) {
   table.add("Home", build_home);
-  for (int game = 0; game <= 11; ++game) {
-    const std::string name = composed_key("GM", game);
-    platform::ScreenBuilder landed = game_screen(game);
-    table.add(name, landed ? landed : placeholder_screen(game));
+  for (int game = 0; game < static_cast<int>(std::size(kGameScreens)); ++game) {
+    table.add(composed_key("GM", game), kGameScreens[game]);
   }
   table.add("Multi", build_duel);
   table.add("ENLEdit", build_enl_edit);

@@ -1,4 +1,4 @@
-// Pieces of look that the hub, its panels and the placeholder screens share.
+// Pieces of look that the hub, its panels and the game screens share.
 //
 // Each takes its picture from the packaged content when it is there and
 // falls back to plain shapes in the theme's colours when it is not, so a

@@ -157,8 +157,6 @@ void HomeControl::pickAGame(int gID) {
   toAScene(composed_key("GM", gID));
 }
 
-void HomeControl::ClickGoToAScence(std::string scn) { toAScene(std::move(scn)); }
-
 void HomeControl::ClickPlayUnlockGame() {
   CallAllContainerToBeHided();
   if (ulControl) ulControl->CallToPlay();

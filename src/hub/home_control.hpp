@@ -73,7 +73,6 @@ class HomeControl : public MissionHost {
   // 0 to 2 open a group container, 3 the two-player duel.
   void pickAGroup(int grID);
   void pickAGame(int gID) override;
-  void ClickGoToAScence(std::string scn);
   void ClickPlayUnlockGame();
   void CompleteTheUnlockGame();
   void ClickOpenDailyMission();

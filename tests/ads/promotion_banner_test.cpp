@@ -13,7 +13,7 @@
 #include "ads/my_ad.hpp"
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/ui/layout.hpp"
 

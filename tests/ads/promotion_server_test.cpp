@@ -11,7 +11,7 @@
 
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 

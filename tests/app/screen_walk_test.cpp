@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/screen_table.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "../support/picture.hpp"
 

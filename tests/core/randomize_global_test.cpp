@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/my_utils.hpp"
 #include "economy/flower_manager_layout.hpp"
 #include "economy/life_manager_layout.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/time/stored_moment.hpp"
 

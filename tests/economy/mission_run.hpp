@@ -21,7 +21,7 @@
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/ui/graphic.hpp"
 

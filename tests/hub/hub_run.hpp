@@ -15,7 +15,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace velora::testing_hub {

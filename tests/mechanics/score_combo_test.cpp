@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

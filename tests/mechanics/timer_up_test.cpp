@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

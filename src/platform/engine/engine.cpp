@@ -1,6 +1,8 @@
 #include "platform/engine/engine.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <spdlog/spdlog.h>
 
 namespace velora::platform {
@@ -33,7 +35,15 @@ Engine::~Engine() {
   g_current = previous_;
 }
 
-Engine& Engine::current() { return *g_current; }
+Engine& Engine::current() {
+  // A static helper called before the engine exists, or after it ended, is a
+  // programming fault; say so instead of dereferencing null.
+  if (!g_current) {
+    std::fputs("Engine::current(): no engine is running\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
 bool Engine::has_current() { return g_current != nullptr; }
 
 // ---------------------------------------------------------------- objects

@@ -65,6 +65,7 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   // The engine of the running program, for the static helpers of game code.
+  // Aborts with a message when no engine is running.
   static Engine& current();
   static bool has_current();
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/my_common.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 
 namespace velora::testing_arcade {

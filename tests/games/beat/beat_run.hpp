@@ -21,7 +21,7 @@
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/services/alerts.hpp"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "games/beat/ftb_orb.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "games/beat/ftb_play.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

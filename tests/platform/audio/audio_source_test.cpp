@@ -8,7 +8,7 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/clip_header.hpp"
 #include "platform/audio/null_audio_device.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "clip_files.hpp"
 
 namespace velora::platform {

@@ -12,7 +12,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/clip_header.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/audio/null_audio_device.hpp"
 
 namespace velora::platform {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {
@@ -335,6 +335,13 @@ TEST(Engine, FixedStepsAreCappedAfterAStall) {
   h.engine().step_frame(5.0);  // a 5 s stall counts as the 0.1 s cap
   EXPECT_EQ(steps, 5);
   EXPECT_FLOAT_EQ(h.engine().clock().delta(), 0.1f);
+}
+
+TEST(Engine, CurrentWithNoEngineAbortsWithAMessage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  { Harness h; }  // an engine that has ended leaves none current
+  ASSERT_FALSE(Engine::has_current());
+  EXPECT_DEATH(Engine::current(), "no engine is running");
 }
 
 }  // namespace

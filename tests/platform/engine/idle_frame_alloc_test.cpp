@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/engine/object.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/contact.hpp"
 #include "platform/physics/physics_world.hpp"

@@ -3,7 +3,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/layout.hpp"
 

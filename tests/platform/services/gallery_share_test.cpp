@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/services/gallery.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"

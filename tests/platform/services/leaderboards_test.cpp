@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/object_path.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/services_kit.hpp"
 #include "platform/ui/graphic.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/world/transform.hpp"

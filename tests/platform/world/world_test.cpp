@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/object.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/particle_effect.hpp"

@@ -118,8 +118,6 @@ void DownControl::PosiThisBlock(Object& theBL) {
   if (trigger) trigger->ShouldIHavePlus(plus_percent(_NextYForBlock));
 }
 
-void DownControl::ABlockToReuse(Object& thatBlock) { PosiThisBlock(thatBlock); }
-
 void DownControl::AllBlockRotateToAngle() {
   for (const auto& block : _BlockPool) {
     if (Transform* t = transform_of(block)) t->local_rotation = {0, 0, _TheAngle};

@@ -57,7 +57,6 @@ class DownControl : public platform::Component {
   void OneMoreBlockMeet();
   void TheBallDie();
   void PosiThisBlock(platform::Object& theBL);
-  void ABlockToReuse(platform::Object& thatBlock);
   void AllBlockRotateToAngle();
   void CallContainersToHided();
   void ClickQuit();

@@ -35,8 +35,6 @@ Sequence WHControl::ListenAfterSpin(float seconds) {
   if (WHLib* lib = sLib.get()) lib->callShowListen(seconds);
 }
 
-void WHControl::userAnswerSong(bool crr) { procesAnswer(crr); }
-
 void WHControl::procesAnswer(bool crt) { run(AnswerSequence(crt)); }
 
 Sequence WHControl::AnswerSequence(bool crt) {

@@ -34,8 +34,6 @@ class WHControl : public platform::Component {
   void ResetStats();
   // The prize wheel's slice reward: `sc` seconds to listen.
   void resOfSpin(int sc);
-  // The answer handling with the verdict `crr`, without sound.
-  void userAnswerSong(bool crr);
   // The answer handling itself: a new round after a right answer, the
   // results panel after a wrong one.
   void procesAnswer(bool crt);

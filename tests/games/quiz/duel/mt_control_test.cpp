@@ -14,7 +14,7 @@
 #include "games/quiz/duel/mt_question.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui_walk.hpp"
 

@@ -14,7 +14,7 @@
 #include "games/quiz/durozez_orud/rv_control.hpp"
 #include "games/quiz/durozez_orud/rv_song_lib.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace velora {

@@ -8,7 +8,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/vadez_ez_evav/prize_wheel.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_walk.hpp"

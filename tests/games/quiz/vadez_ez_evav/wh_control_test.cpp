@@ -11,7 +11,7 @@
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/my_utils.hpp"
 #include "games/quiz/vora_zazer/song_layout.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/theme.hpp"
 
 namespace velora {

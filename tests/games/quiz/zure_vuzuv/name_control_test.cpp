@@ -10,7 +10,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/zure_vuzuv/name_layout.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace velora {

@@ -11,7 +11,7 @@
 #include "core/my_utils.hpp"
 #include "games/quiz/zuvev_araririz/cocktail.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

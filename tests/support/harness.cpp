@@ -1,4 +1,4 @@
-#include "platform/headless/harness.hpp"
+#include "support/harness.hpp"
 
 #include <unistd.h>
 
