@@ -22,9 +22,9 @@ Audio render_clip(uint64_t seed, int index) {
 
 // Written as the build writes a clip, then decoded.
 std::vector<float> decoded_after_writing(const Audio& audio, const std::filesystem::path& file) {
-  auto decoded = write_within_ceiling(file, audio, FileFormat::OggVorbis);
-  EXPECT_TRUE(decoded.ok()) << decoded.error();
-  return decoded.ok() ? decoded->samples : std::vector<float>{};
+  auto written = write_at_target_loudness(file, audio, FileFormat::OggVorbis);
+  EXPECT_TRUE(written.ok()) << written.error();
+  return written.ok() ? written->decoded.samples : std::vector<float>{};
 }
 
 class AudioDeterminism : public ::testing::Test {

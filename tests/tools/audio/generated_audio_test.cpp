@@ -1,5 +1,6 @@
 // The clips, rhythm songs and sound effects that the build generated, read
 // back with libsndfile as the game reads them.
+#include <ebur128.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,29 @@ double rms_db_between(const Audio& audio, double from, double to) {
   double energy = 0.0;
   for (size_t i = first; i < last; ++i) energy += double(audio.samples[i]) * audio.samples[i];
   return 10.0 * std::log10(energy / std::max<double>(1.0, static_cast<double>(last - first)) + 1e-20);
+}
+
+struct Loudness {
+  double lufs = -HUGE_VAL, true_peak_db = HUGE_VAL;
+};
+
+// Straight from libebur128, as a loudness meter reads the decoded file.
+Loudness loudness_of(const Audio& audio) {
+  ebur128_state* state = ebur128_init(static_cast<unsigned>(audio.channels), static_cast<unsigned long>(audio.rate),
+                                      EBUR128_MODE_I | EBUR128_MODE_TRUE_PEAK);
+  Loudness out;
+  if (!state) return out;
+  ebur128_add_frames_float(state, audio.samples.data(), audio.frames());
+  ebur128_loudness_global(state, &out.lufs);
+  double peak = 0.0;
+  for (unsigned c = 0; c < static_cast<unsigned>(audio.channels); ++c) {
+    double channel = 0.0;
+    ebur128_true_peak(state, c, &channel);
+    peak = std::max(peak, channel);
+  }
+  out.true_peak_db = 20.0 * std::log10(std::max(peak, 1e-9));
+  ebur128_destroy(&state);
+  return out;
 }
 
 std::set<std::string> file_names(const std::filesystem::path& folder) {
@@ -76,6 +100,21 @@ TEST(GeneratedAudio, RhythmSongsDecodeAsMp3OfOneToTwoMinutes) {
     EXPECT_GE(song->seconds(), 60.0) << "nb" << i;
     EXPECT_LE(song->seconds(), 120.0) << "nb" << i;
     EXPECT_LE(peak_db(*song), -1.0f) << "nb" << i << " peaks too close to full scale";
+  }
+}
+
+// Every clip and song at one loudness, so a quiz that moves from clip to clip
+// never jumps in level, and no peak between samples reaches full scale.
+TEST(GeneratedAudio, ClipsAndSongsAreAtMinusFourteenLufsWithTruePeaksAtMostMinusOneDbtp) {
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < kClips; ++i) files.push_back(audio_test::clip_file(i));
+  for (int i = 0; i < kRhythmSongs; ++i) files.push_back(audio_test::rhythm_song_file(i));
+  for (const auto& file : files) {
+    auto audio = read_audio(file);
+    ASSERT_TRUE(audio.ok()) << audio.error();
+    const Loudness measured = loudness_of(*audio);
+    EXPECT_NEAR(measured.lufs, -14.0, 0.5) << file.filename() << ": integrated loudness in LUFS";
+    EXPECT_LE(measured.true_peak_db, -1.0) << file.filename() << ": true peak in dBTP";
   }
 }
 

@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <deque>
+
+#include "loudness.hpp"
 
 namespace contentgen::audio {
 namespace {
@@ -61,8 +62,6 @@ class ReverbSide {
   std::vector<AllPass> all_passes_;
 };
 
-float db_to_gain(float db) { return std::pow(10.0f, db / 20.0f); }
-
 void high_pass(std::vector<float>& samples, float hz) {
   const float rc = 1.0f / (6.2831853f * hz);
   const float a = rc / (rc + 1.0f / kSampleRate);
@@ -72,54 +71,6 @@ void high_pass(std::vector<float>& samples, float hz) {
     previous = x;
     x = y;
   }
-}
-
-// The gain that keeps every frame at or below the ceiling: the required gain
-// of each frame, spread as a minimum over ±half frames and then averaged over
-// the same span, so it eases in before a peak, never exceeds what the peak
-// needs, and recovers slowly after.
-std::vector<float> limiter_gain(const std::vector<float>& left, const std::vector<float>& right,
-                                float ceiling) {
-  const size_t frames = left.size();
-  const size_t half = 110;  // 2.5 ms
-  std::vector<float> need(frames);
-  for (size_t n = 0; n < frames; ++n) {
-    float level = std::max(std::abs(left[n]), std::abs(right[n]));
-    need[n] = level > ceiling ? ceiling / level : 1.0f;
-  }
-  // Sliding minimum with a monotonic queue.
-  std::vector<float> spread(frames);
-  std::deque<size_t> queue;
-  for (size_t n = 0; n < frames + half; ++n) {
-    if (n < frames) {
-      while (!queue.empty() && need[queue.back()] >= need[n]) queue.pop_back();
-      queue.push_back(n);
-    }
-    if (n < half) continue;
-    size_t centre = n - half;
-    while (queue.front() + half < centre) queue.pop_front();
-    spread[centre] = need[queue.front()];
-  }
-  // Frames beyond either end need no reduction.
-  auto spread_at = [&](ptrdiff_t k) {
-    return (k < 0 || k >= static_cast<ptrdiff_t>(frames)) ? 1.0 : double(spread[size_t(k)]);
-  };
-  const ptrdiff_t h = static_cast<ptrdiff_t>(half);
-  double sum = 0.0;
-  for (ptrdiff_t k = -h; k <= h; ++k) sum += spread_at(k);
-  std::vector<float> gain(frames);
-  for (size_t n = 0; n < frames; ++n) {
-    gain[n] = static_cast<float>(sum / static_cast<double>(2 * half + 1));
-    ptrdiff_t at = static_cast<ptrdiff_t>(n);
-    sum += spread_at(at + h + 1) - spread_at(at - h);
-  }
-  const float recovery = 1.0f / (0.05f * kSampleRate);
-  float held = 1.0f;
-  for (float& g : gain) {
-    held = std::min(g, held + (1.0f - held) * recovery);
-    g = held;
-  }
-  return gain;
 }
 
 float fade_curve(double x) {
@@ -162,24 +113,25 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
   high_pass(left, 30.0f);
   high_pass(right, 30.0f);
   const size_t frames = left.size();
-  double energy = 0.0;
-  for (size_t n = 0; n < frames; ++n) energy += double(left[n]) * left[n] + double(right[n]) * right[n];
-  const double rms = std::sqrt(energy / std::max<double>(1.0, 2.0 * static_cast<double>(frames)));
-  const float loudness = rms > 0.0 ? db_to_gain(settings.rms_db) / static_cast<float>(rms) : 1.0f;
-  for (size_t n = 0; n < frames; ++n) left[n] *= loudness, right[n] *= loudness;
-
-  const std::vector<float> gain = limiter_gain(left, right, db_to_gain(settings.ceiling_db));
   const size_t fade_in = to_frames(settings.fade_in), fade_out = to_frames(settings.fade_out);
   Audio out;
   out.channels = 2;
   out.samples.resize(2 * frames);
   for (size_t n = 0; n < frames; ++n) {
-    float g = gain[n];
+    float g = 1.0f;
     if (n < fade_in) g *= fade_curve(static_cast<double>(n) / static_cast<double>(fade_in));
     size_t from_end = frames - 1 - n;
     if (from_end < fade_out) g *= fade_curve(static_cast<double>(from_end) / static_cast<double>(fade_out));
     out.samples[2 * n] = left[n] * g;
     out.samples[2 * n + 1] = right[n] * g;
+  }
+  // Limiting takes a little loudness away, so the gain is set again after
+  // it; what is left to correct after the second pass is the encoder's.
+  for (int pass = 0; pass < 2; ++pass) {
+    const double missing = kTargetLufs - measure_loudness(out, false).integrated_lufs;
+    if (pass > 0 && std::abs(missing) < 0.1) break;
+    apply_gain_db(out, missing);
+    limit_true_peaks(out, settings.ceiling_dbtp);
   }
   return out;
 }
@@ -188,13 +140,6 @@ float peak_db(const Audio& audio) {
   float peak = 0.0f;
   for (float s : audio.samples) peak = std::max(peak, std::abs(s));
   return 20.0f * std::log10(std::max(peak, 1e-9f));
-}
-
-float rms_db(const Audio& audio) {
-  double energy = 0.0;
-  for (float s : audio.samples) energy += double(s) * s;
-  double mean = energy / std::max<double>(1.0, static_cast<double>(audio.samples.size()));
-  return static_cast<float>(10.0 * std::log10(std::max(mean, 1e-18)));
 }
 
 }  // namespace contentgen::audio

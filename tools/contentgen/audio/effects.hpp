@@ -18,18 +18,19 @@ void add_echo(std::span<const float> send, size_t delay_frames, float feedback, 
               std::span<float> right);
 
 struct Mastering {
-  float rms_db = -16.0f;     // loudness the mix is brought to
-  float ceiling_db = -2.5f;  // no sample above this; leaves room for codec overshoot
-  double fade_in = 0.03;     // seconds
+  // No true peak above this before encoding; the room up to the decoded
+  // ceiling (loudness.hpp) is for the codec's overshoot.
+  float ceiling_dbtp = -1.6f;
+  double fade_in = 0.03;  // seconds
   double fade_out = 1.2;
 };
 
-// Removes rumble, sets the loudness, limits peaks to the ceiling without
-// clipping (a look-ahead gain that never lets a sample through above it)
-// and fades the ends. Returns interleaved stereo.
+// Removes rumble, fades the ends, brings the loudness to the target
+// (loudness.hpp) and limits the true peaks to the ceiling without clipping.
+// Returns interleaved stereo.
 Audio master(std::vector<float> left, std::vector<float> right, const Mastering& settings);
 
+// The highest sample, in dBFS.
 float peak_db(const Audio& audio);
-float rms_db(const Audio& audio);
 
 }  // namespace contentgen::audio

@@ -31,9 +31,9 @@ std::string numbered(std::string_view prefix, int number, std::string_view suffi
 
 std::string count(size_t n) { return decimal(static_cast<long long>(n)); }
 
-std::string levels(const Audio& decoded) {
-  return fixed(decoded.seconds(), 1) + " s, peak " + fixed(peak_db(decoded), 1) + " dBFS, rms " +
-         fixed(rms_db(decoded), 1) + " dBFS";
+std::string levels(const WrittenSong& song) {
+  return fixed(song.decoded.seconds(), 1) + " s, " + fixed(song.loudness.integrated_lufs, 1) + " LUFS, true peak " +
+         fixed(song.loudness.true_peak_dbtp, 1) + " dBTP";
 }
 
 std::string beat_summary(const BeatMap& map) {
@@ -46,11 +46,12 @@ std::string beat_summary(const BeatMap& map) {
 void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report) {
   auto path = out.packaged / "Song" / numbered("s", style.index, ".ogg");
   if (Status made = make_parent_folder(path); !made) return failures.record(made);
-  Result<Audio> decoded = write_within_ceiling(path, render_song_clip(style), FileFormat::OggVorbis);
-  if (!decoded) return failures.record(Error{decoded.error()});
-  if (decoded->seconds() < 12.0 || decoded->seconds() > 20.0)
-    failures.record(Error{path.string() + ": clip lasts " + fixed(decoded->seconds(), 1) + " s, not 12-20"});
-  report = numbered("s", style.index, "  ") + style.describe() + "; " + levels(*decoded);
+  Result<WrittenSong> written = write_at_target_loudness(path, render_song_clip(style), FileFormat::OggVorbis);
+  if (!written) return failures.record(Error{written.error()});
+  const Audio& decoded = written->decoded;
+  if (decoded.seconds() < 12.0 || decoded.seconds() > 20.0)
+    failures.record(Error{path.string() + ": clip lasts " + fixed(decoded.seconds(), 1) + " s, not 12-20"});
+  report = numbered("s", style.index, "  ") + style.describe() + "; " + levels(*written);
 }
 
 void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures,
@@ -59,20 +60,21 @@ void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Fa
   auto song_path =
       OutputTree{out.packaged, out.served}.storage("VeloraBand/ZivoRuvAved") / numbered("nb", number, ".mp3");
   if (Status made = make_parent_folder(song_path); !made) return failures.record(made);
-  Result<Audio> decoded = write_within_ceiling(song_path, std::move(song.audio), FileFormat::Mp3);
-  if (!decoded) return failures.record(Error{decoded.error()});
-  if (decoded->seconds() < 60.0 || decoded->seconds() > 120.0)
+  Result<WrittenSong> written = write_at_target_loudness(song_path, std::move(song.audio), FileFormat::Mp3);
+  if (!written) return failures.record(Error{written.error()});
+  const Audio& decoded = written->decoded;
+  if (decoded.seconds() < 60.0 || decoded.seconds() > 120.0)
     failures.record(
-        Error{song_path.string() + ": song lasts " + fixed(decoded->seconds(), 1) + " s, not 60-120"});
+        Error{song_path.string() + ": song lasts " + fixed(decoded.seconds(), 1) + " s, not 60-120"});
 
-  const BeatMap beats = measure_beats(song.taps, detect_onsets(*decoded));
+  const BeatMap beats = measure_beats(song.taps, detect_onsets(decoded));
   auto beat_path = out.packaged / "Beats" / numbered("nb", number, "time.txt");
   // The game's orb pool lays out the first 30 beats at once.
   if (beats.beats.size() < 30)
     failures.record(Error{beat_path.string() + ": only " + count(beats.beats.size()) + " beats"});
   failures.record(write_file(beat_path, format_beat_file(beats.beats)));
   report =
-      numbered("nb", number, "  ") + style.describe() + "; " + levels(*decoded) + "; " + beat_summary(beats);
+      numbered("nb", number, "  ") + style.describe() + "; " + levels(*written) + "; " + beat_summary(beats);
 }
 
 void make_sound_effect(const SoundEffect& effect, const Outputs& out, Failures& failures) {

@@ -1,6 +1,7 @@
 #include "songs.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "compose.hpp"
 #include "effects.hpp"
@@ -23,17 +24,21 @@ RhythmSong render_rhythm_song(const SongStyle& style) {
   return {render(style, score, 2.5, mastering), std::move(score.taps)};
 }
 
-Result<Audio> write_within_ceiling(const std::filesystem::path& path, Audio audio, FileFormat format) {
+Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio, FileFormat format) {
+  float ceiling = Mastering{}.ceiling_dbtp;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (Status written = write_audio(path, audio, format); !written) return Error{written.error()};
     Result<Audio> decoded = read_audio(path);
-    if (!decoded) return decoded;
-    const float peak = peak_db(*decoded);
-    if (peak <= kDecodedCeilingDb) return decoded;
-    const float gain = std::pow(10.0f, (kDecodedCeilingDb - 0.3f - peak) / 20.0f);
-    for (float& s : audio.samples) s *= gain;
+    if (!decoded) return Error{decoded.error()};
+    const Loudness loudness = measure_loudness(*decoded, true);
+    const bool peaks_fit = loudness.true_peak_dbtp <= kTruePeakCeilingDbtp;
+    if (peaks_fit && std::abs(loudness.integrated_lufs - kTargetLufs) <= kLoudnessTolerance)
+      return WrittenSong{std::move(*decoded), loudness};
+    if (!peaks_fit) ceiling -= static_cast<float>(loudness.true_peak_dbtp - kTruePeakCeilingDbtp) + 0.2f;
+    apply_gain_db(audio, kTargetLufs - loudness.integrated_lufs);
+    limit_true_peaks(audio, ceiling);
   }
-  return Error{path.string() + ": decoded peaks stay above the ceiling"};
+  return Error{path.string() + ": the decoded file stays off the target loudness or above the true-peak ceiling"};
 }
 
 }  // namespace contentgen::audio

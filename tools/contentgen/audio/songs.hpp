@@ -1,5 +1,5 @@
 // Songs as written: a style rendered into a clip or a full rhythm song, and
-// the encoding that keeps decoded peaks below the ceiling.
+// the encoding that keeps the decoded file at the target loudness.
 #pragma once
 
 #include <filesystem>
@@ -7,12 +7,10 @@
 
 #include "audio_buffer.hpp"
 #include "codec.hpp"
+#include "loudness.hpp"
 #include "style.hpp"
 
 namespace contentgen::audio {
-
-// The level a player's decoder may show at most.
-inline constexpr float kDecodedCeilingDb = -1.0f;
 
 Audio render_song_clip(const SongStyle& style);
 
@@ -22,10 +20,17 @@ struct RhythmSong {
 };
 RhythmSong render_rhythm_song(const SongStyle& style);
 
-// Encodes and reads the file back as the game will. Encoders overshoot the
-// peaks they are given a little; when a decoded peak passes the ceiling, the
-// audio is encoded again a little quieter. Returns the decoded audio.
-velora::platform::Result<Audio> write_within_ceiling(const std::filesystem::path& path, Audio audio,
-                                                     FileFormat format);
+struct WrittenSong {
+  Audio decoded;  // as the game will read it
+  Loudness loudness;
+};
+
+// Encodes and reads the file back as the game will, and measures it. Lossy
+// encoders overshoot the peaks they are given and shift the loudness a
+// little; when the decoded file passes the true-peak ceiling or misses the
+// target loudness, the audio is corrected (limited harder, or its gain set
+// again) and encoded once more.
+velora::platform::Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio,
+                                                               FileFormat format);
 
 }  // namespace contentgen::audio

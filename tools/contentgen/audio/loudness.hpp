@@ -1,0 +1,37 @@
+// Loudness: the level a listener hears, as EBU R 128 defines it, measured
+// with libebur128, and the normalisation that gives every clip and song the
+// same one.
+//
+// Every clip and rhythm song is brought to −14 LUFS integrated with a true
+// peak (the peak between samples, after 4× oversampling) of at most −1 dBTP,
+// measured on the file as decoded, so switching from one song to the next
+// never jumps in level and no player's resampler clips.
+#pragma once
+
+#include "audio_buffer.hpp"
+
+namespace contentgen::audio {
+
+inline constexpr double kTargetLufs = -14.0;
+inline constexpr double kTruePeakCeilingDbtp = -1.0;
+// How far a decoded file may miss the target before it is made again.
+inline constexpr double kLoudnessTolerance = 0.3;
+
+struct Loudness {
+  double integrated_lufs = -70.0;
+  double true_peak_dbtp = -70.0;  // −70 when not measured
+};
+
+// Integrated loudness, and the true peak when `true_peak` is set (it costs
+// an oversampling pass).
+Loudness measure_loudness(const Audio& audio, bool true_peak);
+
+// Multiplies every sample by the gain of `db` decibels.
+void apply_gain_db(Audio& audio, double db);
+
+// Brings the peaks between samples (estimated at 4× oversampling) down to
+// `ceiling_db` with a gain that eases in over 2.5 ms before a peak and
+// recovers over 50 ms, so nothing is clipped.
+void limit_true_peaks(Audio& audio, float ceiling_db);
+
+}  // namespace contentgen::audio
