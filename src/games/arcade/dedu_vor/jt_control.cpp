@@ -116,6 +116,13 @@ platform::Sequence JTControl::makeGameOver() {
 
 void JTControl::clickRetry() {
   if (_Over) _Over->set_active(false);
+  // The camera goes down before the groups are placed again: the spawner
+  // recycles every group below the camera each frame, and under the old,
+  // high camera it would throw the low groups straight to the top.
+  if (Transform* cam = transform_of(_TheCam)) {
+    platform::tween::cancel(cam->object());
+    cam->set_position(kCameraStart);
+  }
   if (_Spawnner) _Spawnner->letSetUp(false);
 }
 

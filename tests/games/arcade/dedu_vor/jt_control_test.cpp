@@ -65,14 +65,19 @@ struct DeduVor : ArcadeRun {
   }
 };
 
-TEST(DeduVor, SetUpPlacesEightGroupsUpTheShaft) {
-  DeduVor g;
-  ASSERT_TRUE(g.ready()) << "set-up done within a second";
+// The heights of a fresh set-up, lowest first.
+void expect_fresh_shaft(DeduVor& g, const char* when) {
   std::vector<float> ys = g.group_heights();
   std::sort(ys.begin(), ys.end());
   const std::vector<float> expected{7, 13, 19, 25, 31, 37, 42, 47};
-  ASSERT_EQ(ys.size(), expected.size()) << "eight groups";
-  for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], expected[i], 1e-4f) << "group " << i;
+  ASSERT_EQ(ys.size(), expected.size()) << "eight groups " << when;
+  for (size_t i = 0; i < ys.size(); ++i) EXPECT_NEAR(ys[i], expected[i], 1e-4f) << "group " << i << " " << when;
+}
+
+TEST(DeduVor, SetUpPlacesEightGroupsUpTheShaft) {
+  DeduVor g;
+  ASSERT_TRUE(g.ready()) << "set-up done within a second";
+  expect_fresh_shaft(g, "at the first set-up");
   EXPECT_TRUE(g.h().find("_Pregame")->active_self()) << "first game: the pre-game panel is up";
   EXPECT_NEAR(g.chibi().position().y, -2, 1e-4f) << "the chibi waits at -2";
 }
@@ -180,6 +185,19 @@ TEST(DeduVor, RetryStartsAgainWithoutThePreGamePanel) {
   EXPECT_NEAR(g.chibi().local_scale.x, 1, 1e-5f) << "the chibi is big again";
   g.tap(900);
   EXPECT_EQ(g.control().currentState, JTState::Playing) << "the first tap plays at once";
+}
+
+TEST(DeduVor, RetryAfterAClimbPlacesTheGroupsFromTheBottomAgain) {
+  DeduVor g;
+  ASSERT_TRUE(g.ready()) << "set-up done";
+  g.tap(900);
+  g.camera().set_position({0, 60, -50});  // as after a long climb
+  g.control().failCatch();
+  ASSERT_TRUE(g.step_until([&] { return g.results_shown(); }, 3)) << "game over";
+  ASSERT_TRUE(g.h().tap("clickRetry")) << "the retry button";
+  ASSERT_TRUE(g.ready()) << "ready again";
+  expect_fresh_shaft(g, "after a retry: none recycled under the old, high camera");
+  EXPECT_NEAR(g.camera().position().y, 0, 1e-4f) << "the camera is back at the bottom";
 }
 
 }  // namespace
