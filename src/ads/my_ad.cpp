@@ -67,6 +67,15 @@ std::string MyAd::BannerTitle(std::string_view title) {
 void MyAd::on_enable() {
   haveAd = false;
   if (_Banner) _Banner->set_active(false);
+  request_due_ = true;
+}
+
+// The request waits until the frame is about to be drawn: a screen often
+// enables a panel while it is built and hides it in its start, and such an
+// enabling, never seen, must not use up an item of the feed.
+void MyAd::late_update() {
+  if (!request_due_) return;
+  request_due_ = false;
   if (Object* promo = engine().find(MyCommon::_PromoObjectName)) {
     if (auto* reader = promo->get<MyPromotion>()) reader->RequestWhenEnable(*this);
   }

@@ -1,6 +1,7 @@
 // MyAd: a promotion banner in a screen layout. Every time it is enabled it
-// starts hidden and asks the "MyPromotion" object for the next item; when
-// the feed has been read it shows that item's title and thumbnail at once,
+// starts hidden and, if it is still enabled when the frame is drawn, asks the
+// "MyPromotion" object for the next item; when the feed has been read it
+// shows that item's title and thumbnail in that same frame,
 // and a tap opens the item's link in the browser (http and https only).
 // Without the promotion object, or before its feed is read, it stays hidden.
 //
@@ -44,10 +45,12 @@ class MyAd : public platform::Component {
 
  protected:
   void on_enable() override;
+  void late_update() override;
 
  private:
   std::string _CurrentLink;
   bool haveAd = false;
+  bool request_due_ = false;  // enabled since the last frame was drawn
   PromotionPhoto shown_photo_;  // keeps the thumbnail's picture alive
 };
 

@@ -99,6 +99,19 @@ TEST(PromotionBanner, EachEnableShowsTheNextItemInTurn) {
   EXPECT_TRUE(p.ad().shows_item()) << "and knows it";
 }
 
+TEST(PromotionBanner, AnEnablingHiddenAgainBeforeTheFrameIsDrawnTakesNoItem) {
+  Promo p("<rss><channel>" + item(0, "http://s/0", kThumb) + item(1, "http://s/1", kThumb) +
+          item(2, "http://s/2", kThumb) + "</channel></rss>");
+  ASSERT_EQ(p.h->text("txtTitle"), "T0") << "the first banner";
+  // As a screen that builds a panel shown and hides it in its start.
+  p.holder->set_active(false);
+  p.holder->set_active(true);
+  p.holder->set_active(false);
+  p.h->step();
+  p.reenable();
+  EXPECT_EQ(p.h->text("txtTitle"), "T1") << "the banner never seen left item 1 for the next one shown";
+}
+
 TEST(PromotionBanner, ThumbnailsArriveOneTurnAheadAndFailuresKeepThePicture) {
   const std::string not_a_picture = "file://" VELORA_TEST_BIN_DIR "/content/RewardLinks.txt";
   Promo p("<rss><channel>" + item(0, "http://s/0", kThumb) + item(1, "http://s/1", "file:///no/such.png") +
