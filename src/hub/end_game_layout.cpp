@@ -1,5 +1,6 @@
 #include "hub/end_game_layout.hpp"
 
+#include "ads/my_ad.hpp"
 #include "core/click_handler.hpp"
 #include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
@@ -59,6 +60,7 @@ EndGame& build_results_panel(Object& canvas) {
              click_handler(results, &EndGame::ClickHome))
       .object()
       .add<platform::BackControl>();
+  add_promotion_banner(over, Place::at({0.5f, 0}, {0, 60}, MyAd::kSize));
   over.set_active(false);
   return results;
 }

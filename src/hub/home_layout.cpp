@@ -1,6 +1,7 @@
 #include "hub/home_layout.hpp"
 
 #include "ads/ads_network.hpp"
+#include "ads/my_ad.hpp"
 #include "ads/my_promotion.hpp"
 #include "core/click_handler.hpp"
 #include "hub/home_control.hpp"
@@ -37,8 +38,9 @@ constexpr Vec2 kGroupCardCentres[4] = {{-260, 310}, {260, 310}, {-260, -310}, {2
 constexpr Vec2 kTileSize{320, 460};
 constexpr Vec2 kLockedIconSize{150, 150};
 constexpr float kLockedIconAlpha = 0.45f;
-constexpr float kTileRowTops[2] = {150, 650};
+constexpr float kTileRowTops[2] = {130, 610};
 constexpr float kTileColumnGap = 20;
+constexpr Vec2 kBannerSize{1000, 140};  // under the tiles, above the footer
 
 // Icon colours when an icon picture is missing, by game number.
 constexpr Color kIconFallback[12] = {
@@ -210,6 +212,7 @@ void add_group_containers(Object& canvas, HomeControl& hub) {
       const float x = (column - (in_row - 1) / 2.f) * step;
       add_tile(container, hub, group.games[k], Place::at({0.5f, 1}, {x, -kTileRowTops[row]}, kTileSize));
     }
+    add_promotion_banner(container, Place::at({0.5f, 0}, {0, -10}, kBannerSize));
   }
 }
 
