@@ -72,12 +72,7 @@ platform::Sequence FTBPlay::LoadTheSong() {
     GiveUpTheSong("This song cannot be played. Please download it again.");
     co_return;
   }
-  const platform::AudioClip clip = SongClip(engine(), thePlayingSongID);
-  if (!clip) {
-    GiveUpTheSong("This song cannot be played.");
-    co_return;
-  }
-  if (sPlayer) sPlayer->set_clip(clip);
+  if (sPlayer) sPlayer->set_clip(engine().system<platform::AudioSystem>().open_file(thePathOfSong, fileCheck_.header()));
   std::optional<std::string> beats = engine().resources().text(BeatFileResource(thePlayingSongID));
   if (!beats) {
     GiveUpTheSong("The beats of this song are missing.");

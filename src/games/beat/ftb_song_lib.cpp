@@ -128,7 +128,7 @@ platform::Sequence FTBSongLib::TheDownload(int sid) {
     co_return;
   }
   MyUtils::_DebugOnEditor("sLink = " + link_.link());
-  download_ = net.http().get_file(link_.link(), PathOfThisSong(sid));
+  download_ = net.http().get_file(link_.link(), PathOfThisSong(sid), link_.size());
   while (!download_.done()) {
     if (_DProgress) _DProgress->set_value(download_.progress() * 10);
     co_await platform::next_frame();

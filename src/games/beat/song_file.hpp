@@ -1,10 +1,6 @@
-// Opening a downloaded song file for play.
-//
-// The file is checked off the frame (its audio header must read as a clip
-// with a length), then played. The audio module plays only clips of the
-// content index, so until it opens clips from any file, the clip played is
-// the content copy of the same cloud object ("served/storage/<bucket>/
-// VeloraBand/ZivoRuvAved/nb<i>"), which is the file the download fetched.
+// Checking a downloaded song file before it is played: off the frame, its
+// audio header must read as a clip with a length. The header then opens the
+// file as the clip that is played (AudioSystem::open_file).
 #pragma once
 
 #include <atomic>
@@ -12,8 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/engine.hpp"
-#include "platform/resources/resources.hpp"
+#include "platform/audio/clip_header.hpp"
 #include "platform/services/background_jobs.hpp"
 
 namespace velora {
@@ -26,18 +21,18 @@ class SongFileCheck {
   // After done(): whether the file reads as audio, and why not.
   bool ok() const { return done() && state_->ok; }
   const std::string& error() const { return state_->error; }
+  // After ok(): the file's header.
+  const platform::ClipHeader& header() const { return state_->header; }
 
  private:
   struct State {
     std::atomic<bool> done{false};
     bool ok = false;
     std::string error;
+    platform::ClipHeader header;
   };
   std::shared_ptr<State> state_;
   platform::BackgroundJobs jobs_;
 };
-
-// The playable clip for song `songNumber`; none when it is not there.
-platform::AudioClip SongClip(platform::Engine& engine, int songNumber);
 
 }  // namespace velora

@@ -61,7 +61,7 @@ platform::Sequence ENL_Play::CRTDownload() {
     FailToLoad();
     co_return;
   }
-  download_ = net.get_file(link_.link(), theFilePath);
+  download_ = net.get_file(link_.link(), theFilePath, link_.size());
   co_await platform::until([this] { return download_.done(); });
   if (!download_.ok()) {
     spdlog::warn("puzzle photo {}: download failed: {}", linkToLoad, download_.error());

@@ -34,6 +34,13 @@ size_t AudioSystem::voices_in_use() const {
   return slots_.size() - free_.size();
 }
 
+AudioClip AudioSystem::open_file(const std::filesystem::path& file, const ClipHeader& header) {
+  const AudioClip clip{engine_.resources().add_file(file, ResourceKind::Audio)};
+  if (clip.id >= clip_frames_.size()) clip_frames_.resize(clip.id + 1);
+  clip_frames_[clip.id] = header.frames_at(sample_rate());
+  return clip;
+}
+
 int64_t AudioSystem::clip_frames(AudioClip clip) {
   if (!clip) return 0;
   if (clip.id >= clip_frames_.size()) clip_frames_.resize(clip.id + 1);

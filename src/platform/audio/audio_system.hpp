@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
+#include "platform/audio/clip_header.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/util/result.hpp"
 
@@ -29,6 +31,12 @@ class AudioSystem : public EngineSystem {
   Status set_device(std::unique_ptr<AudioDevice> device);
   AudioDevice& device() { return *device_; }
   int sample_rate() const { return device_->sample_rate(); }
+
+  // A clip from an audio file anywhere on disk (a downloaded song), played
+  // like a packaged clip: decoded on the mixer's worker when a source takes
+  // it. `header` is the file's header, read off the frame beforehand
+  // (read_clip_header); the clip's length is its length.
+  AudioClip open_file(const std::filesystem::path& file, const ClipHeader& header);
 
   // A clip's length in device frames, read from its file header on first use
   // and kept; 0 for none and for a missing, empty or unreadable file.

@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
 #include "platform/net/url.hpp"
 
 namespace velora::platform {
@@ -48,7 +52,12 @@ HttpState LinkRequest::state() const {
 
 const std::string& LinkRequest::link() const {
   read_reply();
-  return link_;
+  return object_.link;
+}
+
+std::optional<int64_t> LinkRequest::size() const {
+  read_reply();
+  return object_.size;
 }
 
 const std::string& LinkRequest::error() const {
@@ -56,17 +65,35 @@ const std::string& LinkRequest::error() const {
   return error_;
 }
 
-Result<std::string> media_link_of(std::string_view reply) {
+namespace {
+// The API writes sizes as decimal text; a plain number is taken as well.
+std::optional<int64_t> byte_count(const nlohmann::json& size) {
+  if (size.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(size.get<uint64_t>(), INT64_MAX));
+  if (!size.is_string()) return std::nullopt;
+  const auto& text = size.get_ref<const std::string&>();
+  int64_t n = -1;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc{} || end != text.data() + text.size() || n < 0) return std::nullopt;
+  return n;
+}
+}  // namespace
+
+Result<StorageObject> storage_object_of(std::string_view reply) {
   const auto j = nlohmann::json::parse(reply, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) return Error{"the storage reply is not a JSON object"};
   auto media = j.find("mediaLink");
   if (media == j.end() || !media->is_string()) return Error{"the storage reply has no mediaLink"};
-  std::string link = media->get<std::string>();
-  const std::string scheme = url_scheme(link);
+  StorageObject object;
+  object.link = media->get<std::string>();
+  const std::string scheme = url_scheme(object.link);
   if (scheme != "http" && scheme != "https") {
-    return Error{"the storage reply's mediaLink is not a web address: " + link};
+    return Error{"the storage reply's mediaLink is not a web address: " + object.link};
   }
-  return link;
+  if (auto size = j.find("size"); size != j.end()) {
+    object.size = byte_count(*size);
+    if (!object.size) return Error{"the storage reply's size is not a byte count: " + size->dump()};
+  }
+  return object;
 }
 
 void LinkRequest::read_reply() const {
@@ -76,9 +103,9 @@ void LinkRequest::read_reply() const {
     error_ = reply_.error();
     return;
   }
-  auto link = media_link_of(reply_.text());
-  if (link) link_ = std::move(*link);
-  else error_ = link.error();
+  auto object = storage_object_of(reply_.text());
+  if (object) object_ = std::move(*object);
+  else error_ = object.error();
 }
 
 }  // namespace velora::platform

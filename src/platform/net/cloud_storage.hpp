@@ -4,12 +4,17 @@
 //   auto songs = StorageLocation::from_root("gs://velora-fan-content");
 //   LinkRequest link = storage.download_link(songs->child("VeloraBand").child("nb4.mp3"));
 //   co_await until([this] { return link_.done(); });
-//   if (link_.ok()) song_ = http.get_file(link_.link(), path);
+//   if (link_.ok()) song_ = http.get_file(link_.link(), path, link_.size());
 //
 // The object name is percent-encoded whole ('/' too). A reply that is not a
 // JSON object with an http(s) "mediaLink" is a fault, like a failed request.
+// The object's "size" (decimal text, as the API writes it, or a number) is
+// passed on with the link, so that a download can be checked against it
+// even when the file's server does not say how long the body is.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,9 +38,15 @@ class StorageLocation {
   std::string bucket_, path_;
 };
 
-// The download link in a storage reply: its "mediaLink", which must be an
-// http(s) address; an error for anything else.
-Result<std::string> media_link_of(std::string_view reply);
+// What a storage reply says of an object.
+struct StorageObject {
+  std::string link;             // "mediaLink": always an http(s) address
+  std::optional<int64_t> size;  // "size" in bytes, when the reply gives it
+};
+
+// The object in a storage reply; an error when it has no http(s) "mediaLink"
+// or a "size" that is not a byte count.
+Result<StorageObject> storage_object_of(std::string_view reply);
 
 class LinkRequest {
  public:
@@ -47,13 +58,16 @@ class LinkRequest {
   bool done() const { return state() != HttpState::Pending; }
   bool ok() const { return state() == HttpState::Completed; }
   const std::string& link() const;
+  // The object's size from the reply; nullopt when it gives none.
+  std::optional<int64_t> size() const;
   const std::string& error() const;
 
  private:
   void read_reply() const;
   HttpRequest reply_;
   mutable bool read_ = false;
-  mutable std::string link_, error_;
+  mutable StorageObject object_;
+  mutable std::string error_;
 };
 
 class CloudStorage {

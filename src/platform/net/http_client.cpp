@@ -24,6 +24,7 @@ struct HttpTransfer {
   HttpKind kind = HttpKind::Text;
   std::string url;
   std::filesystem::path destination;  // File only
+  int64_t expected_bytes = -1;        // File only; -1 when unknown
 
   // Shared with the worker while the transfer runs.
   std::atomic<bool> cancelled{false};
@@ -274,7 +275,39 @@ struct HttpClient::Worker {
     if (total >= 0 && job.received != total) {
       return "received " + std::to_string(job.received) + " of " + std::to_string(total) + " bytes";
     }
+    if (web && t.kind == HttpKind::File) return incomplete_file(job);
     return {};
+  }
+
+  // A file download is whole only when something gives its length and the
+  // body matches it; the reason it may not be whole, empty when it is.
+  static std::string incomplete_file(Job& job) {
+    const HttpTransfer& t = *job.transfer;
+    if (t.expected_bytes >= 0 && t.total >= 0 && t.total != t.expected_bytes) {
+      return "the reply announces " + std::to_string(t.total) + " bytes where " + std::to_string(t.expected_bytes) +
+             " were expected";
+    }
+    if (t.expected_bytes >= 0 && job.received != t.expected_bytes) {
+      return "received " + std::to_string(job.received) + " of " + std::to_string(t.expected_bytes) + " bytes";
+    }
+    if (t.expected_bytes < 0 && t.total < 0 && !ended_chunked(job.easy)) {
+      return "the reply gave no length, so the " + std::to_string(job.received) + " bytes received may be cut short";
+    }
+    return {};
+  }
+
+  // Whether the last reply was chunked: libcurl fails a chunked body that
+  // stops before its final chunk, so one that completed ended properly.
+  static bool ended_chunked(CURL* easy) {
+    curl_header* header = nullptr;
+    if (curl_easy_header(easy, "Transfer-Encoding", 0, CURLH_HEADER, -1, &header) != CURLHE_OK) return false;
+    std::string_view codings = header->value;
+    while (!codings.empty() && (codings.back() == ' ' || codings.back() == '\t')) codings.remove_suffix(1);
+    constexpr std::string_view kChunked = "chunked";
+    if (codings.size() < kChunked.size()) return false;
+    const auto last = codings.substr(codings.size() - kChunked.size());
+    return std::equal(last.begin(), last.end(), kChunked.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   }
 
   // Syncs and renames the finished download; the reason on failure.
@@ -393,19 +426,22 @@ HttpClient::~HttpClient() {
 }
 
 namespace {
-std::shared_ptr<HttpTransfer> make_transfer(HttpKind kind, std::string url, std::filesystem::path destination = {}) {
+std::shared_ptr<HttpTransfer> make_transfer(HttpKind kind, std::string url, std::filesystem::path destination = {},
+                                            std::optional<int64_t> expected_bytes = std::nullopt) {
   auto t = std::make_shared<HttpTransfer>();
   t->kind = kind;
   t->url = std::move(url);
   t->destination = std::move(destination);
+  t->expected_bytes = expected_bytes.value_or(-1);
   return t;
 }
 }  // namespace
 
 HttpRequest HttpClient::get_text(std::string url) { return submit(make_transfer(HttpKind::Text, std::move(url))); }
 HttpRequest HttpClient::get_image(std::string url) { return submit(make_transfer(HttpKind::Image, std::move(url))); }
-HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination) {
-  return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination)));
+HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination,
+                                 std::optional<int64_t> expected_bytes) {
+  return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination), expected_bytes));
 }
 
 HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t) {

@@ -12,8 +12,12 @@
 // Only http, https and file:/// addresses are fetched; redirects are followed
 // a limited number of times and only to http/https; TLS peers and host names
 // are verified. An HTTP status of 300 or more is a fault. A download to a file
-// is written to "<name>.part", checked against the announced length, synced
-// and only then renamed, so a partial file never takes the final name.
+// is written to "<name>.part", synced and only then renamed, so a partial file
+// never takes the final name. It counts as whole only when its length is
+// known and matches: the announced Content-Length, a chunked body that ended
+// properly, or the size the caller expects (a storage listing's). A body
+// that just stops, with nothing to measure it by, may have been cut short:
+// that is a fault.
 #pragma once
 
 #include <cstdint>
@@ -90,7 +94,9 @@ class HttpClient {
 
   HttpRequest get_text(std::string url);
   HttpRequest get_image(std::string url);
-  HttpRequest get_file(std::string url, std::filesystem::path destination);
+  // `expected_bytes`: the size the file must have, when the caller knows it.
+  HttpRequest get_file(std::string url, std::filesystem::path destination,
+                       std::optional<int64_t> expected_bytes = std::nullopt);
 
   // Offline, every request faults at once, as with no network at all.
   void set_offline(bool offline) { offline_ = offline; }

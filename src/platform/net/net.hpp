@@ -28,8 +28,9 @@ class Net : public EngineSystem {
 
   HttpRequest get_text(std::string_view url) { return http_.get_text(expand(url)); }
   HttpRequest get_image(std::string_view url) { return http_.get_image(expand(url)); }
-  HttpRequest get_file(std::string_view url, std::filesystem::path destination) {
-    return http_.get_file(expand(url), std::move(destination));
+  HttpRequest get_file(std::string_view url, std::filesystem::path destination,
+                       std::optional<int64_t> expected_bytes = std::nullopt) {
+    return http_.get_file(expand(url), std::move(destination), expected_bytes);
   }
 
   // The bucket root of the settings; an error when it is not a gs:// address.

@@ -92,6 +92,18 @@ std::optional<std::string> Resources::text(std::string_view path) const {
   return text;
 }
 
+uint32_t Resources::add_file(const std::filesystem::path& file, ResourceKind kind) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(file, ec);
+  for (uint32_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    if (e.added && e.kind == kind && e.file == file && e.added_size == size && e.added_time == time) return i + 1;
+  }
+  entries_.push_back({file.string(), kind, file, true, size, time});
+  return static_cast<uint32_t>(entries_.size());
+}
+
 ImageAsset Resources::image(std::string_view path) const { return {find(path, ResourceKind::Image)}; }
 AudioClip Resources::audio(std::string_view path) const { return {find(path, ResourceKind::Audio)}; }
 

@@ -52,6 +52,13 @@ class Resources {
   AudioClip audio(std::string_view path) const;
   std::optional<ResourceKind> kind_of(std::string_view path) const;
 
+  // A file outside the content folder (a downloaded song) as a handle of
+  // `kind`, which the drawing and audio modules load like packaged ones. It
+  // is never found by name. The same unchanged file gives the same handle;
+  // once the file was replaced (its size or time changed), a new one, so
+  // nothing loaded from the old file is taken for the new.
+  uint32_t add_file(const std::filesystem::path& file, ResourceKind kind);
+
   // The file behind a handle; nullptr for none.
   const std::filesystem::path* file_of(ImageAsset image) const;
   const std::filesystem::path* file_of(AudioClip clip) const;
@@ -68,9 +75,12 @@ class Resources {
 
  private:
   struct Entry {
-    std::string name;  // path without extension, '/' separated
+    std::string name;  // path without extension, '/' separated; the path itself for an added file
     ResourceKind kind;
     std::filesystem::path file;
+    bool added = false;
+    std::uintmax_t added_size = 0;
+    std::filesystem::file_time_type added_time{};
   };
   uint32_t find(std::string_view path, ResourceKind kind) const;
   const Entry* entry(uint32_t id, ResourceKind kind) const;

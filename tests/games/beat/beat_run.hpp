@@ -35,7 +35,8 @@ inline const std::filesystem::path kServedSongs =
 
 class BeatRun {
  public:
-  BeatRun() {
+  // `storage_api`: another cloud-storage API than the content server's.
+  explicit BeatRun(std::string storage_api = {}) {
     std::string pattern = ::testing::TempDir() + "velora-beat-XXXXXX";
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
     data_ = pattern;
@@ -43,6 +44,7 @@ class BeatRun {
     hd.screens = app::register_screens;
     hd.content = kContent;
     hd.data_dir = data_;
+    if (!storage_api.empty()) hd.settings.storage_api = std::move(storage_api);
     h_ = std::make_unique<platform::Harness>(std::move(hd));
     auto started = platform::ContentServer::start({.root = kContent / "served"});
     EXPECT_TRUE(started.ok()) << "the content server starts: " << started.error();

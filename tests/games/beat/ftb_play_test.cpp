@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/audio/clip_files.hpp"
 #include "beat_run.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_scoring.hpp"
 #include "platform/input/input.hpp"
@@ -192,6 +194,24 @@ TEST(FTBPlay, ReplayStartsTheSameSongAgain) {
   EXPECT_EQ(run.play().theSCORE, 0);
   EXPECT_FALSE(run.shown("_Over"));
   EXPECT_EQ(run.build().beats_given(), 30) << "orbs laid out from the first beat";
+}
+
+TEST(FTBPlay, PlaysTheDownloadedFileForItsOwnLength) {
+  BeatRun run;
+  run.have_song(kSong);
+  // Another recording than the packaged one under the same cloud name: 2 s long.
+  platform::testing::write_silent_wav(run.song_file(kSong), 2 * 22050, 22050);
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  run.lib().PickASong(kSong);
+  ASSERT_TRUE(run.wait_play());
+  platform::AudioSource& player = *run.play().sPlayer;
+  EXPECT_DOUBLE_EQ(player.length(), 2.0) << "the clip is the downloaded file";
+  const std::filesystem::path* file = run.h().resources().file_of(player.clip());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(*file, run.song_file(kSong)) << "played from the data folder, not from the content";
+  EXPECT_NEAR(run.play()._EndTime - run.h().engine().clock().time(), 2.0 + 3 + 1, 1e-6)
+      << "the play length is the file's length, the lead-in and a second";
 }
 
 TEST(FTBPlay, ACorruptSongFileIsDeletedAndTheListComesBack) {

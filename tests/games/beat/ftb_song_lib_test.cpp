@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../support/raw_http_server.hpp"
 #include "beat_run.hpp"
 #include "platform/ui/slider.hpp"
 
@@ -115,6 +116,25 @@ TEST(FTBSongLib, ACutDownloadLeavesNoFileAndOffersARetry) {
   run.server().clear_faults();
   ASSERT_TRUE(run.h().tap("Alert/Try again"));
   EXPECT_TRUE(run.step_until([&] { return run.shown(item(4, "icPlay")); })) << "a fresh download of the same song";
+}
+
+TEST(FTBSongLib, ASongShorterThanTheListingSaysIsNoDownload) {
+  // A server that ends the body early without ever saying how long it is.
+  const std::string listing = R"({"mediaLink": "{base}/nb4.mp3", "size": "6000"})";
+  velora::testing_support::RawHttpServer storage({
+      {"/api/b/velora-fan-content/o/VeloraBand%2FZivoRuvAved%2Fnb4.mp3", "HTTP/1.1 200 OK\r\n\r\n" + listing},
+      {"/nb4.mp3", "HTTP/1.1 200 OK\r\nContent-Type: audio/mpeg\r\n\r\n" + std::string(3000, 'm')},
+  });
+  BeatRun run(storage.url("/api"));
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  ask_for_song_4(run);
+  ASSERT_TRUE(run.wait_alert());
+  EXPECT_EQ(storage.requests(), 2) << "the listing, then the file";
+  EXPECT_EQ(run.alert(), "Error");
+  EXPECT_TRUE(no_file_left(run, 4)) << "half a song is never taken for the song";
+  ASSERT_TRUE(run.h().tap("Alert/Cancel"));
+  EXPECT_TRUE(run.shown(item(4, "icDown"))) << "still to be downloaded";
 }
 
 TEST(FTBSongLib, ALinkThatCannotBeResolvedMakesNoFileRequest) {

@@ -134,6 +134,29 @@ TEST(AudioSource, UnplayableClipsHaveLengthZeroAndNeverPlay) {
   }
 }
 
+TEST(AudioSystem, OpensAClipFromAFileOutsideTheContent) {
+  AudioFixture f;
+  const std::filesystem::path song = f.clips.root.string() + "-download.mp3";
+  testing::write_silent_wav(song, 3 * 8000, 8000);
+  auto& audio = f.h.engine().system<AudioSystem>();
+  const AudioClip clip = audio.open_file(song, *read_clip_header(song));
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(*f.h.resources().file_of(clip), song) << "the audio module loads it from where it lies";
+  EXPECT_FALSE(f.h.resources().audio(song.string())) << "an opened file is no named resource";
+  EXPECT_EQ(audio.open_file(song, *read_clip_header(song)), clip) << "the same file, the same clip";
+  f.source.set_clip(clip);
+  EXPECT_DOUBLE_EQ(f.source.length(), 3.0);
+  f.source.play();
+  f.h.step(12);
+  EXPECT_DOUBLE_EQ(f.source.position(), 0.1) << "it plays like a packaged clip";
+  testing::write_silent_wav(song, 8000, 8000);  // downloaded again, another file now
+  const AudioClip again = audio.open_file(song, *read_clip_header(song));
+  EXPECT_NE(again, clip) << "nothing decoded from the old file stands for the new one";
+  f.source.set_clip(again);
+  EXPECT_DOUBLE_EQ(f.source.length(), 1.0);
+  std::filesystem::remove(song);
+}
+
 TEST(AudioSource, ANewClipStopsAtItsStart) {
   AudioFixture f;
   f.source.set_clip(f.clip("OneSecond"));

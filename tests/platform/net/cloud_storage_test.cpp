@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/raw_http_server.hpp"
 #include "served_fixture.hpp"
 
 namespace velora::platform {
@@ -62,6 +63,7 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
   testing::write_file(f.folder.root() / "fake/b/bkt/o/nolink", R"({"name": "x"})");
   testing::write_file(f.folder.root() / "fake/b/bkt/o/filelink", R"({"mediaLink": "file:///etc/passwd"})");
   testing::write_file(f.folder.root() / "fake/b/bkt/o/array", R"(["mediaLink"])");
+  testing::write_file(f.folder.root() / "fake/b/bkt/o/badsize", R"({"mediaLink": "http://h/x", "size": "-5"})");
   auto bucket = *StorageLocation::from_root("gs://bkt");
   struct Case { const char* name; std::string api; std::string object; bool garbage; const char* error_part; };
   const Case cases[] = {
@@ -70,6 +72,7 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
       {"no mediaLink", f.url("/fake"), "nolink", false, "no mediaLink"},
       {"not an object", f.url("/fake"), "array", false, "not a JSON object"},
       {"file mediaLink", f.url("/fake"), "filelink", false, "not a web address"},
+      {"size not a byte count", f.url("/fake"), "badsize", false, "not a byte count"},
       {"server down", "http://127.0.0.1:1/storage/v1", "x", false, ""},
   };
   for (const Case& c : cases) {
@@ -83,6 +86,42 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
     EXPECT_EQ(link.link(), "");
     EXPECT_NE(link.error().find(c.error_part), std::string::npos) << link.error();
   }
+}
+
+TEST(CloudStorage, TheListingsSizeChecksTheDownload) {
+  const std::string body(3000, 'x');
+  auto reply = [](const std::string& content) {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(content.size()) + "\r\nConnection: close\r\n\r\n" +
+           content;
+  };
+  // A listing that points back at the server has no length (its address is known only once it listens).
+  velora::testing_support::RawHttpServer server({
+      {"/api/b/bkt/o/right", "HTTP/1.1 200 OK\r\n\r\n" R"({"mediaLink": "{base}/object", "size": "3000"})"},
+      {"/api/b/bkt/o/numeric", reply(R"({"mediaLink": "Http://127.0.0.1:1/elsewhere", "size": 3000})")},
+      {"/api/b/bkt/o/wrong", "HTTP/1.1 200 OK\r\n\r\n" R"({"mediaLink": "{base}/object", "size": "3100"})"},
+      {"/object", reply(body)},
+  });
+  const auto bucket = *StorageLocation::from_root("gs://bkt");
+  const auto dest = std::filesystem::temp_directory_path() / ("velora-listing-" + std::to_string(::getpid()) + ".bin");
+  struct Case { const char* object; int64_t size; bool whole; };
+  for (const Case c : {Case{"right", 3000, true}, Case{"wrong", 3100, false}}) {
+    SCOPED_TRACE(c.object);
+    HttpClient client;
+    LinkRequest link = CloudStorage(client, server.url("/api")).download_link(bucket.child(c.object));
+    ASSERT_TRUE(wait_link(client, link));
+    ASSERT_TRUE(link.ok()) << link.error();
+    EXPECT_EQ(link.size().value_or(-1), c.size) << "the listing's size comes with the link";
+    HttpRequest file = client.get_file(link.link(), dest, link.size());
+    ASSERT_TRUE(wait_done(client, file));
+    EXPECT_EQ(file.ok(), c.whole) << file.error();
+    EXPECT_EQ(std::filesystem::exists(dest), c.whole);
+    std::filesystem::remove(dest);
+  }
+  HttpClient client;
+  LinkRequest numeric = CloudStorage(client, server.url("/api")).download_link(bucket.child("numeric"));
+  ASSERT_TRUE(wait_link(client, numeric));
+  ASSERT_TRUE(numeric.ok()) << "a scheme in capitals and a numeric size read too: " << numeric.error();
+  EXPECT_EQ(numeric.size().value_or(-1), 3000);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/raw_http_server.hpp"
 #include "served_fixture.hpp"
 
 namespace velora::platform {
@@ -142,6 +143,60 @@ TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(dest)) << "no partial file takes the final name";
     EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file is removed";
   }
+}
+
+TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
+  const std::string body = patterned_bytes(2000);
+  const std::string half = body.substr(0, 1000);
+  const std::string ok_head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+  auto chunk = [](const std::string& bytes) {
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", bytes.size());
+    return std::string(size) + "\r\n" + bytes + "\r\n";
+  };
+  const std::string chunked = ok_head + "Transfer-Encoding: chunked\r\n\r\n";
+  velora::testing_support::RawHttpServer server({
+      {"/unmeasured-cut", ok_head + "\r\n" + half},
+      {"/unmeasured-whole", ok_head + "\r\n" + body},
+      {"/announced", ok_head + "Content-Length: 2000\r\n\r\n" + body},
+      {"/announced-cut", ok_head + "Content-Length: 2000\r\n\r\n" + half},
+      {"/chunked", chunked + chunk(half) + chunk(body.substr(1000)) + "0\r\n\r\n"},
+      {"/chunked-cut", chunked + chunk(half) + chunk(body.substr(1000)).substr(0, 400)},
+  });
+  ASSERT_FALSE(server.base().empty());
+  struct Case {
+    const char* path;
+    std::optional<int64_t> expected;  // the listing's size
+    bool whole;
+  };
+  const Case cases[] = {
+      {"/unmeasured-cut", {}, false},      // nothing says how long: it may be cut
+      {"/unmeasured-cut", 2000, false},    // the listing says how long, and it is not
+      {"/unmeasured-whole", 2000, true},   // the listing's size measures it
+      {"/unmeasured-whole", {}, false},    // even a whole body cannot be told from a cut one
+      {"/announced", {}, true},
+      {"/announced", 2000, true},
+      {"/announced", 2100, false},  // the listing and the reply disagree
+      {"/announced-cut", {}, false},
+      {"/chunked", {}, true},       // a proper last chunk ends it
+      {"/chunked", 1999, false},
+      {"/chunked-cut", {}, false},  // cut in the middle of a chunk
+  };
+  const auto dest = std::filesystem::temp_directory_path() / ("velora-whole-" + std::to_string(::getpid())) / "f.bin";
+  std::filesystem::create_directories(dest.parent_path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " expecting " + (c.expected ? std::to_string(*c.expected) : "nothing"));
+    HttpClient client;
+    HttpRequest r = client.get_file(server.url(c.path), dest, c.expected);
+    ASSERT_TRUE(wait_done(client, r));
+    EXPECT_EQ(r.ok(), c.whole) << r.error();
+    EXPECT_EQ(std::filesystem::exists(dest), c.whole) << "only a whole file takes the final name";
+    if (c.whole) EXPECT_EQ(read_file(dest), body);
+    else EXPECT_FALSE(r.error().empty()) << "a fault says why";
+    EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file never stays";
+    std::filesystem::remove(dest);
+  }
+  std::filesystem::remove_all(dest.parent_path());
 }
 
 TEST(HttpClient, AnImageThatDoesNotDecodeIsAFault) {
