@@ -31,8 +31,17 @@ std::atomic<bool> g_stop_signal{false};
 
 void on_stop_signal(int) { g_stop_signal = true; }
 
-// A settings file named on the command line must be good; the one in the data
-// folder only overrides the defaults when it reads well.
+// The settings file: --config, else the one in a folder given with
+// --data-dir (so a test's data folder is a world of its own), else the
+// desktop's config folder.
+std::filesystem::path settings_file(const Options& o, const std::filesystem::path& data) {
+  if (!o.config.empty()) return o.config;
+  if (!o.data_dir.empty()) return data / "settings.json";
+  return platform::default_config_dir() / "settings.json";
+}
+
+// A settings file named on the command line must be good; the default one
+// only overrides the defaults when it reads well.
 std::optional<platform::Settings> load_settings(const Options& o, const std::filesystem::path& data) {
   if (!o.config.empty()) {
     auto loaded = platform::Settings::load(o.config);
@@ -42,7 +51,7 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
     }
     return *loaded;
   }
-  const auto file = data / "settings.json";
+  const auto file = settings_file(o, data);
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
     auto loaded = platform::Settings::load(file);

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <filesystem>
 
 #include "platform/time/wall_clock.hpp"
 
@@ -21,7 +22,10 @@ bool parse_size(const std::string& text, int& w, int& h) {
 
 std::variant<Options, int> parse_options(int argc, char** argv) {
   Options o;
-  o.executable = argc > 0 ? argv[0] : "velora";
+  // The running binary itself, not argv[0], which is a bare name when started from PATH.
+  std::error_code ec;
+  const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  o.executable = !ec ? self.string() : argc > 0 ? argv[0] : "velora";
   CLI::App cli{"Velora: the fan game of the group Velora"};
   cli.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
   cli.add_option("--data-dir", o.data_dir, "Folder of the saved state and downloads");

@@ -10,7 +10,7 @@ namespace velora::app {
 
 struct Options {
   std::string data_dir;  // empty: the default data folder
-  std::string config;    // empty: <data>/settings.json when present
+  std::string config;    // empty: <data>/settings.json with --data-dir, else the config folder's
   bool headless = false;
   std::string scene = "Home";
   std::optional<int64_t> frames;  // stop after this many frames

@@ -1,9 +1,10 @@
 // contentgen: makes every packaged and served file of the game from a seed.
 //
-//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE]
+//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE] [--icons DIR]
 //
 // DIR receives the packaged content, DIR/served what the content server
-// serves (docs/content.md lists both). The same seed gives the same bytes.
+// serves (docs/content.md lists both); --icons the desktop icon in its theme
+// sizes. The same seed gives the same bytes.
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <thread>
 
 #include "output.hpp"
+#include "pictures/app_icon.hpp"
 #include "pictures/art/backgrounds.hpp"
 #include "pictures/art/game_art.hpp"
 #include "pictures/art/sprite_art.hpp"
@@ -39,10 +41,12 @@ int main(int argc, char** argv) {
     uint64_t seed = contentgen::kDefaultSeed;
     unsigned threads = 0;
     std::filesystem::path contact_sheet;
+    std::filesystem::path icons;
     app.add_option("--out", out_dir, "Folder that receives the content")->required();
     app.add_option("--seed", seed, "Seed of everything drawn and composed");
     app.add_option("--threads", threads, "Worker threads (0: one per usable processor)");
     app.add_option("--contact-sheet", contact_sheet, "Also write a PNG overview of the pictures");
+    app.add_option("--icons", icons, "Also write the desktop icon (PNG sizes and SVG) into this folder");
     CLI11_PARSE(app, argc, argv);
 
     using namespace contentgen;
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
     submit_art(out, backgrounds(seed), pool, failures);
     submit_feed_thumbnails(out, looks, pool, failures);
     pool.submit([&] { write_texts(out, failures); });
+    if (!icons.empty()) submit_app_icons(icons, pool, failures);
     try {
         pool.wait();
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/data_folder.hpp"
 #include "platform/services/services.hpp"
 
 namespace velora::platform {
@@ -101,7 +102,7 @@ void Window::pump_events() {
           toggle_fullscreen();
         } else if (e.key.keysym.sym == SDLK_F12) {
           const LocalDateTime d = engine_.wall().local_now();
-          const auto file = engine_.services().data_dir() /
+          const auto file = pictures_folder() / "Velora" /
                             fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month,
                                         d.day, d.hour, d.minute, d.second);
           if (auto s = engine_.system<Renderer>().screenshot(file)) {

@@ -3,8 +3,9 @@
 //
 // Mouse and touch become pointers (mouse events that SDL makes up from
 // touches are dropped, so one touch is one tap). Esc runs the screen's back
-// control, F11 toggles fullscreen, F12 writes a screenshot into the data
-// folder, closing the window ends the program normally.
+// control, F11 toggles fullscreen, F12 writes a screenshot into the
+// player's picture folder (Velora/ under it), closing the window ends the
+// program normally.
 #pragma once
 
 #include <SDL2/SDL.h>

@@ -60,7 +60,14 @@ std::filesystem::path Resources::default_root(const std::filesystem::path& execu
   if (const char* env = std::getenv("VELORA_CONTENT"); env && *env) return env;
   std::error_code ec;
   auto exe = std::filesystem::weakly_canonical(executable, ec);
-  return (ec ? executable : exe).parent_path() / "content";
+  const auto folder = (ec ? executable : exe).parent_path();
+  // The build tree keeps the content beside the binary; an installed binary
+  // (bin/velora) finds it under share/velora of its own prefix.
+  const auto beside = folder / "content";
+  if (std::filesystem::is_directory(beside, ec)) return beside;
+  const auto installed = folder.parent_path() / "share" / "velora";
+  if (std::filesystem::is_directory(installed, ec)) return installed;
+  return beside;
 }
 
 uint32_t Resources::find(std::string_view path, ResourceKind kind) const {

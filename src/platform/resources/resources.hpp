@@ -44,7 +44,9 @@ class Resources {
   // Indexes `root`; a missing folder gives an empty index (logged).
   explicit Resources(const std::filesystem::path& root);
 
-  // The content folder: $VELORA_CONTENT when set, else "content" beside the binary.
+  // The content folder: $VELORA_CONTENT when set, else "content" beside the
+  // binary (the build tree), else "../share/velora" from the binary's folder
+  // (an installed prefix, wherever it was unpacked).
   static std::filesystem::path default_root(const std::filesystem::path& executable);
 
   std::optional<std::string> text(std::string_view path) const;

@@ -5,17 +5,9 @@
 #include <spdlog/spdlog.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 namespace velora::platform {
 namespace {
 constexpr int kJpegQuality = 92;
-}
-
-std::filesystem::path pictures_folder() {
-  if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg) return xdg;
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / "Pictures";
 }
 
 bool is_plain_file_name(std::string_view name) {

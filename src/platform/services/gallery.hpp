@@ -1,5 +1,5 @@
 // The gallery: saves a picture as a JPEG into an album of the player's
-// picture folder, $XDG_PICTURES_DIR/<album>/ (else ~/Pictures/<album>/).
+// picture folder (see data_folder.hpp), e.g. ~/Pictures/<album>/.
 //
 //   engine.system<Gallery>().save(photo, "Velora Wallpaper", "202406150.jpg");
 //
@@ -16,12 +16,11 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/services/background_jobs.hpp"
+#include "platform/services/data_folder.hpp"
 #include "platform/util/result.hpp"
 
 namespace velora::platform {
 
-// $XDG_PICTURES_DIR when set, else $HOME/Pictures.
-std::filesystem::path pictures_folder();
 // A plain file name: no folder part, not "." or "..", not empty.
 bool is_plain_file_name(std::string_view name);
 // Encodes `pixels` as a JPEG at `file` through file.part, synced, then renamed.

@@ -63,6 +63,7 @@ TEST(Gallery, SavesADecodableJpegIntoTheAlbumFolder) {
 TEST(Gallery, FallsBackToPicturesInTheHomeFolder) {
   const auto home = temp_folder("home");
   ScopedEnv no_xdg("XDG_PICTURES_DIR", "");
+  ScopedEnv no_config("XDG_CONFIG_HOME", "");  // and so no user-dirs.dirs under the fresh home
   ScopedEnv env("HOME", home.string());
   EXPECT_EQ(pictures_folder(), home / "Pictures");
 }

@@ -261,22 +261,8 @@ void draw_duel_icon(cairo_t* cr, double size) {
 }
 
 void draw_logo(cairo_t* cr, double width, double height) {
-    TextStyle letters{"DejaVu Sans Bold", 186, {1, 1, 1}};
     const double cx = width / 2, cy = height / 2 - 10;
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    add_text_path(cr, kGroupName, letters, cx, cy + 14);
-    set_colour(cr, darker(kPurple, 0.45), 0.5);
-    cairo_set_line_width(cr, 44);
-    cairo_stroke(cr);
-    add_text_path(cr, kGroupName, letters, cx, cy);
-    set_colour(cr, darker(kPurple, 0.3));
-    cairo_set_line_width(cr, 44);
-    cairo_stroke_preserve(cr);
-    set_colour(cr, {1, 1, 1});
-    cairo_set_line_width(cr, 22);
-    cairo_stroke_preserve(cr);
-    set_linear(cr, 0, cy - 110, 0, cy + 110, {{0, kYellow}, {0.45, kPink}, {1, kPurple}});
-    cairo_fill(cr);
+    draw_logo_lettering(cr, kGroupName, cx, cy, 186);
     for (auto [x, y, r] : {std::tuple{90.0, 70.0, 40.0}, {950.0, 300.0, 34.0}, {930.0, 60.0, 22.0}}) {
         star_path(cr, x, y, r, r * 0.3, 4);
         fill_and_outline(cr, kYellow, {1, 1, 1}, 5);
@@ -285,6 +271,25 @@ void draw_logo(cairo_t* cr, double width, double height) {
 }
 
 }  // namespace
+
+void draw_logo_lettering(cairo_t* cr, std::string_view text, double cx, double cy, double size) {
+    TextStyle letters{"DejaVu Sans Bold", size, {1, 1, 1}};
+    const double unit = size / 186;  // the logo's proportions, drawn at 186 px
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    add_text_path(cr, text, letters, cx, cy + 14 * unit);
+    set_colour(cr, darker(kPurple, 0.45), 0.5);
+    cairo_set_line_width(cr, 44 * unit);
+    cairo_stroke(cr);
+    add_text_path(cr, text, letters, cx, cy);
+    set_colour(cr, darker(kPurple, 0.3));
+    cairo_set_line_width(cr, 44 * unit);
+    cairo_stroke_preserve(cr);
+    set_colour(cr, {1, 1, 1});
+    cairo_set_line_width(cr, 22 * unit);
+    cairo_stroke_preserve(cr);
+    set_linear(cr, 0, cy - 110 * unit, 0, cy + 110 * unit, {{0, kYellow}, {0.45, kPink}, {1, kPurple}});
+    cairo_fill(cr);
+}
 
 void draw_icon_tile(cairo_t* cr, double size, Rgb top, Rgb bottom) {
     const double inset = size * 0.03, r = size * 0.22, side = size - 2 * inset;

@@ -1,0 +1,101 @@
+# Writes the man page velora.6 from the program's own --help and from the
+# README's sections on keys and scripts, so the page never drifts from them.
+#   cmake -DVELORA=path/to/velora -DREADME=README.md -DVERSION=x.y.z -DOUT=velora.6 -P manpage.cmake
+
+# Roff-safe text: backslashes and minus signs escaped, `code` in bold.
+function(roff_text text out)
+  string(REPLACE "\\" "\\e" text "${text}")
+  string(REPLACE "-" "\\-" text "${text}")
+  string(REGEX REPLACE "`([^`]*)`" "\\\\fB\\1\\\\fR" text "${text}")
+  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+execute_process(COMMAND ${VELORA} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "velora --help failed (${status})")
+endif()
+
+# Options: "  --flag ARG   text", with longer texts continued on indented lines.
+set(options "")
+set(in_options FALSE)
+string(REPLACE ";" "\\;" help "${help}")
+string(REPLACE "\n" ";" help_lines "${help}")
+foreach(line IN LISTS help_lines)
+  if(line STREQUAL "Options:")
+    set(in_options TRUE)
+  elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)  +(.*)$")
+    roff_text("${CMAKE_MATCH_1}" flag)
+    roff_text("${CMAKE_MATCH_3}" text)
+    string(APPEND options ".TP\n\\fB${flag}\\fR\n${text}\n")
+  elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)$")
+    roff_text("${CMAKE_MATCH_1}" flag)
+    string(APPEND options ".TP\n\\fB${flag}\\fR\n")
+  elseif(in_options AND line MATCHES "^    +(.*)$")
+    roff_text("${CMAKE_MATCH_1}" text)
+    string(APPEND options "${text}\n")
+  endif()
+endforeach()
+
+# The README: the keys paragraph, and the Scripts section with its example.
+file(READ ${README} readme)
+string(REGEX MATCH "Keys in the window:[^\n]*(\n[^\n]+)*" keys "${readme}")
+string(REGEX MATCH "## Scripts\n(.*)" scripts "${readme}")
+string(REGEX REPLACE "^## Scripts\n" "" scripts "${scripts}")
+string(REGEX REPLACE "\n## .*" "" scripts "${scripts}")
+if(keys STREQUAL "" OR scripts STREQUAL "")
+  message(FATAL_ERROR "the README lost its keys paragraph or its Scripts section")
+endif()
+roff_text("${keys}" keys)
+# Code blocks keep their lines; paragraphs are left to fill.
+set(script_roff "")
+set(in_code FALSE)
+string(REPLACE ";" "\\;" scripts "${scripts}")
+string(REPLACE "\n" ";" script_lines "${scripts}")
+foreach(line IN LISTS script_lines)
+  if(line MATCHES "^```")
+    if(in_code)
+      string(APPEND script_roff ".fi\n.RE\n")
+      set(in_code FALSE)
+    else()
+      string(APPEND script_roff ".RS\n.nf\n")
+      set(in_code TRUE)
+    endif()
+  elseif(line STREQUAL "")
+    if(NOT in_code)
+      string(APPEND script_roff ".PP\n")
+    endif()
+  else()
+    roff_text("${line}" text)
+    string(APPEND script_roff "${text}\n")
+  endif()
+endforeach()
+
+file(WRITE ${OUT} ".TH VELORA 6 \"\" \"velora ${VERSION}\" \"Games\"
+.SH NAME
+velora \\- the fan game of the group Velora
+.SH SYNOPSIS
+.B velora
+[\\fIOPTIONS\\fR]
+.SH DESCRIPTION
+A hub of twelve small games around the members, songs and photos of the group
+Velora, and a two\\-player duel. It starts on the hub in a window; with
+\\fB\\-\\-headless\\fR it runs without one, at a fixed frame step.
+.PP
+${keys}
+.SH OPTIONS
+${options}.SH SCRIPTS
+${script_roff}.SH FILES
+.TP
+\\fI$XDG_DATA_HOME/velora\\fR (else \\fI~/.local/share/velora\\fR)
+The saved state (\\fBstore.sqlite3\\fR), cached photos and downloaded songs.
+.TP
+\\fI$XDG_CONFIG_HOME/velora/settings.json\\fR (else \\fI~/.config/velora/settings.json\\fR)
+Settings: sound, fullscreen, the window's place, and the addresses of online content.
+.TP
+\\fI$XDG_PICTURES_DIR/Velora\\fR (else \\fI~/Pictures/Velora\\fR)
+Screenshots taken with F12.
+.TP
+\\fI<prefix>/share/velora\\fR
+The packaged content, found relative to the binary.
+")
