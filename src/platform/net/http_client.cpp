@@ -153,6 +153,11 @@ struct HttpClient::Worker {
     out.swap(outbox);
   }
 
+  size_t finished() {
+    std::lock_guard lock(mutex);
+    return outbox.size();
+  }
+
   void run() {
     std::vector<std::shared_ptr<HttpTransfer>> arrived;
     while (true) {
@@ -458,6 +463,8 @@ HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t) {
   worker_->submit(t);
   return HttpRequest(std::move(t));
 }
+
+size_t HttpClient::awaiting_delivery() const { return worker_->finished(); }
 
 void HttpClient::drain() {
   worker_->take_finished(delivered_);

@@ -107,6 +107,8 @@ class HttpClient {
   void drain();
   // Requests sent and not yet delivered.
   size_t pending() const { return active_.size(); }
+  // Requests the worker has finished that the next drain() will deliver.
+  size_t awaiting_delivery() const;
 
  private:
   struct Worker;

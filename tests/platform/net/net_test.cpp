@@ -25,12 +25,17 @@ TEST(Net, RequestsAreDeliveredBetweenFramesWithTheServerTokenExpanded) {
   h.resources().set_server_base(f.server->base());
   auto& net = h.engine().system<Net>();
   HttpRequest probe = net.get_text(h.services().settings().probe_url);
-  // Give the worker ample time: the result still waits for the next frame.
-  for (int i = 0; i < 200 && f.server->requests() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(probe.done()) << "nothing changes in the middle of a frame";
-  ASSERT_TRUE(step_until(h, [&] { return probe.done(); }));
+  // Only once the worker has the reply does "not done yet" say anything, so
+  // wait for it (bounded) and require that it came.
+  for (int i = 0; i < 10000 && net.http().awaiting_delivery() == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(net.http().awaiting_delivery(), 1u) << "the worker never finished the request";
+  EXPECT_FALSE(probe.done()) << "a finished transfer waits for the frame";
+  h.step();
+  EXPECT_TRUE(probe.done()) << "the next frame delivers it";
   EXPECT_TRUE(probe.ok()) << probe.error();
+  EXPECT_FALSE(probe.text().empty()) << "the probe page has a body";
 }
 
 TEST(Net, LinksComeFromTheStorageApiOfTheSettings) {

@@ -159,10 +159,14 @@ TEST(Physics, HugeFrameDeltaRunsFewStepsAndDoesNotTunnel) {
   Object& ball = make(e, "Ball", {0, 0.6f});
   add_body(ball, BodyType::Dynamic).set_velocity({0, -40});
   ball.add<Collider2D>(circle_collider_def(0.2f));
+  // A fine step, so the capped frame delta (0.1 s) would need 20 steps: more
+  // than the 8 a frame may run. At the default step the delta cap alone
+  // keeps a frame to 5, and the step cap would never be reached.
+  e.clock().set_fixed_delta(0.005f);
   for (int i = 0; i < 5; ++i) {
     const uint64_t before = physics.steps();
     e.step_frame(30.0);  // a stalled machine
-    EXPECT_LE(physics.steps() - before, 8u) << "steps in one stalled frame";
+    EXPECT_EQ(physics.steps() - before, 8u) << "a stalled frame runs the step cap, then drops the backlog";
   }
   EXPECT_GT(ball.get<Transform>()->position().y, 0) << "the fast ball stays above the thin floor";
 }
