@@ -15,6 +15,7 @@
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/net/net.hpp"
+#include "platform/net/leaderboard/open_leaderboard_service.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
@@ -61,14 +62,36 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
   return platform::Settings::defaults();
 }
 
+// The shared leaderboards that a content server hosts, or none (logged) when
+// their store cannot be opened: the content is served either way.
+std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o, const platform::Settings& settings,
+                                                                const std::filesystem::path& data) {
+  auto opened = platform::open_leaderboard_service(settings, o.leaderboard_store, data);
+  if (!opened) {
+    spdlog::error("no shared leaderboards: {}", opened.error());
+    return nullptr;
+  }
+  return std::move(*opened);
+}
+
+platform::ContentServerDef server_def(const std::filesystem::path& served, int port,
+                                      platform::LeaderboardService* leaderboards) {
+  platform::ContentServerDef def;
+  def.root = served;
+  def.port = port;
+  if (leaderboards) def.apis.push_back(leaderboards->route());
+  return def;
+}
+
 // The in-process content server on loopback: at the settings' port, or on
 // any free one when that is taken. Nothing depends on the number, since every
 // address of our content is written with {server}.
-std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served, int port) {
-  auto started = platform::ContentServer::start({.root = served, .port = port});
+std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served, int port,
+                                                              platform::LeaderboardService* leaderboards) {
+  auto started = platform::ContentServer::start(server_def(served, port, leaderboards));
   if (!started && port != 0) {
     spdlog::info("{}; letting the system pick a port", started.error());
-    started = platform::ContentServer::start({.root = served, .port = 0});
+    started = platform::ContentServer::start(server_def(served, 0, leaderboards));
   }
   if (!started) {
     spdlog::warn("no content server: {}", started.error());
@@ -78,9 +101,15 @@ std::unique_ptr<platform::ContentServer> start_content_server(const std::filesys
 }
 
 // --serve: the content server alone, until SIGINT or SIGTERM.
-int serve_content(const Options& o, const platform::Settings& settings) {
+int serve_content(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
   const auto served = platform::Resources::default_root(std::filesystem::path(o.executable)) / "served";
-  auto started = platform::ContentServer::start({.root = served, .port = o.port.value_or(settings.server_port)});
+  auto leaderboards = platform::open_leaderboard_service(settings, o.leaderboard_store, data);
+  if (!leaderboards) {
+    std::cerr << "cannot serve the leaderboards: " << leaderboards.error() << '\n';
+    return 1;
+  }
+  auto started =
+      platform::ContentServer::start(server_def(served, o.port.value_or(settings.server_port), leaderboards->get()));
   if (!started) {
     std::cerr << "cannot serve: " << started.error() << '\n';
     return 1;
@@ -120,9 +149,14 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 
   auto store = platform::Store::open(data / "store.sqlite3");
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
-  // Declared before the engine, so it outlives every request the game makes.
+  // Declared before the engine, so they outlive every request the game
+  // makes; the leaderboards before the server that calls them.
+  std::unique_ptr<platform::LeaderboardService> leaderboards;
   std::unique_ptr<platform::ContentServer> server;
-  if (!o.offline) server = start_content_server(resources.root() / "served", settings.server_port);
+  if (!o.offline) {
+    leaderboards = open_leaderboards(o, settings, data);
+    server = start_content_server(resources.root() / "served", settings.server_port, leaderboards.get());
+  }
   if (server) resources.set_server_base(server->base());
   platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());
   services.use_system_clipboard(!o.headless);
@@ -199,7 +233,7 @@ int run(const Options& o) {
       o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir);
   auto settings = load_settings(o, data);
   if (!settings) return 2;
-  if (o.serve) return serve_content(o, *settings);
+  if (o.serve) return serve_content(o, *settings, data);
 
   // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

@@ -53,6 +53,9 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
       ->check(CLI::Range(0, 65535))
       ->needs(serve);
+  cli.add_option("--leaderboard-store", o.leaderboard_store,
+                 "Where the served leaderboards live: redis://HOST:PORT, or a SQLite file "
+                 "(default: shared-leaderboards.sqlite3 in the data folder)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

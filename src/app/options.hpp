@@ -24,6 +24,7 @@ struct Options {
   bool offline = false;
   bool serve = false;        // run the content server alone
   std::optional<int> port;   // of --serve; default: the settings' port
+  std::string leaderboard_store;  // redis://HOST:PORT, a SQLite file, or empty: the data folder's file
   std::string executable;
 };
 

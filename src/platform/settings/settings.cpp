@@ -46,6 +46,11 @@ void take(const json& j, const char* key, T& out) {
     spdlog::warn("setting '{}' has the wrong type or is out of range; keeping {}", key, json(out).dump());
   }
 }
+// Ceilings of the shared boards: no honest run of a game reaches them (see
+// docs/leaderboards.md); a submission above is refused.
+constexpr int64_t kGameCeiling = 1'000'000;
+constexpr int64_t kSongCeiling = 10'000'000;
+constexpr int kRhythmSongs = 13;
 }  // namespace
 
 Settings Settings::defaults() {
@@ -53,6 +58,10 @@ Settings Settings::defaults() {
   for (int game = 0; game <= 9; ++game) {
     const std::string name = "Leaderboard" + std::to_string(game);
     s.leaderboard_ids[name] = name;
+    s.leaderboard_ceilings[name] = kGameCeiling;
+  }
+  for (int song = 0; song < kRhythmSongs; ++song) {
+    s.leaderboard_ceilings["RideDovaRividur" + std::to_string(song)] = kSongCeiling;
   }
   return s;
 }
@@ -66,7 +75,9 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "ads_enabled", "vsync",        "fixed_step",
                                 "net_connect_timeout", "net_timeout", "net_low_speed_bytes",
                                 "net_low_speed_time", "net_max_bytes", "net_max_redirects",
-                                "audio_buffer_frames", "audio_calibration"};
+                                "audio_buffer_frames", "audio_calibration",
+                                "leaderboard_url", "leaderboard_ceilings", "leaderboard_key",
+                                "leaderboard_player_rate", "leaderboard_address_rate", "leaderboard_register_rate"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
@@ -93,6 +104,23 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   std::map<std::string, std::string> ids;
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
+  take(j, "leaderboard_url", s.leaderboard_url);
+  take(j, "leaderboard_key", s.leaderboard_key);
+  take(j, "leaderboard_player_rate", s.leaderboard_player_rate);
+  take(j, "leaderboard_address_rate", s.leaderboard_address_rate);
+  take(j, "leaderboard_register_rate", s.leaderboard_register_rate);
+  std::map<std::string, int64_t> ceilings;
+  take(j, "leaderboard_ceilings", ceilings);
+  for (auto& [board, ceiling] : ceilings) {
+    if (ceiling < 0) spdlog::warn("leaderboard ceiling of {} is negative; keeping the default", board);
+    else s.leaderboard_ceilings[board] = ceiling;
+  }
+  for (int* rate : {&s.leaderboard_player_rate, &s.leaderboard_address_rate, &s.leaderboard_register_rate}) {
+    if (*rate < 1) {
+      spdlog::warn("leaderboard rates are at least 1 a minute; using 1");
+      *rate = 1;
+    }
+  }
   if (s.server_port < 0 || s.server_port > 65535) {
     spdlog::warn("server_port {} out of range; using {}", s.server_port, defaults().server_port);
     s.server_port = defaults().server_port;

@@ -1,0 +1,21 @@
+// The leaderboard service's secret key, from which every player's token is
+// derived (signature.hpp). It is never built into the program: either the
+// setting `leaderboard_key` gives it (every process behind one load balancer
+// must share it), or the first start makes a random one in the data folder
+// ("leaderboard-server.key", readable by its owner only) and later starts
+// read it back. It is never logged.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+inline constexpr const char* kServerKeyFile = "leaderboard-server.key";
+
+Result<std::string> load_or_create_server_key(std::string_view configured, const std::filesystem::path& data_dir);
+
+}  // namespace velora::platform
