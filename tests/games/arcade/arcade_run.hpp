@@ -18,7 +18,10 @@ class ArcadeRun {
   ArcadeRun(int game, std::function<void(platform::Engine&)> build) : game_("GM" + std::to_string(game)) {
     MyCommon::playingGame = game;
     platform::HarnessDef def;
-    def.screens = [this, build](platform::ScreenTable& t) { t.add(game_, build); };
+    def.screens = [this, build](platform::ScreenTable& t) {
+      t.add("Home", [](platform::Engine&) {});  // where quitting leads
+      t.add(game_, build);
+    };
     def.content = VELORA_TEST_BIN_DIR "/content";
     h_ = std::make_unique<platform::Harness>(std::move(def));
     h_->start(game_);

@@ -36,7 +36,7 @@ constexpr Vec2 kCardSize{1.24f, 1.24f};
 constexpr float kPitch = 1.36f;     // from one card's centre to the next
 constexpr float kBoardY = -0.6f;  // centred below the timer and score line
 constexpr int kColumns = 4;
-// Below the pre-game card and the results card.
+// Below the pre-game card.
 const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
 
 // A card face down, at a slot of the 4 × 4 grid, nudged and tilted by the layout.
@@ -149,13 +149,13 @@ void build_duduvi_ruri(Engine& e) {
   UICommon& common = canvas.add<UICommon>();
   control._Loading = &make_loading(canvas);
   control._PlayUI = &make_play_ui(canvas, timer, combo);
-  add_quit_button(canvas, {40, 70}, click_handler(common, &UICommon::ClickQuit));
   control._Pregame = &make_pregame(canvas, control);
+  // Over the pre-game card's blocker, so quitting works before play too.
+  add_quit_button(canvas, {40, 70}, click_handler(common, &UICommon::ClickQuit));
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "ClickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
              click_handler(control, &MMControl::ClickReplay), platform::ButtonStyle::Accent);
-  add_promotion_banner(results.object(), kBannerPlace);
   control._Over = &results.object();
 }
 

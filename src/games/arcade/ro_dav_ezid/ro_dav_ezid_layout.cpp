@@ -153,7 +153,6 @@ void build_ro_dav_ezid(Engine& e) {
   Object& card = *results.object().find_child("Card");
   ui::button(card, "clickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
              click_handler(control, &UDControl::clickReplay), platform::ButtonStyle::Accent);
-  add_promotion_banner(results.object(), kBannerPlace);
   control._Over = &results.object();
 }
 

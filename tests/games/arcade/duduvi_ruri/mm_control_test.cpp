@@ -76,6 +76,14 @@ struct Memory : ArcadeRun {
   }
 };
 
+TEST(DuduviRuri, QuitButtonLeavesWhileThePreGameCardShows) {
+  Memory g;
+  ASSERT_TRUE(g.step_until([&] { return g.h().find("_Pregame")->active_self(); }, 2)) << "the pre-game card";
+  ASSERT_TRUE(g.h().tap("ClickQuit")) << "the quit button is shown";
+  g.h().step();
+  EXPECT_EQ(g.engine().screen_name(), "Home") << "a tap on quit goes home, not into the card's blocker";
+}
+
 TEST(DuduviRuri, BoardDealsEightPhotosTwiceEachOnSixteenCards) {
   Memory g;
   ASSERT_TRUE(g.loaded()) << "the board is built";
