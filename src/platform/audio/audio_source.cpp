@@ -21,6 +21,15 @@ void AudioSource::set_clip(AudioClip clip) {
 }
 
 void AudioSource::play() { command({.kind = VoiceCommand::Kind::Play}); }
+void AudioSource::play_together(std::span<AudioSource* const> sources) {
+  if (sources.empty()) return;
+  const uint32_t start = sources.front()->system().next_together();
+  for (AudioSource* source : sources) {
+    source->command({.kind = VoiceCommand::Kind::Play, .together = start,
+                     .together_count = static_cast<uint32_t>(sources.size())});
+  }
+}
+
 void AudioSource::pause() { command({.kind = VoiceCommand::Kind::Pause}); }
 void AudioSource::stop() { command({.kind = VoiceCommand::Kind::Stop}); }
 

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "platform/audio/voice.hpp"
 #include "platform/engine/component.hpp"
@@ -33,6 +34,9 @@ class AudioSource : public Component {
   void set_clip(AudioClip clip);
   // Plays from the current position (resumes after pause()).
   void play();
+  // Plays every source given (at most kMaxTogether) from its position, all
+  // starting on the same device sample once the last of their clips can play.
+  static void play_together(std::span<AudioSource* const> sources);
   void pause();
   // Stops and rewinds to the start.
   void stop();

@@ -56,6 +56,8 @@ class AudioSystem : public EngineSystem {
     bool used = false;
   };
   uint32_t acquire(AudioSource& source);
+  // A fresh id for a shared start (AudioSource::play_together); never 0.
+  uint32_t next_together() { return ++together_ == 0 ? ++together_ : together_; }
   void release(uint32_t voice);
   // Numbers the command in its slot's sequence and sends it.
   void send(VoiceCommand command);
@@ -70,6 +72,7 @@ class AudioSystem : public EngineSystem {
   std::vector<uint32_t> free_;
   std::vector<std::optional<int64_t>> clip_frames_;  // by clip id
   float master_volume_ = 1;
+  uint32_t together_ = 0;
 };
 
 }  // namespace velora::platform

@@ -73,6 +73,51 @@ bool MixerCore::apply(const MixerMessage& m, MixerReturn& given_back) {
 void MixerCore::apply_voice(const MixerMessage& m) {
   const VoiceCommand& c = m.command;
   if (c.voice >= voices_.size()) return;
+  using Kind = VoiceCommand::Kind;
+  if (c.kind == Kind::Play && c.together != 0 && c.together_count > 1) {
+    arm(m);
+    return;
+  }
+  if (c.kind == Kind::Stop || c.kind == Kind::Pause || c.kind == Kind::Reset || c.kind == Kind::SetClip) disarm(c.voice);
+  apply_now(m);
+}
+
+void MixerCore::arm(const MixerMessage& m) {
+  const VoiceCommand& c = m.command;
+  if (c.together != armed_id_) {  // a new start: one left incomplete will not come
+    armed_id_ = c.together;
+    armed_count_ = 0;
+    armed_expected_ = std::min(c.together_count, kMaxTogether);
+  }
+  take_armed(c.voice);  // the same voice twice counts once
+  if (armed_count_ < kMaxTogether) armed_[armed_count_++] = m;
+  start_armed_when_complete();
+}
+
+void MixerCore::disarm(uint32_t voice) {
+  if (!take_armed(voice)) return;
+  if (armed_expected_ > 0) --armed_expected_;
+  start_armed_when_complete();
+}
+
+bool MixerCore::take_armed(uint32_t voice) {
+  for (uint32_t i = 0; i < armed_count_; ++i) {
+    if (armed_[i].command.voice != voice) continue;
+    armed_[i] = armed_[--armed_count_];
+    return true;
+  }
+  return false;
+}
+
+void MixerCore::start_armed_when_complete() {
+  if (armed_count_ == 0 || armed_count_ < armed_expected_) return;
+  for (uint32_t i = 0; i < armed_count_; ++i) apply_now(armed_[i]);
+  armed_count_ = 0;
+  armed_expected_ = 0;
+}
+
+void MixerCore::apply_now(const MixerMessage& m) {
+  const VoiceCommand& c = m.command;
   MixerVoice& v = voices_[c.voice];
   const bool was_playing = v.voice.state == Voice::State::Playing;
   apply_command(v.voice, c);

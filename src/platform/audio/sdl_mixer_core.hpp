@@ -19,6 +19,11 @@
 // or of the master volume, ramps over one buffer. The sum of all voices goes
 // through a soft clipping guard above kClipKnee, so a loud mix saturates
 // instead of wrapping or cracking.
+//
+// Shared starts: the Plays of one `together` start (voice.hpp) are held until
+// the last of them arrives, then applied at once, so those voices begin on
+// the same sample however their messages were spread over buffers. A Stop,
+// Pause, Reset or new clip on a held voice takes it out of the start.
 #pragma once
 
 #include <cstdint>
@@ -86,10 +91,20 @@ class MixerCore {
 
  private:
   void apply_voice(const MixerMessage& message);
+  void apply_now(const MixerMessage& message);
+  // A Play of a shared start: held, or the last one, which starts them all.
+  void arm(const MixerMessage& message);
+  void disarm(uint32_t voice);
+  bool take_armed(uint32_t voice);  // false when the voice was not held
+  void start_armed_when_complete();
   void mix_voice(MixerVoice& v, float* out, int frames);
 
   std::span<MixerVoice> voices_;
   uint32_t used_ = 0;  // voices at and above it were never told anything
+  MixerMessage armed_[kMaxTogether]{};  // Plays of the shared start under way
+  uint32_t armed_count_ = 0;
+  uint32_t armed_expected_ = 0;
+  uint32_t armed_id_ = 0;
   float master_ = 1;   // mixed last
   float master_to_ = 1;
 };

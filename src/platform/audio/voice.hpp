@@ -30,6 +30,8 @@ struct Voice {
   State state = State::Stopped;
 };
 
+inline constexpr uint32_t kMaxTogether = 8;  // voices in one shared start
+
 // One change to one voice, from the main thread to a device. Plain data, so
 // a mixer can carry it through a lock-free queue.
 struct VoiceCommand {
@@ -41,6 +43,10 @@ struct VoiceCommand {
   int64_t length = 0;     // SetClip: the clip's length in device frames
   double value = 0;       // SetPosition (frames), SetPitch, SetVolume
   bool flag = false;      // SetLoop
+  // Play: a start shared by `together_count` voices (0: this voice alone).
+  // A device starts them all on one sample, once the last of them can play.
+  uint32_t together = 0;
+  uint32_t together_count = 0;
 };
 
 // What a device last mixed for one voice.

@@ -178,12 +178,17 @@ void Cocktail::ShowPlayStatus(int pro) {
 }
 
 void Cocktail::CallMusic(bool toPlay) {
+  std::array<platform::AudioSource*, kPlaying> playing{};
+  size_t count = 0;
   for (const auto& slot : mPlayers) {
     platform::AudioSource* source = slot.get();
     if (!source) continue;
     source->stop();
-    if (toPlay) source->play();
+    playing[count++] = source;
   }
+  // The mix is only a mix if the three songs line up: they start on one
+  // sample, once the last of their clips has decoded.
+  if (toPlay) platform::AudioSource::play_together(std::span(playing.data(), count));
 }
 
 void Cocktail::CheckShowLives() {
