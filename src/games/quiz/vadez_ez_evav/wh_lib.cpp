@@ -24,7 +24,9 @@ void append_int(std::string& out, long long value, int min_digits = 1) {
 }  // namespace
 
 std::string countdown_text(double seconds_left) {
-  const double r = seconds_left * 1000.0;
+  // The clock is a sum of frame steps that are not exact in binary: a time
+  // a few nanoseconds short of a whole millisecond is that millisecond.
+  const double r = std::round(seconds_left * 1e6) / 1e3;
   const double s = std::floor(r / 1000.0);
   const double ms = std::floor(r - s * 1000.0);
   std::string out;

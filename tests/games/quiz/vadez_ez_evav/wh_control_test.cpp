@@ -25,6 +25,13 @@ TEST(VadezEzEvav, CountdownAndInstructionTexts) {
                        Case{10.25, "10.250"}}) {
     EXPECT_EQ(countdown_text(c.left), c.shown) << c.left << " s left";
   }
+  // The game clock sums frames of 1/120 s: after exactly one second of a
+  // five-second listen the sum is a hair short of it, and the text still says 4.000.
+  for (const double started : {0.0, 2.4, 1234.5}) {
+    double clock = started;
+    for (int frame = 0; frame < 120; ++frame) clock += 1.0 / 120;
+    EXPECT_EQ(countdown_text(started + 5 - clock), "4.000") << "one second after a start at " << started;
+  }
   EXPECT_EQ(seconds_text(5), "5") << "whole seconds without decimals";
   EXPECT_EQ(seconds_text(2.5f), "2.5");
 }
