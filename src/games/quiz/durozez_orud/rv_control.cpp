@@ -57,7 +57,7 @@ Sequence RVControl::RoundSequence() {
     banner->object().set_active(true);
     platform::tween::type_text(*banner, composed_key("round ", round), kTypeRound).ease(platform::Ease::Linear);
   }
-  co_await wait(kBannerTime);
+  co_await PlayTime(kBannerTime);
   set_shown(_RoundTxt, false);
   set_shown(_ICReverse, true);
   if (RVSongLib* lib = sLib.get()) lib->callAQuestion(static_cast<int>(answer.size()));
@@ -102,14 +102,14 @@ Sequence RVControl::AnswerSequence(int pick) {
   set_shown(_ChosenOBJ, true);
   set_shown(_NextBTN, false);
   set_shown(_AnswerContainer, false);
-  co_await wait(kBeforeSlide);
+  co_await PlayTime(kBeforeSlide);
 
   if (_ChosenOBJ) {
     if (auto* rect = _ChosenOBJ->get<platform::RectTransform>()) {
       platform::tween::move_anchored(*rect, {0, -kChosenOffset}, kSlideTime);
     }
   }
-  co_await wait(kBeforeForward);
+  co_await PlayTime(kBeforeForward);
 
   if (platform::AudioSource* player = mPlayer.get()) {
     player->set_position(0);
@@ -118,7 +118,7 @@ Sequence RVControl::AnswerSequence(int pick) {
   }
   set_shown(_ICReverse, false);
   set_shown(_ICNormal, true);
-  co_await wait(kBeforeVerdict);
+  co_await PlayTime(kBeforeVerdict);
 
   wtResult = pick == theCORRECT;
   set_box_color(_ChosenOBJ, aColor[wtResult ? 1 : 2]);
@@ -136,6 +136,19 @@ void RVControl::ClickNext() {
   }
 }
 
+// Time in a round stands still while the game is paused, so nothing of a
+// round (a clip, the verdict) starts behind the pause card.
+Sequence RVControl::PlayTime(double seconds) {
+  const double due = play_clock() + seconds;
+  co_await platform::until([this, due] { return !paused_ && play_clock() >= due; });
+}
+
+double RVControl::play_clock() const { return engine().clock().time() - paused_for_; }
+
+void RVControl::update() {
+  if (paused_) paused_for_ += engine().clock().delta();
+}
+
 Sequence RVControl::GameOverSequence() {
   if (platform::AudioSource* player = mPlayer.get()) player->stop();
   canPick = false;
@@ -151,6 +164,8 @@ void RVControl::clickPause() {
   platform::AudioSource* player = mPlayer.get();
   resume_playback_ = player && player->is_playing();
   if (player) player->pause();
+  resume_pick_ = canPick;
+  paused_ = true;
   canPick = false;
   set_shown(_PlayUI, false);
   set_shown(_PauseScreen, true);
@@ -161,7 +176,8 @@ void RVControl::clickResume() {
   // Only a clip that the pause interrupted plays on; a stopped one stays silent.
   if (platform::AudioSource* player = mPlayer.get(); player && resume_playback_) player->play();
   set_shown(_PlayUI, true);
-  canPick = true;
+  canPick = resume_pick_;
+  paused_ = false;
 }
 
 }  // namespace velora

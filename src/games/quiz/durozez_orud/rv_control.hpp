@@ -71,13 +71,20 @@ class RVControl : public platform::Component {
 
  protected:
   void start() override;
+  void update() override;
 
  private:
   platform::Sequence RoundSequence();
   platform::Sequence AnswerSequence(int pick);
   platform::Sequence GameOverSequence();
+  // Waits `seconds` of game time not counting time spent paused.
+  platform::Sequence PlayTime(double seconds);
+  double play_clock() const;
 
   bool resume_playback_ = false;  // the clip was playing when the game was paused
+  bool resume_pick_ = false;      // the options were open when the game was paused
+  bool paused_ = false;
+  double paused_for_ = 0;  // game seconds spent paused, in all
 };
 
 }  // namespace velora

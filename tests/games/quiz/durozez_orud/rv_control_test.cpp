@@ -198,6 +198,33 @@ TEST(DurozezOrud, TapsBeforeTheQuestionAndWhilePausedAreIgnored) {
   EXPECT_LT(s.player().position(), before) << "still backwards";
 }
 
+TEST(DurozezOrud, PauseHoldsTheRoundAndTheRevealWhereTheyAre) {
+  Screen s;
+  ASSERT_TRUE(s.h.tap("CallANewRound"));
+  s.h.step_seconds(0.3);
+  ASSERT_TRUE(s.h.tap("clickPause")) << "paused during the round banner";
+  s.h.step_seconds(3);
+  EXPECT_FALSE(s.player().is_playing()) << "no backward clip behind the pause card";
+  EXPECT_FALSE(s.active("_ICReverse")) << "the question waits";
+  ASSERT_TRUE(s.h.tap("clickResume"));
+  s.control().userAnswer(1);
+  EXPECT_FALSE(s.active("_ChosenOBJ")) << "resuming during the banner opens no pick";
+  s.h.step_seconds(0.6);
+  EXPECT_FALSE(s.player().is_playing()) << "the banner runs out its own 1.2 s first";
+  s.start_round();
+  ASSERT_TRUE(s.player().is_playing()) << "then the question comes";
+
+  s.answer(true);
+  s.h.step_seconds(0.2);
+  ASSERT_TRUE(s.h.tap("clickPause")) << "paused during the reveal";
+  s.h.step_seconds(3);
+  EXPECT_FALSE(s.player().is_playing()) << "the forward clip waits for the player";
+  EXPECT_FALSE(s.active("_NextBTN")) << "and so does the verdict";
+  ASSERT_TRUE(s.h.tap("clickResume"));
+  s.h.step_seconds(1.6);
+  EXPECT_TRUE(s.active("_NextBTN")) << "the reveal goes on where it stopped";
+}
+
 // A 16-bit mono WAV of silence.
 void write_silence(const std::filesystem::path& file, double seconds) {
   constexpr uint32_t kRate = 8000;
