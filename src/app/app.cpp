@@ -75,10 +75,12 @@ std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o
 }
 
 platform::ContentServerDef server_def(const std::filesystem::path& served, int port,
+                                      const platform::Settings& settings,
                                       platform::LeaderboardService* leaderboards) {
   platform::ContentServerDef def;
   def.root = served;
   def.port = port;
+  def.limits = settings.server_limits;
   if (leaderboards) def.apis.push_back(leaderboards->route());
   return def;
 }
@@ -86,12 +88,14 @@ platform::ContentServerDef server_def(const std::filesystem::path& served, int p
 // The in-process content server on loopback: at the settings' port, or on
 // any free one when that is taken. Nothing depends on the number, since every
 // address of our content is written with {server}.
-std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served, int port,
+std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served,
+                                                              const platform::Settings& settings,
                                                               platform::LeaderboardService* leaderboards) {
-  auto started = platform::ContentServer::start(server_def(served, port, leaderboards));
+  const int port = settings.server_port;
+  auto started = platform::ContentServer::start(server_def(served, port, settings, leaderboards));
   if (!started && port != 0) {
     spdlog::info("{}; letting the system pick a port", started.error());
-    started = platform::ContentServer::start(server_def(served, 0, leaderboards));
+    started = platform::ContentServer::start(server_def(served, 0, settings, leaderboards));
   }
   if (!started) {
     spdlog::warn("no content server: {}", started.error());
@@ -108,8 +112,8 @@ int serve_content(const Options& o, const platform::Settings& settings, const st
     std::cerr << "cannot serve the leaderboards: " << leaderboards.error() << '\n';
     return 1;
   }
-  auto started =
-      platform::ContentServer::start(server_def(served, o.port.value_or(settings.server_port), leaderboards->get()));
+  auto started = platform::ContentServer::start(
+      server_def(served, o.port.value_or(settings.server_port), settings, leaderboards->get()));
   if (!started) {
     std::cerr << "cannot serve: " << started.error() << '\n';
     return 1;
@@ -155,7 +159,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   std::unique_ptr<platform::ContentServer> server;
   if (!o.offline) {
     leaderboards = open_leaderboards(o, settings, data);
-    server = start_content_server(resources.root() / "served", settings.server_port, leaderboards.get());
+    server = start_content_server(resources.root() / "served", settings, leaderboards.get());
   }
   if (server) resources.set_server_base(server->base());
   platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());

@@ -77,7 +77,9 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "net_low_speed_time", "net_max_bytes", "net_max_redirects",
                                 "audio_buffer_frames", "audio_calibration",
                                 "leaderboard_url", "leaderboard_ceilings", "leaderboard_key",
-                                "leaderboard_player_rate", "leaderboard_address_rate", "leaderboard_register_rate"};
+                                "leaderboard_player_rate", "leaderboard_address_rate", "leaderboard_register_rate",
+                                "server_max_connections", "server_max_connections_per_address",
+                                "server_head_deadline", "server_idle_timeout"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
@@ -101,6 +103,11 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "net_max_redirects", s.net_max_redirects);
   take(j, "audio_buffer_frames", s.audio_buffer_frames);
   take(j, "audio_calibration", s.audio_calibration);
+  ServerLimits& limits = s.server_limits;
+  take(j, "server_max_connections", limits.max_connections);
+  take(j, "server_max_connections_per_address", limits.max_connections_per_address);
+  take(j, "server_head_deadline", limits.head_deadline);
+  take(j, "server_idle_timeout", limits.idle_timeout);
   std::map<std::string, std::string> ids;
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
@@ -136,6 +143,24 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   if (!(std::fabs(s.audio_calibration) <= 1)) {
     spdlog::warn("audio_calibration must lie in -1…1 seconds; using 0");
     s.audio_calibration = 0;
+  }
+  const ServerLimits fallback;
+  if (limits.max_connections < 1 || limits.max_connections > 100000) {
+    spdlog::warn("server_max_connections must lie in 1…100000; using {}", fallback.max_connections);
+    limits.max_connections = fallback.max_connections;
+  }
+  if (limits.max_connections_per_address < 1 || limits.max_connections_per_address > limits.max_connections) {
+    spdlog::warn("server_max_connections_per_address must lie in 1…server_max_connections; using {}",
+                 std::min(fallback.max_connections_per_address, limits.max_connections));
+    limits.max_connections_per_address = std::min(fallback.max_connections_per_address, limits.max_connections);
+  }
+  if (!(limits.head_deadline >= 0.1 && limits.head_deadline <= 3600)) {
+    spdlog::warn("server_head_deadline must lie in 0.1…3600 seconds; using {}", fallback.head_deadline);
+    limits.head_deadline = fallback.head_deadline;
+  }
+  if (limits.idle_timeout < 1 || limits.idle_timeout > 3600) {
+    spdlog::warn("server_idle_timeout must lie in 1…3600 seconds; using {}", fallback.idle_timeout);
+    limits.idle_timeout = fallback.idle_timeout;
   }
   return s;
 }

@@ -13,12 +13,14 @@
 #include <map>
 #include <string>
 
+#include "platform/net/server/server_limits.hpp"
 #include "platform/util/result.hpp"
 
 namespace velora::platform {
 
 struct Settings {
   int server_port = 47800;  // content server on loopback; 0 picks a free port
+  ServerLimits server_limits;  // what the content server allows its clients
   std::string feed_url = "{server}/feed.xml";
   std::string bucket_root = "gs://velora-fan-content";
   std::string storage_api = "{server}/storage/v1";

@@ -29,6 +29,15 @@ TEST(Settings, BadValuesFallBackToDefaults) {
   EXPECT_EQ(huge->server_port, Settings::defaults().server_port);
   EXPECT_FLOAT_EQ(huge->fixed_step, 0.02f);
   EXPECT_FALSE(huge->vsync) << "a number is not a boolean";
+  // A server limit that would stop it serving anyone falls back too.
+  auto limits = Settings::parse(R"({"server_max_connections": 0, "server_max_connections_per_address": 5000,
+                                    "server_head_deadline": 0, "server_idle_timeout": 30})");
+  ASSERT_TRUE(limits);
+  EXPECT_EQ(limits->server_limits.max_connections, ServerLimits{}.max_connections);
+  EXPECT_EQ(limits->server_limits.max_connections_per_address, ServerLimits{}.max_connections_per_address)
+      << "never more per address than in all";
+  EXPECT_EQ(limits->server_limits.head_deadline, ServerLimits{}.head_deadline);
+  EXPECT_EQ(limits->server_limits.idle_timeout, 30);
   EXPECT_FALSE(Settings::parse("[1,2]"));
   EXPECT_FALSE(Settings::parse("{not json"));
   EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));

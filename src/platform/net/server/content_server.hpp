@@ -11,9 +11,16 @@
 //                         percent-encoded, '/' as %2F) whose "mediaLink" is
 //                         its address on this server; ?alt=media sends it
 // ANY PREFIX/...          a mounted API (ContentServerDef::apis)
-// Content-Type and Content-Length are always given; single Range requests
-// are answered with 206. A path that leaves the root ("..", an encoded
-// slash or backslash, a symlink anywhere on the way) is refused.
+// Files answer GET and HEAD with Content-Type, Content-Length, ETag and
+// Last-Modified; If-None-Match and If-Modified-Since give 304; Range gives
+// 206 (one range, or multipart/byteranges for several, merged and at most
+// 16) or 416. A path that leaves the root ("..", an encoded slash or
+// backslash, a symlink anywhere on the way) is refused.
+//
+// It is event-driven (libmicrohttpd, epoll, a pool of `threads`): files up to
+// 256 KiB are answered from memory, larger ones by sendfile, and the limits
+// of ServerLimits keep many, slow or hostile clients from starving the rest.
+// One access-log line per request at debug level; a stats line when it stops.
 //
 // Tests inject faults per path prefix (see Fault) to exercise every failure
 // path of the client against a real socket.
@@ -25,17 +32,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/net/server/api_route.hpp"
+#include "platform/net/server/server_limits.hpp"
 #include "platform/util/result.hpp"
-
-namespace httplib {
-class Server;
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace velora::platform {
 
@@ -45,7 +46,8 @@ struct ContentServerDef {
   int port = 0;  // 0: the system picks a free port
   std::string api_path = "/storage/v1";
   int threads = 8;
-  std::vector<ApiRoute> apis;  // JSON APIs mounted under their prefixes
+  std::vector<ApiRoute> apis{};  // JSON APIs mounted under their prefixes
+  ServerLimits limits{};
 };
 
 struct Fault {
@@ -104,24 +106,13 @@ class ContentServer {
   uint64_t requests() const { return requests_; }
 
  private:
-  struct Body;
+  struct Impl;
   explicit ContentServer(ContentServerDef def);
-  void handle(const httplib::Request& req, httplib::Response& res);
-  void serve_storage_api(const httplib::Request& req, httplib::Response& res, std::string_view rest);
-  void serve_file(const std::filesystem::path& file, httplib::Response& res, const Fault* fault);
-  void send(httplib::Response& res, std::shared_ptr<Body> body, const std::string& type, const Fault* fault);
-  bool find_fault(std::string_view path, Fault& out) const;
-  void serve_api(const ApiRoute& route, const httplib::Request& req, httplib::Response& res);
 
-  ContentServerDef def_;
-  std::filesystem::path root_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread thread_;
   int port_ = 0;
   std::string base_;
-  mutable std::mutex faults_mutex_;
-  std::vector<std::pair<std::string, Fault>> faults_;
   std::atomic<uint64_t> requests_{0};
+  std::unique_ptr<Impl> impl_;  // last: it stops serving before the fields above go
 };
 
 }  // namespace velora::platform

@@ -1,0 +1,121 @@
+#include "platform/net/server/connection_guard.hpp"
+
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velora::platform {
+namespace {
+int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(ConnectionGuard::Clock::now().time_since_epoch())
+      .count();
+}
+
+int64_t seconds_to_ns(double seconds) { return static_cast<int64_t>(std::max(0.0, seconds) * 1e9); }
+}  // namespace
+
+ConnectionGuard::ConnectionGuard(const ServerLimits& limits)
+    : limits_(limits),
+      head_ns_(seconds_to_ns(limits.head_deadline)),
+      next_request_ns_(seconds_to_ns(limits.head_deadline) + seconds_to_ns(limits.idle_timeout)),
+      watcher_([this] { watch(); }) {}
+
+ConnectionGuard::~ConnectionGuard() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  watcher_.join();
+}
+
+ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address) {
+  auto* c = new Connection;
+  c->fd = fd;
+  c->address = std::move(address);
+  c->deadline_ns = now_ns() + head_ns_;
+  std::lock_guard lock(mutex_);
+  int& from_address = per_address_[c->address];
+  c->admitted = admitted_ < limits_.max_connections && from_address < limits_.max_connections_per_address;
+  if (c->admitted) {
+    ++admitted_;
+    ++from_address;
+  } else {
+    ++refused_;
+    if (from_address == 0) per_address_.erase(c->address);
+  }
+  c->self = open_.insert(open_.end(), c);
+  return c;
+}
+
+void ConnectionGuard::closed(Connection* c) {
+  {
+    std::lock_guard lock(mutex_);
+    open_.erase(c->self);
+    if (c->admitted) {
+      --admitted_;
+      auto it = per_address_.find(c->address);
+      if (--it->second == 0) per_address_.erase(it);
+    }
+  }
+  delete c;
+}
+
+void ConnectionGuard::request_received(Connection& c) { c.deadline_ns = 0; }
+
+void ConnectionGuard::reply_sent(Connection& c) { c.deadline_ns = now_ns() + next_request_ns_; }
+
+bool ConnectionGuard::later(Clock::time_point when, std::function<void()> task) {
+  {
+    std::lock_guard lock(mutex_);
+    if (tasks_closed_) return false;
+    tasks_.emplace_back(when, std::move(task));
+  }
+  wake_.notify_all();
+  return true;
+}
+
+void ConnectionGuard::run_pending_now() {
+  std::lock_guard lock(mutex_);
+  tasks_closed_ = true;
+  for (auto& [when, task] : tasks_) task();
+  tasks_.clear();
+}
+
+void ConnectionGuard::watch() {
+  // Deadlines are checked at a tenth of the shortest one (within 10–250 ms),
+  // so a drop comes at most that late.
+  const auto period = std::chrono::nanoseconds(std::clamp<int64_t>(head_ns_ / 10, 10'000'000, 250'000'000));
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    auto wake_at = Clock::now() + period;
+    for (const auto& [when, task] : tasks_) wake_at = std::min(wake_at, when);
+    wake_.wait_until(lock, wake_at);
+    if (stopping_) break;
+    // Tasks run under the lock, so run_pending_now never races with one.
+    const auto now = Clock::now();
+    for (size_t i = 0; i < tasks_.size();) {
+      if (tasks_[i].first <= now) {
+        tasks_[i].second();
+        tasks_[i] = std::move(tasks_.back());
+        tasks_.pop_back();
+      } else {
+        ++i;
+      }
+    }
+    // The library reports a connection closed before it closes the socket,
+    // and `closed` takes this lock: an fd shut down here is never reused.
+    const int64_t t = now_ns();
+    for (Connection* c : open_) {
+      const int64_t deadline = c->deadline_ns;
+      if (deadline != 0 && deadline <= t) {
+        c->deadline_ns = 0;
+        ::shutdown(c->fd, SHUT_RDWR);
+        ++dropped_;
+      }
+    }
+  }
+}
+
+}  // namespace velora::platform

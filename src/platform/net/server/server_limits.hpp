@@ -1,0 +1,21 @@
+// What the content server allows a client, so that many clients, slow ones
+// and hostile ones cannot starve the rest. Read from the settings
+// (docs/settings.md, "server_*" keys).
+#pragma once
+
+namespace velora::platform {
+
+struct ServerLimits {
+  // Open connections in all; one beyond is answered 503 and closed at once.
+  int max_connections = 1024;
+  // Open connections from one client address; the same answer beyond.
+  int max_connections_per_address = 64;
+  // Seconds a client has to send a whole request (head and any body) from
+  // the moment its connection opens, however slowly it trickles; a
+  // kept-alive connection gets `idle_timeout` more for its next request.
+  double head_deadline = 10;
+  // Whole seconds without any traffic after which a connection is closed.
+  int idle_timeout = 10;
+};
+
+}  // namespace velora::platform
