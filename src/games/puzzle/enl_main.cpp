@@ -89,6 +89,19 @@ void ENL_Main::ClickHelpWider() {
   if (ENL_Play* play = plControl.get()) play->HelpWider();
 }
 
+void ENL_Main::ClickHelpRemove() {
+  ENL_Play* play = plControl.get();
+  if (!play || !play->can_tap() || !play->CanRemove()) return;
+  FlowerManager* flowers = fManager.get();
+  if (!flowers || !flowers->SpendCash(_CostRemove)) return;
+  play->HelpRemove();
+}
+
+void ENL_Main::update() {
+  const ENL_Play* play = plControl.get();
+  if (platform::Button* remove = _BTNHelpRemove.get()) remove->interactable = play && play->CanRemove();
+}
+
 void ENL_Main::ClickQuit() { MyUtils::toHome(); }
 
 void ENL_Main::CallPlayASound(int sid) {

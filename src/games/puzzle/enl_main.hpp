@@ -5,7 +5,7 @@
 // option and costs a life; with none left the play area hides behind the
 // lives keeper's dialog until lives come back ("MakeResumeFromNoLife"). A
 // right answer reveals the whole photo and moves on. The widening help costs
-// 20 flowers. Interstitials after a solved level, and after the wrong answer
+// 20 flowers, the removing help (one wrong option hidden) 15. Interstitials after a solved level, and after the wrong answer
 // that takes the last life, are paced by MyUtils::ShoudShowTheAd.
 //
 // The public fields are set by the layout (puzzle_layout.cpp).
@@ -20,6 +20,7 @@
 #include "games/puzzle/enl_play.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -61,12 +62,17 @@ class ENL_Main : public platform::Component {
   void AWrong();
   void ALevelComplete();
   void ClickHelpWider();
+  // 15 flowers hide one wrong option (ENL_Play::HelpRemove); greyed out
+  // while there is nothing to remove, the "Oops!" alert when short.
+  void ClickHelpRemove();
+  platform::Ref<platform::Button> _BTNHelpRemove;
   void ClickQuit();
 
   bool level_ready() const { return _ALevelReady; }
 
  protected:
   void start() override;
+  void update() override;
 
  private:
   void CheckLife();

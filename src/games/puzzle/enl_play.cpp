@@ -82,6 +82,29 @@ void ENL_Play::HelpWider() {
   if (platform::RectTransform* window = theWindow.get()) window->set_size(window->size() * kWiderFactor);
 }
 
+int ENL_Play::wrong_options_shown() const {
+  int shown = 0;
+  for (size_t i = 0; i < _Opts.size(); ++i) {
+    const platform::Object* option = _Opts[i].get();
+    if (option && option->active_self() && static_cast<int>(i) != theCorrectChoice) ++shown;
+  }
+  return shown;
+}
+
+bool ENL_Play::HelpRemove() {
+  if (!CanRemove()) return false;
+  int pick = engine().random().range(0, wrong_options_shown());
+  for (size_t i = 0; i < _Opts.size(); ++i) {
+    platform::Object* option = _Opts[i].get();
+    if (!option || !option->active_self() || static_cast<int>(i) == theCorrectChoice) continue;
+    if (pick-- == 0) {
+      option->set_active(false);
+      break;
+    }
+  }
+  return true;
+}
+
 void ENL_Play::CallNextLevel(int theLvl) {
   canTap = false;
   currentLevel = std::clamp(theLvl, 0, TotalLevelOfENL() - 1);

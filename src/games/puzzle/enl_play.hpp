@@ -86,6 +86,10 @@ class ENL_Play : public platform::Component {
   void LoadTheMap();
   void LoadTheAnswers();
   void HelpWider();
+  // Hides one wrong option still shown, drawn at random; false when only
+  // the right option and one wrong one are left (nothing to remove).
+  bool HelpRemove();
+  bool CanRemove() const { return wrong_options_shown() > 1; }
   int TotalLevelOfENL() const { return static_cast<int>(_ListMap.size()); }
   void UserAnswer(int picked);
   // Loads level `theLvl`: taps blocked, then the level-load sequence.
@@ -94,6 +98,7 @@ class ENL_Play : public platform::Component {
   bool can_tap() const { return canTap; }
   int current_level() const { return currentLevel; }
   int correct_choice() const { return theCorrectChoice; }
+  int wrong_options_shown() const;
   const std::string& photo_object_name() const { return linkToLoad; }
   const std::string& cache_file() const { return theFilePath; }
   const std::vector<std::string>& answers() const { return _LVCorrect; }

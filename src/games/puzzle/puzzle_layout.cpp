@@ -85,10 +85,9 @@ void add_helps(Object& area, ENL_Main& main) {
                                             "Wider", theme::kAccent, click_handler(main, &ENL_Main::ClickHelpWider));
   main._PriceWide = &add_flower_price(wider.object(), "_PriceWide", Place::at({1, 0.5f}, {-40, 0}, {150, 64}), "",
                                       theme::kInk);
-  // A second help is priced but has nothing behind it yet: shown, not usable.
   platform::Button& remove = add_help_button(area, "_BTNHelpRemove", Place::center({kOptionColumn, kHelpRow}, {470, 110}),
-                                             "Remove", theme::kSecondary, {});
-  remove.interactable = false;
+                                             "Remove", theme::kSecondary, click_handler(main, &ENL_Main::ClickHelpRemove));
+  main._BTNHelpRemove = &remove;
   main._PriceRemove = &add_flower_price(remove.object(), "_PriceRemove", Place::at({1, 0.5f}, {-40, 0}, {150, 64}), "",
                                         theme::kLight);
 }

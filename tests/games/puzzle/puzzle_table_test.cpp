@@ -4,6 +4,8 @@
 // options are in place before the photo is asked for.
 #include <gtest/gtest.h>
 
+#include "platform/ui/button.hpp"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -125,6 +127,51 @@ TEST(ENL_Main, WideningCostsTwentyFlowers) {
     EXPECT_EQ(run.window().size(), c.widened ? before * 1.5f : before) << c.flowers << " flowers";
     EXPECT_EQ(run.store().get_int("CashSave", -1), c.left) << c.flowers << " flowers";
     EXPECT_EQ(run.alert(), c.alert) << c.flowers << " flowers";
+  }
+}
+
+// The options still shown, and whether the right one is among them.
+int shown_options(PuzzleRun& run, bool& right_shown) {
+  int shown = 0;
+  right_shown = false;
+  for (int i = 0; i < 4; ++i) {
+    if (!run.shown(composed_key("_Opts", i))) continue;
+    ++shown;
+    if (i == run.play().correct_choice()) right_shown = true;
+  }
+  return shown;
+}
+
+TEST(ENL_Main, RemoveHidesOneWrongOptionForFifteenFlowersUntilTwoAreLeft) {
+  struct Case {
+    int flowers;
+    bool wrong_tapped_first;  // one wrong option already gone when the helps start
+    int removed;              // by tapping Remove until it greys out
+    int left;
+    const char* alert;
+  };
+  const Case cases[] = {{100, false, 2, 70, ""}, {100, true, 1, 85, ""}, {14, false, 0, 14, "Oops!"},
+                        {15, false, 1, 0, "Oops!"}};
+  for (const Case& c : cases) {
+    DataFolder data;
+    PuzzleRun run({.data = &data});
+    run.store().set_int("CashSave", c.flowers);
+    run.open();
+    ASSERT_TRUE(run.wait_level_ready()) << "the level loads";
+    if (c.wrong_tapped_first) ASSERT_TRUE(run.h().tap("_Opts0")) << "option 0 is never the right one";
+    bool right_shown = false;
+    const int before = shown_options(run, right_shown);
+    const int lives = run.store().get_int("KeyLivesLeft", 5);
+    for (int tap = 0; tap < 4; ++tap) run.main().ClickHelpRemove();
+    const int after = shown_options(run, right_shown);
+    EXPECT_EQ(before - after, c.removed) << c.flowers << " flowers: wrong options removed";
+    EXPECT_TRUE(right_shown) << c.flowers << " flowers: the right option always stays";
+    EXPECT_EQ(run.store().get_int("CashSave", -1), c.left) << c.flowers << " flowers: 15 a removal";
+    EXPECT_EQ(run.alert(), c.alert) << c.flowers << " flowers";
+    EXPECT_EQ(run.store().get_int("KeyLivesLeft", 5), lives) << "a removal costs no life";
+    const auto* remove = run.h().find("_BTNHelpRemove")->get<platform::Button>();
+    run.h().step();
+    EXPECT_EQ(remove->interactable, after > 2) << c.flowers << " flowers: greyed once one wrong option is left";
   }
 }
 
