@@ -1,14 +1,15 @@
 #include "platform/render/renderer.hpp"
 
-#include <SDL2/SDL_image.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/text_cache.hpp"
 #include <SDL2/SDL_ttf.h>
+
+#include "platform/render/png_writer.hpp"
 #include "platform/render/rotated_mask_draw.hpp"
+#include "platform/render/text_cache.hpp"
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
@@ -43,6 +44,7 @@ Renderer::~Renderer() { close(); }
 void Renderer::close() {
   textures_.reset();
   texts_.reset();
+  draw_.reset();
   if (owns_renderer_ && sdl_) SDL_DestroyRenderer(sdl_);
   if (surface_) SDL_FreeSurface(surface_);
   sdl_ = nullptr;
@@ -55,8 +57,14 @@ void Renderer::attach_window(SDL_Renderer* renderer, SDL_Window* window) {
   close();
   sdl_ = renderer;
   window_ = window;
-  textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources());
-  texts_ = std::make_unique<TextCache>(sdl_);
+  if (sdl_) open_caches();
+}
+
+void Renderer::open_caches() {
+  const Uint32 format = preferred_texture_format(sdl_, surface_);
+  draw_ = std::make_unique<SdlDraw>(sdl_);
+  textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources(), format);
+  texts_ = std::make_unique<TextCache>(sdl_, format);
 }
 
 Status Renderer::open_offscreen(int w, int h) {
@@ -67,8 +75,7 @@ Status Renderer::open_offscreen(int w, int h) {
   if (!sdl_) return Error{std::string("software renderer: ") + SDL_GetError()};
   owns_renderer_ = true;
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-  textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources());
-  texts_ = std::make_unique<TextCache>(sdl_);
+  open_caches();
   return {};
 }
 
@@ -80,16 +87,24 @@ Viewport Renderer::viewport() const {
 
 void Renderer::add_world_layer(std::function<void(Renderer&)> draw) { world_layers_.push_back(std::move(draw)); }
 
+void Renderer::record_next_frame(DrawList& list) {
+  list.clear();
+  record_next_ = &list;
+}
+
 void Renderer::draw_frame() {
   if (!sdl_) return;
-  const SDL_Color bg = to_sdl(kLetterbox);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderClear(sdl_);
+  draw_->record_into(std::exchange(record_next_, nullptr));
+  draw_->set_clip(nullptr);
+  clipping_ = false;
+  draw_->clear(to_sdl(kLetterbox));
   for (auto& layer : world_layers_) layer(*this);
   draw_ui();
-  SDL_RenderSetClipRect(sdl_, nullptr);
+  draw_->set_clip(nullptr);
+  draw_->record_into(nullptr);
   texts_->end_frame();
+  draw_->end_frame();
+  textures_->end_frame(++frames_drawn_);
   if (window_) SDL_RenderPresent(sdl_);
 }
 
@@ -106,7 +121,7 @@ Status Renderer::screenshot(const std::filesystem::path& file) {
   } else {
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    if (IMG_SavePNG(shot, file.c_str()) != 0) result = Error{std::string("saving PNG: ") + IMG_GetError()};
+    result = write_png(*shot, file);
   }
   SDL_FreeSurface(shot);
   return result;
@@ -114,17 +129,19 @@ Status Renderer::screenshot(const std::filesystem::path& file) {
 
 void Renderer::fill_quad(const Vec2 c[4], Color color, SDL_Texture* texture, const Vec2* uv) {
   static const Vec2 kUnit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-  const Vec2* t = uv ? uv : kUnit;
-  const SDL_Color col = to_sdl(color);
-  SDL_Vertex v[4];
-  for (int i = 0; i < 4; ++i) v[i] = {{c[i].x, c[i].y}, col, {t[i].x, t[i].y}};
-  static const int kIdx[6] = {0, 1, 2, 0, 2, 3};
-  SDL_RenderGeometry(sdl_, texture, v, 4, kIdx, 6);
+  draw_->quad(c, to_sdl(color), texture, uv ? uv : kUnit);
 }
+
+void Renderer::fill_geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count, const int* indices,
+                             int index_count) {
+  draw_->geometry(texture, vertices, vertex_count, indices, index_count);
+}
+
+void Renderer::set_clip_rect(const SDL_Rect* clip) { draw_->set_clip(clip); }
 
 void Renderer::set_clip(const UiNode& n) {
   if (!n.clipped) {
-    if (clipping_) SDL_RenderSetClipRect(sdl_, nullptr);
+    if (clipping_) draw_->set_clip(nullptr);
     clipping_ = false;
     return;
   }
@@ -133,7 +150,9 @@ void Renderer::set_clip(const UiNode& n) {
   const Vec2 b = vp.to_window({n.clip.x + n.clip.w, n.clip.y});
   const SDL_Rect r{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)),
                    static_cast<int>(std::ceil(b.x - a.x)), static_cast<int>(std::ceil(b.y - a.y))};
-  SDL_RenderSetClipRect(sdl_, &r);
+  if (clipping_ && SDL_RectEquals(&clip_, &r)) return;
+  draw_->set_clip(&r);
+  clip_ = r;
   clipping_ = true;
 }
 
@@ -159,23 +178,19 @@ void Renderer::draw_rounded(const UiNode& n, Color color, float radius) {
   const float ys[4] = {r.y, r.y + rad, r.y + r.h - rad, r.y + r.h};
   const float us[4] = {0, 0.5f, 0.5f, 1};
   const float vs[4] = {1, 0.5f, 0.5f, 0};  // texture v runs downwards
-  const SDL_Color col = to_sdl(color);
-  vertices_.clear();
-  indices_.clear();
+  Vec2 p[4][4];
   for (int j = 0; j < 4; ++j) {
-    for (int i = 0; i < 4; ++i) {
-      const Vec2 p = vp.to_window(n.to_canvas.apply({xs[i], ys[j]}));
-      vertices_.push_back({{p.x, p.y}, col, {us[i], vs[j]}});
-    }
+    for (int i = 0; i < 4; ++i) p[j][i] = vp.to_window(n.to_canvas.apply({xs[i], ys[j]}));
   }
+  SDL_Texture* disc = textures_->disc();
   for (int j = 0; j < 3; ++j) {
     for (int i = 0; i < 3; ++i) {
-      const int a = j * 4 + i;
-      indices_.insert(indices_.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
+      const Vec2 corners[4] = {p[j][i], p[j][i + 1], p[j + 1][i + 1], p[j + 1][i]};
+      const Vec2 uv[4] = {{us[i], vs[j]}, {us[i + 1], vs[j]}, {us[i + 1], vs[j + 1]}, {us[i], vs[j + 1]}};
+      // The middle samples only the disc's solid centre: a plain fill.
+      fill_quad(corners, color, i == 1 && j == 1 ? nullptr : disc, uv);
     }
   }
-  SDL_RenderGeometry(sdl_, textures_->disc(), vertices_.data(), static_cast<int>(vertices_.size()),
-                     indices_.data(), static_cast<int>(indices_.size()));
 }
 
 void Renderer::draw_image(const UiNode& n) {
@@ -240,7 +255,9 @@ void Renderer::draw_text(const UiNode& n) {
   int px = std::max(1, static_cast<int>(std::lround(t.font_size * s)));
   if (t.min_font_size > 0) {
     const int min_px = std::max(1, static_cast<int>(std::lround(t.min_font_size * s)));
-    px = texts_->fit(t.text, px, min_px, t.bold, t.wrap ? box_w : 1 << 20, box_h);
+    // A text that does not wrap shrinks to fit the box's height only.
+    constexpr int kNoWrap = 1 << 20;
+    px = texts_->fit(t.text, px, min_px, t.bold, t.wrap ? box_w : kNoWrap, box_h);
   }
   const int wrapped_align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                             : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT

@@ -3,10 +3,11 @@
 //
 // Order: clear, the world layers (sprites, particles: added by the world
 // module through add_world_layer), then every Canvas in sort order, each in
-// hierarchy order. All quads go through SDL_RenderGeometry, so rotation, the
-// turn about the vertical axis and group opacity work the same everywhere.
-// A window renderer draws every frame in the Draw phase; an offscreen one
-// draws only when a screenshot is asked for.
+// hierarchy order. Every SDL call goes through SdlDraw (sdl_draw.hpp): an
+// upright quad is a rectangle fill or texture copy, a rotated one geometry,
+// so rotation, the turn about the vertical axis and group opacity work the
+// same everywhere. A window renderer draws every frame in the Draw phase; an
+// offscreen one draws only when a screenshot is asked for.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/render/draw_list.hpp"
+#include "platform/render/sdl_draw.hpp"
 #include "platform/render/viewport.hpp"
 #include "platform/ui/ui_walk.hpp"
 #include "platform/util/result.hpp"
@@ -42,6 +45,8 @@ class Renderer : public EngineSystem {
   void draw_frame();
   // Draws afresh and writes a PNG.
   Status screenshot(const std::filesystem::path& file);
+  // Records the SDL calls of the next draw_frame() into `list` (benchmarks).
+  void record_next_frame(DrawList& list);
 
   Viewport viewport() const;
   SDL_Renderer* sdl() const { return sdl_; }
@@ -52,9 +57,15 @@ class Renderer : public EngineSystem {
   // Fills a quad given in window pixels (corners counter-clockwise from lower left).
   void fill_quad(const Vec2 corners[4], Color color, SDL_Texture* texture = nullptr,
                  const Vec2* uv = nullptr);
+  // Draws a polygon (rotated masks); its colour is on its vertices.
+  void fill_geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count, const int* indices,
+                     int index_count);
+  // Clips what follows to `clip` in window pixels (nullptr: no clip).
+  void set_clip_rect(const SDL_Rect* clip);
 
  private:
   void close();
+  void open_caches();
   void draw_ui();
   void draw_image(const UiNode& n);
   void draw_text(const UiNode& n);
@@ -66,13 +77,15 @@ class Renderer : public EngineSystem {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target
   bool owns_renderer_ = false;
+  std::unique_ptr<SdlDraw> draw_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
   std::vector<UiNode> nodes_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
   std::vector<std::function<void(Renderer&)>> world_layers_;
   bool clipping_ = false;
+  SDL_Rect clip_{};  // while clipping_
+  DrawList* record_next_ = nullptr;
+  uint64_t frames_drawn_ = 0;
 };
 
 }  // namespace velora::platform

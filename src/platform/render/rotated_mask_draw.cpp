@@ -92,7 +92,7 @@ bool draw_rotated_masked(Renderer& renderer, const UiNode& n, std::span<const Ui
     indices[k++] = i;
     indices[k++] = i + 1;
   }
-  SDL_RenderGeometry(renderer.sdl(), renderer.textures().get(img.sprite), vertices, count, indices, k);
+  renderer.fill_geometry(renderer.textures().get(img.sprite), vertices, count, indices, k);
   return true;
 }
 

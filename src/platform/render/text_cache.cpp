@@ -2,6 +2,10 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
+#include "platform/render/text_measure.hpp"
+
 namespace velora::platform {
 namespace {
 constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -9,7 +13,7 @@ constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.
 constexpr uint64_t kKeepFrames = 600;
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, Uint32 format) : renderer_(renderer), format_(format) {
   if (!TTF_WasInit() && TTF_Init() != 0) spdlog::error("text disabled: {}", TTF_GetError());
 }
 
@@ -45,9 +49,12 @@ TextTexture TextCache::get(const std::string& text, int px, bool bold, int wrap_
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(f, align);
     if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_px))) {
-      out.texture = SDL_CreateTextureFromSurface(renderer_, s);
+      // In the renderer's format, so that drawing blends without converting.
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, format_, 0);
+      out.texture = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
       out.w = s->w;
       out.h = s->h;
+      SDL_FreeSurface(converted);
       SDL_FreeSurface(s);
       if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     }
@@ -63,12 +70,8 @@ int TextCache::fit(const std::string& text, int px, int min_px, bool bold, int w
   while (size > min_px) {
     TTF_Font* f = font(size, bold);
     if (!f) break;
-    // Measure as the wrapped renderer would lay it out.
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                    static_cast<Uint32>(w));
-    const bool fits = !s || (s->h <= h && s->w <= w);
-    if (s) SDL_FreeSurface(s);
-    if (fits) break;
+    const TextExtent extent = measure_wrapped(f, text, w);
+    if (extent.lines == 0 || (extent.h <= h && extent.w <= w)) break;
     size = std::max(min_px, static_cast<int>(size * 0.9f));
   }
   if (fits_.size() > 4096) fits_.clear();

@@ -20,7 +20,8 @@ struct TextTexture {
 
 class TextCache {
  public:
-  explicit TextCache(SDL_Renderer* renderer);
+  // Textures are made in `format`, the renderer's own (see texture_info.hpp).
+  TextCache(SDL_Renderer* renderer, Uint32 format);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -28,7 +29,8 @@ class TextCache {
   // `wrap_px` 0: one line (explicit newlines still break). `align` lines up
   // the lines of wrapped text: TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT.
   TextTexture get(const std::string& text, int px, bool bold, int wrap_px, int align);
-  // The largest size from `px` down to `min_px` whose wrapped text fits w×h.
+  // The largest size from `px` down to `min_px` whose text, wrapped at `w`
+  // pixels, fits w×h; measured from glyph metrics, never by rendering.
   int fit(const std::string& text, int px, int min_px, bool bold, int w, int h);
   // Drops entries not used in the last `frames` calls of this.
   void end_frame();
@@ -41,6 +43,7 @@ class TextCache {
     uint64_t last_used;
   };
   SDL_Renderer* renderer_;
+  Uint32 format_;
   std::map<Key, Entry> entries_;
   std::map<std::tuple<std::string, int, int, bool, int, int>, int> fits_;
   std::map<std::pair<int, bool>, TTF_Font*> fonts_;

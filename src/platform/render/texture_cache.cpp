@@ -8,6 +8,10 @@
 #include "platform/render/runtime_image.hpp"
 
 namespace velora::platform {
+namespace {
+// Scaled copies not drawn for this many frames are freed.
+constexpr uint64_t kKeepScaledFrames = 120;
+}  // namespace
 
 TextureCache::~TextureCache() {
   forget_runtime_textures(renderer_);
@@ -15,6 +19,7 @@ TextureCache::~TextureCache() {
     if (t) SDL_DestroyTexture(t);
   }
   if (disc_) SDL_DestroyTexture(disc_);
+  infos_.clear();  // after the textures: their scaled copies belong to the same renderer
 }
 
 SDL_Texture* TextureCache::get(ImageAsset image) {
@@ -24,13 +29,12 @@ SDL_Texture* TextureCache::get(ImageAsset image) {
   SDL_Texture* texture = nullptr;
   if (const auto* file = resources_.file_of(image)) {
     if (SDL_Surface* s = IMG_Load(file->c_str())) {
-      texture = SDL_CreateTextureFromSurface(renderer_, s);
+      std::unique_ptr<TextureInfo> info;
+      texture = make_picture_texture(renderer_, s, format_, info);
+      if (texture) infos_[texture] = std::move(info);
       SDL_FreeSurface(s);
     }
-    if (texture) {
-      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    } else {
+    if (!texture) {
       spdlog::warn("picture {} could not be loaded: {}", file->string(), SDL_GetError());
     }
   }
@@ -53,13 +57,16 @@ SDL_Texture* TextureCache::disc() {
       px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, 255, 255, 255, a);
     }
   }
-  disc_ = SDL_CreateTextureFromSurface(renderer_, s);
+  std::unique_ptr<TextureInfo> info;
+  disc_ = make_picture_texture(renderer_, s, format_, info);
+  if (disc_) infos_[disc_] = std::move(info);
   SDL_FreeSurface(s);
-  if (disc_) {
-    SDL_SetTextureBlendMode(disc_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(disc_, SDL_ScaleModeLinear);
-  }
   return disc_;
+}
+
+void TextureCache::end_frame(uint64_t frame) {
+  if (frame % kKeepScaledFrames != 0 || frame < kKeepScaledFrames) return;
+  for (auto& [texture, info] : infos_) info->drop_scaled_before(frame - kKeepScaledFrames);
 }
 
 }  // namespace velora::platform

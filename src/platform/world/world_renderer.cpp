@@ -54,7 +54,7 @@ void WorldRenderer::draw(Renderer& renderer) {
   const Viewport vp = renderer.viewport();
   const SDL_Rect clip{static_cast<int>(std::floor(vp.x)), static_cast<int>(std::floor(vp.y)),
                       static_cast<int>(std::ceil(vp.w)), static_cast<int>(std::ceil(vp.h))};
-  SDL_RenderSetClipRect(renderer.sdl(), &clip);
+  renderer.set_clip_rect(&clip);
   if (camera->background.a > 0) {
     const Vec2 full[4] = {{vp.x, vp.y + vp.h}, {vp.x + vp.w, vp.y + vp.h}, {vp.x + vp.w, vp.y}, {vp.x, vp.y}};
     renderer.fill_quad(full, camera->background);
@@ -65,7 +65,7 @@ void WorldRenderer::draw(Renderer& renderer) {
   });
   WorldPainter painter(renderer, *camera);
   for (const WorldDrawable* d : sorted_) d->draw(painter);
-  SDL_RenderSetClipRect(renderer.sdl(), nullptr);
+  renderer.set_clip_rect(nullptr);
 }
 
 // ----------------------------------------------------------------- drawable

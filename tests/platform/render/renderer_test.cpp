@@ -5,6 +5,7 @@
 
 #include "support/harness.hpp"
 #include "platform/services/alerts.hpp"
+#include "platform/render/draw_list.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {
@@ -69,6 +70,37 @@ TEST(Renderer, WideWindowKeepsTheGameViewportAt9By16) {
   const Viewport tall = Viewport::fit(540, 1200);
   EXPECT_FLOAT_EQ(tall.w, 540);
   EXPECT_FLOAT_EQ(tall.y, (1200 - 960) / 2.f);
+}
+
+// SDL's software renderer draws a triangle pair far slower than the same
+// rectangle, so only what is really turned may reach it as geometry.
+TEST(Renderer, OnlyTurnedElementsAreDrawnAsGeometry) {
+  HarnessDef def;
+  def.screens = [](ScreenTable& t) {
+    t.add("Sample", [](Engine& e) {
+      sample_screen(e);
+      Object& mirrored = *e.find("Bar");
+      mirrored.get<RectTransform>()->scale.x = -1;  // a flip is still a rectangle
+    });
+  };
+  Harness h(std::move(def));
+  Renderer& r = h.engine().system<Renderer>();
+  ASSERT_TRUE(r.open_offscreen(540, 960).ok());
+  h.start("Sample");
+  h.step();
+  DrawList list;
+  r.record_next_frame(list);
+  r.draw_frame();
+  int geometry = 0, rectangles = 0;
+  for (const DrawCommand& c : list.commands) {
+    geometry += c.kind == DrawCommand::Kind::Geometry;
+    rectangles += c.kind == DrawCommand::Kind::Copy || c.kind == DrawCommand::Kind::FillRect;
+  }
+  EXPECT_EQ(geometry, 1) << "only the element turned by 30 degrees";
+  EXPECT_GT(rectangles, 10) << "backgrounds, panels, texts and the mirrored bar";
+  const size_t recorded = list.commands.size();
+  r.draw_frame();
+  EXPECT_EQ(list.commands.size(), recorded) << "recording covers one frame only";
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// Writing a drawn frame as a PNG, quickly: libspng at a low zlib level with
+// one cheap row filter. A screenshot is an opaque frame, so it is written as
+// 8-bit RGB (no alpha channel to compress).
+#pragma once
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+
+#include "platform/util/result.hpp"
+
+namespace velora::platform {
+
+// `frame` must be SDL_PIXELFORMAT_RGBA32; its alpha is dropped.
+Status write_png(const SDL_Surface& frame, const std::filesystem::path& file);
+
+}  // namespace velora::platform

@@ -1,0 +1,181 @@
+#include "platform/render/sdl_draw.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/texture_info.hpp"
+
+namespace velora::platform {
+namespace {
+// A size must hold this many frames running before a scaled copy is made, so
+// a picture that grows or shrinks under a tween is never copied at every size.
+constexpr int kSteadyFrames = 3;
+// Copies per picture: a backdrop seldom shows at more than one or two sizes.
+constexpr size_t kMaxScaledCopies = 4;
+
+bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+
+int texel(float uv, int size) { return static_cast<int>(std::lround(uv * static_cast<float>(size))); }
+}  // namespace
+
+SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void SdlDraw::clear(SDL_Color color) {
+  if (recording_) recording_->commands.push_back({.kind = DrawCommand::Kind::Clear, .color = color});
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderClear(renderer_);
+}
+
+void SdlDraw::set_clip(const SDL_Rect* clip) {
+  if (recording_) {
+    DrawCommand c{.kind = clip ? DrawCommand::Kind::Clip : DrawCommand::Kind::NoClip};
+    if (clip) c.rect = *clip;
+    recording_->commands.push_back(c);
+  }
+  SDL_RenderSetClipRect(renderer_, clip);
+}
+
+void SdlDraw::fill_rect(const SDL_FRect& dst, SDL_Color color) {
+  // Full opacity replaces what is below: no per-pixel blend needed.
+  const SDL_BlendMode blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (recording_) {
+    recording_->commands.push_back({.kind = DrawCommand::Kind::FillRect, .color = color, .blend = blend, .dst = dst});
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, blend);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+  SDL_RenderFillRectF(renderer_, &dst);
+}
+
+SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+  TextureInfo* info = texture_info(texture);
+  // The software renderer draws a rectangle at its truncated size.
+  const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
+  if (!software_ || !info || w <= 0 || h <= 0 || (w == src.w && h == src.h)) return nullptr;
+  auto it = std::find_if(info->scaled.begin(), info->scaled.end(), [&](const TextureInfo::Scaled& s) {
+    return s.w == w && s.h == h && SDL_RectEquals(&s.src, &src);
+  });
+  if (it == info->scaled.end()) {
+    if (info->scaled.size() >= kMaxScaledCopies) {
+      auto oldest = std::min_element(info->scaled.begin(), info->scaled.end(),
+                                     [](const auto& a, const auto& b) { return a.last_frame < b.last_frame; });
+      if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+      info->scaled.erase(oldest);
+    }
+    info->scaled.push_back({.src = src, .w = w, .h = h});
+    it = info->scaled.end() - 1;
+  }
+  TextureInfo::Scaled& s = *it;
+  if (s.last_frame != frame_) s.streak = s.last_frame + 1 == frame_ ? s.streak + 1 : 1;
+  s.last_frame = frame_;
+  if (s.texture || s.streak < kSteadyFrames) return s.texture;
+
+  Uint32 format = 0;
+  SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+  s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!s.texture) return nullptr;
+  // The same stretch SDL makes on every draw otherwise, made once: unblended,
+  // unmodulated, into a copy that is then drawn with the draw's own state.
+  SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+  SDL_SetRenderTarget(renderer_, s.texture);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderCopy(renderer_, texture, &src, nullptr);
+  SDL_SetRenderTarget(renderer_, target);
+  SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
+  return s.texture;
+}
+
+void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color modulation,
+                   SDL_RendererFlip flip) {
+  const TextureInfo* info = texture_info(texture);
+  const bool opaque = info && info->opaque && modulation.a == 255;
+  SDL_Rect from = src;
+  if (SDL_Texture* scaled = scaled_copy(texture, src, dst)) {
+    texture = scaled;
+    from = {0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+  }
+  const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (recording_) {
+    recording_->commands.push_back({.kind = DrawCommand::Kind::Copy,
+                                    .color = modulation,
+                                    .blend = blend,
+                                    .texture = texture,
+                                    .rect = from,
+                                    .dst = dst,
+                                    .flip = flip});
+  }
+  SDL_SetTextureBlendMode(texture, blend);
+  SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
+  SDL_SetTextureAlphaMod(texture, modulation.a);
+  if (flip == SDL_FLIP_NONE) {
+    SDL_RenderCopyF(renderer_, texture, &from, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, &from, &dst, 0, nullptr, flip);
+  }
+}
+
+void SdlDraw::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count, const int* indices,
+                       int index_count) {
+  if (texture) {
+    // Geometry takes its colour from the vertices.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  if (recording_) {
+    DrawList& list = *recording_;
+    list.commands.push_back({.kind = DrawCommand::Kind::Geometry,
+                             .texture = texture,
+                             .first_vertex = static_cast<int>(list.vertices.size()),
+                             .vertex_count = vertex_count,
+                             .first_index = static_cast<int>(list.indices.size()),
+                             .index_count = index_count});
+    list.vertices.insert(list.vertices.end(), vertices, vertices + vertex_count);
+    list.indices.insert(list.indices.end(), indices, indices + index_count);
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices, vertex_count, indices, index_count);
+}
+
+void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]) {
+  const bool upright = near(c[0].y, c[1].y) && near(c[2].y, c[3].y) && near(c[0].x, c[3].x) && near(c[1].x, c[2].x);
+  const bool uv_upright =
+      near(uv[0].x, uv[3].x) && near(uv[1].x, uv[2].x) && near(uv[0].y, uv[1].y) && near(uv[2].y, uv[3].y);
+  if (!upright || !uv_upright) {
+    const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {uv[0].x, uv[0].y}},
+                             {{c[1].x, c[1].y}, color, {uv[1].x, uv[1].y}},
+                             {{c[2].x, c[2].y}, color, {uv[2].x, uv[2].y}},
+                             {{c[3].x, c[3].y}, color, {uv[3].x, uv[3].y}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    geometry(texture, v, 4, kIndices, 6);
+    return;
+  }
+  const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
+  const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+  if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  if (!texture) {
+    fill_rect(dst, color);
+    return;
+  }
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const int sx0 = texel(std::min(uv[0].x, uv[1].x), tw), sx1 = texel(std::max(uv[0].x, uv[1].x), tw);
+  const int sy0 = texel(std::min(uv[0].y, uv[3].y), th), sy1 = texel(std::max(uv[0].y, uv[3].y), th);
+  // A sliver of the texture (a stretched middle texel) still samples one texel.
+  const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+  // A text or picture meant at its own size stays unscaled despite rounding in its placement.
+  if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f) dst.w = static_cast<float>(src.w);
+  if (std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) dst.h = static_cast<float>(src.h);
+  int flip = SDL_FLIP_NONE;
+  if ((c[1].x < c[0].x) != (uv[1].x < uv[0].x)) flip |= SDL_FLIP_HORIZONTAL;
+  if ((c[3].y < c[0].y) != (uv[3].y < uv[0].y)) flip |= SDL_FLIP_VERTICAL;
+  copy(texture, src, dst, color, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,62 @@
+#include "platform/render/texture_info.hpp"
+
+#include <algorithm>
+
+namespace velora::platform {
+namespace {
+bool every_pixel_opaque(const SDL_Surface* s) {
+  if (!s->format->Amask) return true;
+  if (s->format->BytesPerPixel != 4) return false;  // not worth a slow scan
+  const Uint32 mask = s->format->Amask;
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+    for (int x = 0; x < s->w; ++x) {
+      if ((row[x] & mask) != mask) return false;
+    }
+  }
+  return true;
+}
+}  // namespace
+
+TextureInfo::~TextureInfo() {
+  for (Scaled& s : scaled) {
+    if (s.texture) SDL_DestroyTexture(s.texture);
+  }
+}
+
+void TextureInfo::drop_scaled_before(uint64_t oldest_frame) {
+  std::erase_if(scaled, [oldest_frame](Scaled& s) {
+    if (s.last_frame >= oldest_frame) return false;
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    return true;
+  });
+}
+
+TextureInfo* texture_info(SDL_Texture* texture) {
+  return texture ? static_cast<TextureInfo*>(SDL_GetTextureUserData(texture)) : nullptr;
+}
+
+SDL_Texture* make_picture_texture(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format,
+                                  std::unique_ptr<TextureInfo>& info) {
+  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+  if (!converted) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
+  const bool opaque = every_pixel_opaque(converted);
+  SDL_FreeSurface(converted);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  info = std::make_unique<TextureInfo>();
+  info->opaque = opaque;
+  SDL_SetTextureUserData(texture, info.get());
+  return texture;
+}
+
+Uint32 preferred_texture_format(SDL_Renderer* renderer, const SDL_Surface* target) {
+  if (target) return target->format->format;
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0) return info.texture_formats[0];
+  return SDL_PIXELFORMAT_ARGB8888;
+}
+
+}  // namespace velora::platform
