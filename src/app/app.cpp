@@ -152,6 +152,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   }
 
   auto store = platform::Store::open(data / "store.sqlite3");
+  platform::remove_stale_downloads(data);
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
   // Declared before the engine, so they outlive every request the game
   // makes; the leaderboards before the server that calls them.
@@ -234,7 +235,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 
 int run(const Options& o) {
   const std::filesystem::path data =
-      o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir);
+      platform::absolute_data_dir(o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir));
   auto settings = load_settings(o, data);
   if (!settings) return 2;
   if (o.serve) return serve_content(o, *settings, data);

@@ -4,12 +4,15 @@
 
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
+#include "platform/net/url.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace velora {
 namespace {
 constexpr std::string_view kNeverCreated = "20180000";
 constexpr std::string_view kNeverCompleted = "20160000";
+constexpr std::string_view kServerToken = "{server}";
+constexpr int kGames = 10;  // missions are games 0 to 9
 
 std::vector<std::string> lines_of(std::string_view text) {
   std::vector<std::string> lines;
@@ -28,7 +31,7 @@ std::vector<std::string> lines_of(std::string_view text) {
 void DailyMission::CallInit() {
   ++init_calls_;
   todayString = MyUtils::CheckDate();
-  const auto text = engine().resources().text("RewardLinks");
+  const auto text = engine().resources().text_as_written("RewardLinks");
   _LinksOfReward = lines_of(text.value_or(""));
   if (static_cast<int>(_LinksOfReward.size()) < totalReward) {
     spdlog::warn("daily missions: RewardLinks has {} lines of {}; the rewards rotate over those",
@@ -42,13 +45,21 @@ bool DailyMission::NewMissionsForToday() {
   myRewards = {};
   myCompletion = {};
   if (MyUtils::GetSaveString(_KLastCreation, kNeverCreated) == todayString) {
+    bool sound = true;
     for (int i = 0; i < amountOfMission; ++i) {
       myMissionGameID[i] = MyUtils::GetSaveInt(composed_key(_KMissionGameIDs, i), 0);
-      myRewards[i] = MyUtils::GetSaveString(composed_key(_KRewardsLink, i), "");
+      sound = sound && myMissionGameID[i] >= 0 && myMissionGameID[i] < kGames;
+      myRewards[i] = AsTheListWritesIt(MyUtils::GetSaveString(composed_key(_KRewardsLink, i), ""));
       myCompletion[i] = ThisMissionIsCompleted(i);
     }
-    missionsAreReady = true;
-    return false;
+    if (sound) {
+      missionsAreReady = true;
+      return false;
+    }
+    spdlog::warn("daily missions: a stored game is not one of 0 to {}; drawing today's missions again", kGames - 1);
+    myMissionGameID = {};
+    myRewards = {};
+    myCompletion = {};
   }
   RandomizeGlobal::ShuffleInt(avaiGameIDs);
   for (int i = 0; i < amountOfMission; ++i) {
@@ -87,6 +98,18 @@ std::string DailyMission::IDOfAReward(int rOrder) {
   myRewards[rOrder] = _LinksOfReward[next];
   MyUtils::UpdateSaveString(composed_key(_KRewardsLink, rOrder), myRewards[rOrder]);
   return myRewards[rOrder];
+}
+
+std::string DailyMission::AsTheListWritesIt(std::string stored) const {
+  for (const std::string& line : _LinksOfReward) {
+    if (!line.starts_with(kServerToken)) continue;
+    const std::string_view rest = std::string_view(line).substr(kServerToken.size());
+    if (stored.size() > rest.size() && stored.ends_with(rest) &&
+        platform::is_loopback_origin(std::string_view(stored).substr(0, stored.size() - rest.size()))) {
+      return line;
+    }
+  }
+  return stored;
 }
 
 bool DailyMission::ThisMissionIsCompleted(int order) const {

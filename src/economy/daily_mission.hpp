@@ -19,6 +19,12 @@
 //
 // The rotation covers the first 88 lines of the list; a shorter list wraps
 // over the lines it has, and an empty one hands out no address.
+//
+// Addresses are kept as the list writes them, with "{server}", and expanded
+// only when fetched, so a reward still loads after the content server moved
+// to another port. An address stored with an earlier run's port of our own
+// server on loopback reads as the list's line it came from. A stored game
+// outside 0 to 9 (a damaged store) counts as no draw today: a new set is drawn.
 #pragma once
 
 #include <array>
@@ -75,6 +81,9 @@ class DailyMission : public platform::Component {
 
  private:
   bool ThisMissionIsCompleted(int order) const;
+  // `stored` as the list writes it, when it is a list line expanded with a
+  // loopback port of our own server; otherwise unchanged.
+  std::string AsTheListWritesIt(std::string stored) const;
   int init_calls_ = 0;
   int new_missions_calls_ = 0;
 };

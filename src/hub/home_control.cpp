@@ -1,5 +1,7 @@
 #include "hub/home_control.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include "hub/home_item.hpp"
 #include "hub/leaderboard_titles.hpp"
 #include "core/my_common.hpp"
@@ -192,6 +194,13 @@ void HomeControl::toAScene(std::string sn) {
 platform::Sequence HomeControl::SwitchThroughLoading(std::string sn) {
   show(_Loading, true);
   co_await platform::end_of_frame();
+  if (!engine().screens().index_of(sn)) {
+    // A switch that cannot happen must not hold every later one back.
+    spdlog::warn("no screen named '{}'; staying on the hub", sn);
+    switch_pending_ = false;
+    show(_Loading, false);
+    co_return;
+  }
   MyUtils::toAScene(sn);
 }
 

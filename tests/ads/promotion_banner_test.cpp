@@ -1,6 +1,7 @@
-// The promotion reader and its banners in a running engine: the feed read
-// from a local file, banners taking the items in turn, thumbnails, taps
-// that open links (web addresses only), and feeds that fail silently.
+// The promotion reader and its banners in a running engine: the feed served
+// by a content server on port 0, banners taking the items in turn,
+// thumbnails (web addresses only), taps that open links (web addresses
+// only), and feeds that fail silently.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -15,13 +16,15 @@
 #include "platform/engine/object.hpp"
 #include "support/harness.hpp"
 #include "platform/net/net.hpp"
+#include "platform/net/server/content_server.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
 namespace {
 namespace fs = std::filesystem;
 
-const std::string kThumb = "file://" VELORA_TEST_BIN_DIR "/content/served/thumbs/0.png";
+const fs::path kThumbFile = VELORA_TEST_BIN_DIR "/content/served/thumbs/0.png";
+const std::string kThumb = "{server}/thumbs/0.png";
 
 std::string item(int n, const std::string& link, const std::string& thumb) {
   const std::string num = std::to_string(n);
@@ -34,10 +37,15 @@ struct Promo {
     std::string pattern = ::testing::TempDir() + "velora-promo-XXXXXX";
     if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
     folder = pattern;
-    const fs::path feed = folder / "feed.xml";
-    if (!document.empty()) std::ofstream(feed) << document;
+    if (!document.empty()) std::ofstream(folder / "feed.xml") << document;
+    fs::create_directories(folder / "thumbs");
+    fs::copy_file(kThumbFile, folder / "thumbs" / "0.png");
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    auto started = platform::ContentServer::start({.root = folder});
+    EXPECT_TRUE(started.ok()) << started.error();
+    if (started) server = std::move(*started);
     platform::HarnessDef def;
-    def.settings.feed_url = "file://" + feed.string();
+    def.settings.feed_url = "{server}/feed.xml";
     def.settings.net_max_bytes = max_bytes;
     def.screens = [this](platform::ScreenTable& t) {
       t.add("Promo", [this](platform::Engine& e) {
@@ -47,6 +55,7 @@ struct Promo {
       });
     };
     h = std::make_unique<platform::Harness>(std::move(def));
+    if (server) h->resources().set_server_base(server->base());
     if (with_reader) h->engine().keep_across_screens(make_my_promotion(h->engine()));
     h->step();
     settle();
@@ -64,6 +73,7 @@ struct Promo {
   }
   ~Promo() {
     h.reset();
+    server.reset();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
@@ -81,6 +91,7 @@ struct Promo {
   }
 
   fs::path folder;
+  std::unique_ptr<platform::ContentServer> server;
   platform::Object* holder = nullptr;
   std::unique_ptr<platform::Harness> h;
 };
@@ -113,9 +124,9 @@ TEST(PromotionBanner, AnEnablingHiddenAgainBeforeTheFrameIsDrawnTakesNoItem) {
 }
 
 TEST(PromotionBanner, ThumbnailsArriveOneTurnAheadAndFailuresKeepThePicture) {
-  const std::string not_a_picture = "file://" VELORA_TEST_BIN_DIR "/content/RewardLinks.txt";
-  Promo p("<rss><channel>" + item(0, "http://s/0", kThumb) + item(1, "http://s/1", "file:///no/such.png") +
-          item(2, "http://s/2", not_a_picture) + "</channel></rss>");
+  Promo p("<rss><channel>" + item(0, "http://s/0", kThumb) + item(1, "http://s/1", "{server}/no/such.png") +
+          item(2, "http://s/2", "{server}/notes.txt") + item(3, "http://s/3", "file://" + kThumbFile.string()) +
+          "</channel></rss>");
   ASSERT_TRUE(p.reader()->ready()) << "the feed is read";
   EXPECT_TRUE(p.reader()->has_photo(0)) << "item 0's picture came while nothing was shown";
   const platform::Image& thumb = *p.h->find("theThumb")->get<platform::Image>();
@@ -130,6 +141,8 @@ TEST(PromotionBanner, ThumbnailsArriveOneTurnAheadAndFailuresKeepThePicture) {
   EXPECT_FALSE(p.reader()->has_photo(2)) << "a file that does not decode gives no picture";
   p.reenable();
   EXPECT_EQ(thumb.sprite, first) << "and its banner keeps the picture it had";
+  p.settle();
+  EXPECT_FALSE(p.reader()->has_photo(3)) << "a feed's file: address never reads the disk, though the file is there";
 }
 
 TEST(PromotionBanner, TapOpensTheLinkOnlyForWebAddresses) {

@@ -84,7 +84,7 @@ TEST(DailyDisplay, TheRewardPanelShowsSavesAndSharesTheServedPhoto) {
   EXPECT_FALSE(run.shown("_DialogCTN"));
   EXPECT_FALSE(run.shown("thePhoto")) << "hidden until the photo has loaded";
   EXPECT_EQ(dialog_of(run).file_name(), "202403052.jpg");
-  EXPECT_EQ(dialog_of(run).photo_address(), run.server().base() + "/rewards/r0.jpg");
+  EXPECT_EQ(dialog_of(run).photo_address(), "{server}/rewards/r0.jpg") << "expanded only when fetched";
   ASSERT_TRUE(run.step_until([&] { return run.shown("thePhoto"); })) << "the photo arrives";
   EXPECT_EQ(run.engine().system<platform::Alerts>().open_title(), "");
 
@@ -108,10 +108,26 @@ TEST(DailyDisplay, TheRewardPanelShowsSavesAndSharesTheServedPhoto) {
   dialog_of(run).CallShowDialog();
   run.h().step();
   ASSERT_TRUE(run.h().tap("ClickOnMission2"));
-  EXPECT_EQ(dialog_of(run).photo_address(), run.server().base() + "/rewards/r0.jpg");
+  EXPECT_EQ(dialog_of(run).photo_address(), "{server}/rewards/r0.jpg") << "expanded only when fetched";
   EXPECT_EQ(run.store().get_int("TheLastRewardOrder", -1), 0);
   EXPECT_TRUE(run.step_until([&] { return run.shown("thePhoto"); })) << "downloaded again, never stored";
   std::filesystem::remove_all(pictures);
+}
+
+TEST(DailyDisplay, ARewardStoredWhileTheServerHadAnotherPortStillLoads) {
+  MissionRun run;
+  // An earlier run today: its content server listened on port 1.
+  run.store().set_string("LastDayMissionsCreated", "20240305");
+  for (int i = 0; i < 3; ++i) run.store().set_int(composed_key("MissionGameID_", i), 1 + 3 * i);
+  run.store().set_string("LastDayICompleted0", "20240305");
+  run.store().set_string("MissionReward0", "http://127.0.0.1:1/rewards/r2.jpg");
+  run.start_hub();
+  dialog_of(run).CallShowDialog();
+  run.h().step();
+  ASSERT_TRUE(run.h().tap("ClickOnMission0"));
+  EXPECT_EQ(dialog_of(run).photo_address(), "{server}/rewards/r2.jpg");
+  EXPECT_TRUE(run.step_until([&] { return run.shown("thePhoto"); })) << "fetched from the server of this run";
+  EXPECT_EQ(run.engine().system<platform::Alerts>().open_title(), "");
 }
 
 TEST(DailyDisplay, AFailedDownloadOffersTryAgainAndCancel) {

@@ -22,9 +22,8 @@ DailyMission& keeper_of_a_new_run(MissionRun& run) {
   return dm;
 }
 
-std::string link(MissionRun& run, int line) {
-  return run.server().base() + "/rewards/" + composed_key("r", line) + ".jpg";
-}
+// A line of the list as it is written, and kept: with {server}.
+std::string link(MissionRun&, int line) { return "{server}/rewards/" + composed_key("r", line) + ".jpg"; }
 
 TEST(DailyMission, AFreshInstallDrawsThreeDistinctGames) {
   MissionRun run;
@@ -111,6 +110,59 @@ TEST(DailyMission, CompletionCountsOnlyForTodaysMissions) {
   EXPECT_TRUE(dm.AMissionCompleted(mission_game)) << "completed earlier today still counts";
   EXPECT_FALSE(dm.myCompletion[0] || dm.myCompletion[2]) << "only that mission";
   EXPECT_FALSE(run.store().has("LastDayICompleted0"));
+}
+
+TEST(DailyMission, AStoredGameOutOfRangeIsNoDrawAndTodaysMissionsAreDrawnAgain) {
+  for (int bad : {10, 15, -1, 2147483647}) {
+    SCOPED_TRACE(bad);
+    MissionRun run;
+    run.store().set_string("LastDayMissionsCreated", "20240305");
+    run.store().set_int("MissionGameID_0", 3);
+    run.store().set_int("MissionGameID_1", bad);
+    run.store().set_int("MissionGameID_2", 7);
+    DailyMission& dm = keeper_of_a_new_run(run);
+    EXPECT_TRUE(dm.NewMissionsForToday()) << "drawn anew";
+    std::set<int> games;
+    for (int i = 0; i < 3; ++i) {
+      const int stored = run.store().get_int(composed_key("MissionGameID_", i), -99);
+      EXPECT_EQ(stored, dm.myMissionGameID[i]);
+      EXPECT_TRUE(stored >= 0 && stored <= 9) << stored;
+      games.insert(stored);
+    }
+    EXPECT_EQ(games.size(), 3u);
+    EXPECT_FALSE(keeper_of_a_new_run(run).NewMissionsForToday()) << "the new set is today's";
+  }
+}
+
+TEST(DailyMission, RewardsAreKeptAsTheListWritesThem) {
+  struct Case {
+    const char* what;
+    std::string stored;    // "MissionReward0" of today, from an earlier run
+    std::string restored;  // what the keeper hands out for it
+  };
+  const Case cases[] = {
+      {"our server on another loopback port", "http://127.0.0.1:47813/rewards/r5.jpg", "{server}/rewards/r5.jpg"},
+      {"by the name localhost", "http://localhost:40001/rewards/r6.jpg", "{server}/rewards/r6.jpg"},
+      {"already as written", "{server}/rewards/r7.jpg", "{server}/rewards/r7.jpg"},
+      {"another host", "http://example.org:80/rewards/r5.jpg", "http://example.org:80/rewards/r5.jpg"},
+      {"a path the list does not have", "http://127.0.0.1:47813/rewards/other.jpg",
+       "http://127.0.0.1:47813/rewards/other.jpg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MissionRun run;
+    keeper_of_a_new_run(run).NewMissionsForToday();
+    run.store().set_string("MissionReward0", c.stored);
+    DailyMission& dm = keeper_of_a_new_run(run);
+    EXPECT_FALSE(dm.NewMissionsForToday());
+    EXPECT_EQ(dm.IDOfAReward(0), c.restored);
+  }
+  MissionRun run;
+  DailyMission& dm = keeper_of_a_new_run(run);
+  dm.NewMissionsForToday();
+  dm.IDOfAReward(1);
+  EXPECT_EQ(run.store().get_string("MissionReward1").value_or(""), "{server}/rewards/r0.jpg")
+      << "stored without this run's port";
 }
 
 TEST(DailyMission, TheRewardRotation) {

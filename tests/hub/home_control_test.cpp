@@ -271,6 +271,20 @@ TEST(HomeControl, ATapDuringTheSwitchIsIgnored) {
   EXPECT_EQ(MyCommon::playingGame, 5);
 }
 
+TEST(HomeControl, ASwitchToAnUnknownScreenClearsItselfAndTheNextOneWorks) {
+  HubRun run;
+  run.start_hub(true, true);
+  ASSERT_TRUE(run.h().tap("_DialogCTN/ClickClose"));
+  run.get<HomeControl>("Home")->pickAGame(15);  // as a damaged store's mission would
+  run.h().step(2);
+  EXPECT_EQ(run.engine().screen_name(), "Home") << "there is no GM15";
+  EXPECT_FALSE(run.shown("_Loading")) << "the loading panel does not stay up";
+  ASSERT_TRUE(run.h().tap("pickAGroup1"));
+  run.object("_GItems7")->get<platform::Button>()->click();
+  run.h().step();
+  EXPECT_EQ(run.engine().screen_name(), "GM7") << "a later switch is not held back";
+}
+
 TEST(HomeControl, LeaderboardButtonFirstInitialisesTheKit) {
   HubRun run;
   run.h().start("Home");  // built, not yet started: the kit is still down

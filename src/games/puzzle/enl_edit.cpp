@@ -91,7 +91,7 @@ platform::Sequence ENLEdit::LoadPhoto(int number) {
   platform::Net& net = engine().system<platform::Net>();
   const std::string cached = MyUtils::NameOfCacheFolder() + composed_key(MyUtils::_MemPuzzleNamePrefix, number) + ".jpg";
   if (puzzle::is_whole_jpeg(cached)) {
-    request_ = net.get_image("file://" + cached);
+    request_ = net.read_image(cached);
   } else {
     platform::Result<platform::StorageLocation> root = net.bucket_root();
     if (!root) co_return;

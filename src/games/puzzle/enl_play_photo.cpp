@@ -79,12 +79,13 @@ platform::Sequence ENL_Play::LoadSavedPhoto(bool fresh) {
     else co_await CRTDownload();
     co_return;
   }
-  photo_request_ = engine().system<platform::Net>().get_image("file://" + theFilePath);
+  photo_request_ = engine().system<platform::Net>().read_image(theFilePath);
   co_await platform::until([this] { return photo_request_.done(); });
   if (!photo_request_.ok()) {
-    // A whole file that still does not decode: fetched again on "Try again".
     spdlog::warn("puzzle photo {}: {}", theFilePath, photo_request_.error());
-    forget(theFilePath);
+    // Only a file that was read and does not decode is bad; a read that
+    // failed says nothing about the photo, which stays for the next try.
+    if (photo_request_.undecodable()) forget(theFilePath);
     FailToLoad();
     co_return;
   }

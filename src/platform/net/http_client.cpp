@@ -25,6 +25,7 @@ struct HttpTransfer {
   std::string url;
   std::filesystem::path destination;  // File only
   int64_t expected_bytes = -1;        // File only; -1 when unknown
+  bool local = false;                 // a file of ours read by path: file: only, never the network
 
   // Shared with the worker while the transfer runs.
   std::atomic<bool> cancelled{false};
@@ -34,6 +35,7 @@ struct HttpTransfer {
   // Written by the worker before it hands the transfer back; read by the
   // main thread after (the hand-over queue's lock orders the two).
   bool succeeded = false;
+  bool result_undecodable = false;
   long result_status = 0;
   std::string result_error;
   std::string body;
@@ -41,6 +43,7 @@ struct HttpTransfer {
 
   // Main thread only.
   HttpState state = HttpState::Pending;
+  bool undecodable = false;
   long status = 0;
   std::string error;
   int64_t seen_received = 0;
@@ -211,7 +214,7 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_PRIVATE, &job);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, job.curl_error);
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file");
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, t.local ? "file" : "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(limits.max_redirects));
@@ -350,7 +353,10 @@ struct HttpClient::Worker {
     if (fault.empty() && t.kind == HttpKind::Image) {
       SDL_RWops* rw = SDL_RWFromConstMem(t.body.data(), static_cast<int>(t.body.size()));
       t.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-      if (!t.surface) fault = std::string("the image does not decode: ") + IMG_GetError();
+      if (!t.surface) {
+        fault = std::string("the image does not decode: ") + IMG_GetError();
+        t.result_undecodable = true;
+      }
       std::string().swap(t.body);
     }
     if (t.kind == HttpKind::File) {
@@ -395,6 +401,7 @@ HttpRequest::~HttpRequest() { cancel(); }
 HttpState HttpRequest::state() const { return transfer_ ? transfer_->state : HttpState::Pending; }
 long HttpRequest::status() const { return transfer_ ? transfer_->status : 0; }
 const std::string& HttpRequest::error() const { return transfer_ ? transfer_->error : kNoText; }
+bool HttpRequest::undecodable() const { return transfer_ && transfer_->undecodable; }
 const std::string& HttpRequest::text() const { return ok() ? transfer_->body : kNoText; }
 RuntimeImage HttpRequest::take_image() { return ok() ? std::move(transfer_->image) : RuntimeImage{}; }
 int64_t HttpRequest::bytes_received() const { return transfer_ ? transfer_->seen_received : 0; }
@@ -444,15 +451,22 @@ std::shared_ptr<HttpTransfer> make_transfer(HttpKind kind, std::string url, std:
 
 HttpRequest HttpClient::get_text(std::string url) { return submit(make_transfer(HttpKind::Text, std::move(url))); }
 HttpRequest HttpClient::get_image(std::string url) { return submit(make_transfer(HttpKind::Image, std::move(url))); }
+HttpRequest HttpClient::read_text(const std::filesystem::path& file) {
+  return submit(make_transfer(HttpKind::Text, file_address(file)), /*local=*/true);
+}
+HttpRequest HttpClient::read_image(const std::filesystem::path& file) {
+  return submit(make_transfer(HttpKind::Image, file_address(file)), /*local=*/true);
+}
 HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination,
                                  std::optional<int64_t> expected_bytes) {
   return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination), expected_bytes));
 }
 
-HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t) {
+HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t, bool local) {
   std::string refusal;
-  if (offline_) refusal = "offline: no network";
-  else if (!is_fetchable_address(t->url)) refusal = "not an http, https or file address: " + t->url;
+  if (!local && !is_web_fetchable(t->url)) refusal = "not an http or https address: " + t->url;
+  else if (!local && offline_) refusal = "offline: no network";
+  t->local = local;
   if (!refusal.empty()) {
     // Faulted at once, before any I/O, exactly like an unreachable host.
     t->state = HttpState::Faulted;
@@ -471,6 +485,7 @@ void HttpClient::drain() {
   for (auto& t : delivered_) {
     if (t->state == HttpState::Pending) {
       t->state = t->succeeded ? HttpState::Completed : HttpState::Faulted;
+      t->undecodable = t->result_undecodable;
       t->status = t->result_status;
       t->error = std::move(t->result_error);
     }

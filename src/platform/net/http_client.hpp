@@ -9,9 +9,12 @@
 // the main thread, so a request's state changes only between frames and the
 // frame never waits for the network.
 //
-// Only http, https and file:/// addresses are fetched; redirects are followed
-// a limited number of times and only to http/https; TLS peers and host names
-// are verified. An HTTP status of 300 or more is a fault. A download to a file
+// Addresses are fetched only when they are http or https; redirects are
+// followed a limited number of times and only to http/https; TLS peers and
+// host names are verified. Local files are read by path (read_image,
+// read_text), never by an address handed in, so a link from a feed or a
+// listing can never reach the disk. Offline, the network is refused and
+// local files are still read. An HTTP status of 300 or more is a fault. A download to a file
 // is written to "<name>.part", synced and only then renamed, so a partial file
 // never takes the final name. It counts as whole only when its length is
 // known and matches: the announced Content-Length, a chunked body that ended
@@ -69,6 +72,9 @@ class HttpRequest {
   long status() const;
   // Why it faulted; empty otherwise.
   const std::string& error() const;
+  // Faulted because the body, fully received, is not a picture: the one
+  // fault that says something about a file read (not about the network).
+  bool undecodable() const;
   // The body of a completed text request.
   const std::string& text() const;
   // The picture of a completed image request; empty after the first take.
@@ -94,11 +100,15 @@ class HttpClient {
 
   HttpRequest get_text(std::string url);
   HttpRequest get_image(std::string url);
+  // A local file, through the same worker (reads and decoding off the frame).
+  HttpRequest read_text(const std::filesystem::path& file);
+  HttpRequest read_image(const std::filesystem::path& file);
   // `expected_bytes`: the size the file must have, when the caller knows it.
   HttpRequest get_file(std::string url, std::filesystem::path destination,
                        std::optional<int64_t> expected_bytes = std::nullopt);
 
-  // Offline, every request faults at once, as with no network at all.
+  // Offline, every request to the network faults at once, as with no
+  // network at all; local files are still read.
   void set_offline(bool offline) { offline_ = offline; }
   bool offline() const { return offline_; }
   const HttpLimits& limits() const { return limits_; }
@@ -112,7 +122,7 @@ class HttpClient {
 
  private:
   struct Worker;
-  HttpRequest submit(std::shared_ptr<detail::HttpTransfer> transfer);
+  HttpRequest submit(std::shared_ptr<detail::HttpTransfer> transfer, bool local = false);
 
   HttpLimits limits_;
   bool offline_ = false;

@@ -5,7 +5,8 @@
 //   photo_ = net.get_image(address);      // "{server}" in an address is expanded
 //   link_ = net.download_link(net.bucket_root()->child("VeloraBand").child(name));
 //
-// Offline (--offline), every request faults at once.
+// Offline (--offline), every request to the network faults at once; local
+// files are still read.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +29,7 @@ class Net : public EngineSystem {
 
   HttpRequest get_text(std::string_view url) { return http_.get_text(expand(url)); }
   HttpRequest get_image(std::string_view url) { return http_.get_image(expand(url)); }
+  HttpRequest read_image(const std::filesystem::path& file) { return http_.read_image(file); }
   HttpRequest get_file(std::string_view url, std::filesystem::path destination,
                        std::optional<int64_t> expected_bytes = std::nullopt) {
     return http_.get_file(expand(url), std::move(destination), expected_bytes);

@@ -1,5 +1,6 @@
 #include "platform/net/url.hpp"
 
+#include <algorithm>
 #include <cctype>
 
 namespace velora::platform {
@@ -24,10 +25,37 @@ std::string url_scheme(std::string_view url) {
   return scheme;
 }
 
-bool is_fetchable_address(std::string_view url) {
+bool is_web_fetchable(std::string_view url) {
   const std::string scheme = url_scheme(url);
-  if (scheme != "http" && scheme != "https" && scheme != "file") return false;
+  if (scheme != "http" && scheme != "https") return false;
   return url.substr(scheme.size()).starts_with("://");
+}
+
+bool is_loopback_origin(std::string_view origin) {
+  for (std::string_view host : {"http://127.0.0.1:", "http://localhost:", "http://[::1]:"}) {
+    if (!origin.starts_with(host)) continue;
+    const std::string_view port = origin.substr(host.size());
+    return !port.empty() && port.size() <= 5 &&
+           std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+  }
+  return false;
+}
+
+std::string file_address(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  if (ec) absolute = path;
+  std::string out = "file://";
+  const std::string native = absolute.lexically_normal().string();
+  size_t start = 0;
+  while (start <= native.size()) {
+    const size_t slash = native.find('/', start);
+    out += percent_encode(std::string_view(native).substr(start, slash - start));
+    if (slash == std::string::npos) break;
+    out += '/';
+    start = slash + 1;
+  }
+  return out;
 }
 
 std::string percent_encode(std::string_view text) {

@@ -83,20 +83,31 @@ const Resources::Entry* Resources::entry(uint32_t id, ResourceKind kind) const {
   return &entries_[id - 1];
 }
 
-std::optional<std::string> Resources::text(std::string_view path) const {
-  const uint32_t id = find(path, ResourceKind::Text);
-  if (id == 0) return std::nullopt;
-  if (auto cached = text_cache_.find(id); cached != text_cache_.end()) return cached->second;
+std::optional<std::string> Resources::read_text(uint32_t id) const {
   std::ifstream in(entries_[id - 1].file, std::ios::binary);
   if (!in) {
-    spdlog::warn("resource {} could not be read", path);
+    spdlog::warn("resource {} could not be read", entries_[id - 1].name);
     return std::nullopt;
   }
   std::ostringstream body;
   body << in.rdbuf();
-  std::string text = expand_server_token(body.str(), server_base_);
+  return body.str();
+}
+
+std::optional<std::string> Resources::text(std::string_view path) const {
+  const uint32_t id = find(path, ResourceKind::Text);
+  if (id == 0) return std::nullopt;
+  if (auto cached = text_cache_.find(id); cached != text_cache_.end()) return cached->second;
+  std::optional<std::string> written = read_text(id);
+  if (!written) return std::nullopt;
+  std::string text = expand_server_token(*written, server_base_);
   text_cache_.emplace(id, text);
   return text;
+}
+
+std::optional<std::string> Resources::text_as_written(std::string_view path) const {
+  const uint32_t id = find(path, ResourceKind::Text);
+  return id == 0 ? std::nullopt : read_text(id);
 }
 
 uint32_t Resources::add_file(const std::filesystem::path& file, ResourceKind kind) {

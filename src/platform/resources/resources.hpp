@@ -50,6 +50,9 @@ class Resources {
   static std::filesystem::path default_root(const std::filesystem::path& executable);
 
   std::optional<std::string> text(std::string_view path) const;
+  // The text as the file has it, "{server}" and all: for addresses that are
+  // kept and expanded only when used.
+  std::optional<std::string> text_as_written(std::string_view path) const;
   ImageAsset image(std::string_view path) const;
   AudioClip audio(std::string_view path) const;
   std::optional<ResourceKind> kind_of(std::string_view path) const;
@@ -85,6 +88,7 @@ class Resources {
     std::filesystem::file_time_type added_time{};
   };
   uint32_t find(std::string_view path, ResourceKind kind) const;
+  std::optional<std::string> read_text(uint32_t id) const;
   const Entry* entry(uint32_t id, ResourceKind kind) const;
 
   std::filesystem::path root_;

@@ -22,4 +22,14 @@ std::filesystem::path pictures_folder();
 std::filesystem::path parse_user_dir(std::string_view user_dirs, std::string_view key,
                                      const std::filesystem::path& home);
 
+// `folder` as an absolute path, fixed once at start: every file the program
+// names later (cache files, file addresses, the store) stays right whatever
+// the working folder or the spelling on the command line.
+std::filesystem::path absolute_data_dir(const std::filesystem::path& folder);
+
+// Removes the "<name>.part" files that a run killed in the middle of a
+// download left anywhere in the data folder; returns how many went. Run at
+// start, before any download of this run begins.
+int remove_stale_downloads(const std::filesystem::path& data_dir);
+
 }  // namespace velora::platform

@@ -59,19 +59,36 @@ TEST(HttpClient, DownloadsToAFileWithProgress) {
   EXPECT_EQ(r.progress(), 1.f);
 }
 
-TEST(HttpClient, ReadsLocalFilesThroughFileAddresses) {
+TEST(HttpClient, ReadsLocalFilesByPathAndNeverByAnAddressFromOutside) {
   ServerFixture f;
+  // A folder name that a raw "file://" + path would break at '#', '?', '%' and ' '.
+  const auto odd = f.folder.outside() / "run dir" / "#1 ?%" / "\xc3\x9cn\xc3\xaf";
+  std::filesystem::create_directories(odd);
+  std::filesystem::copy_file(f.folder.root() / "rewards" / "r0.jpg", odd / "r0.jpg");
   HttpClient client;
-  HttpRequest text = client.get_text("file://" + (f.folder.root() / "feed.xml").string());
-  HttpRequest image = client.get_image("file://" + (f.folder.root() / "rewards" / "r0.jpg").string());
-  HttpRequest missing = client.get_text("file://" + (f.folder.root() / "nothing.txt").string());
-  ASSERT_TRUE(wait_done(client, text) && wait_done(client, image) && wait_done(client, missing));
+  client.set_offline(true);  // offline refuses the network, not the disk
+  HttpRequest text = client.read_text(f.folder.root() / "feed.xml");
+  HttpRequest image = client.read_image(odd / "r0.jpg");
+  HttpRequest missing = client.read_text(f.folder.root() / "nothing.txt");
+  HttpRequest broken = client.read_image(f.folder.root() / "broken.jpg");
+  ASSERT_TRUE(wait_done(client, text) && wait_done(client, image) && wait_done(client, missing) &&
+              wait_done(client, broken));
   ASSERT_TRUE(text.ok()) << text.error();
   EXPECT_EQ(text.text(), "<rss><link>{server}/promo/1.html</link></rss>") << "a local file is read as it is";
   ASSERT_TRUE(image.ok()) << image.error();
   EXPECT_EQ(image.take_image().width(), 64);
   EXPECT_FALSE(missing.ok()) << "a missing local file is a fault";
-  EXPECT_EQ(f.server->requests(), 0u) << "file addresses never touch the network";
+  EXPECT_FALSE(missing.undecodable()) << "but says nothing about a picture";
+  EXPECT_FALSE(broken.ok());
+  EXPECT_TRUE(broken.undecodable()) << "a file read whole that is not a picture";
+  client.set_offline(false);
+  for (const std::string& outside : {"file://" + (f.folder.outside() / "secret.txt").string(),
+                                     "FILE://" + (f.folder.outside() / "secret.txt").string()}) {
+    HttpRequest r = client.get_text(outside);
+    EXPECT_TRUE(r.done()) << "refused at once: " << outside;
+    EXPECT_NE(r.error().find("not an http or https address"), std::string::npos) << r.error();
+  }
+  EXPECT_EQ(f.server->requests(), 0u) << "local files never touch the network";
 }
 
 TEST(HttpClient, FollowsRedirectsOnlyToWebAddresses) {
