@@ -5,53 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include "plain_client.hpp"
 #include "served_fixture.hpp"
 
 namespace velora::platform {
 namespace {
 using testing::patterned_bytes;
 using testing::read_file;
+using testing::Ask;
+using testing::fetch;
+using testing::Reply;
 using testing::ServerFixture;
-
-// A plain blocking GET, to see the server's headers as any client would.
-struct Reply {
-  long status = 0;
-  std::string body;
-  std::string content_type;
-  curl_off_t length = -1;
-  std::string content_range;
-};
-
-size_t collect(char* data, size_t size, size_t n, void* out) {
-  static_cast<std::string*>(out)->append(data, size * n);
-  return size * n;
-}
-
-size_t header_line(char* data, size_t size, size_t n, void* out) {
-  std::string line(data, size * n);
-  if (line.rfind("Content-Range:", 0) == 0) *static_cast<std::string*>(out) = line.substr(15, line.find('\r') - 15);
-  return size * n;
-}
-
-Reply fetch(const std::string& url, const char* range = nullptr) {
-  Reply r;
-  CURL* e = curl_easy_init();
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);  // send "..", do not tidy it away
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &r.body);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &header_line);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &r.content_range);
-  if (range) curl_easy_setopt(e, CURLOPT_RANGE, range);
-  curl_easy_perform(e);
-  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.status);
-  curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &r.length);
-  const char* type = nullptr;
-  curl_easy_getinfo(e, CURLINFO_CONTENT_TYPE, &type);
-  if (type) r.content_type = type;
-  curl_easy_cleanup(e);
-  return r;
-}
 
 TEST(ContentServer, ServesFilesWithTypeAndLength) {
   ServerFixture f;
@@ -81,6 +45,154 @@ TEST(ContentServer, AnswersRangeRequests) {
   EXPECT_EQ(r.status, 206);
   EXPECT_EQ(r.body, patterned_bytes(2000).substr(1000)) << "the bytes of the range, not the start of the file";
   EXPECT_EQ(r.content_range, "bytes 1000-1999/307200");
+}
+
+struct Part {
+  std::string content_range;
+  std::string bytes;
+  bool operator==(const Part&) const = default;
+};
+
+// The parts of a multipart/byteranges body; a malformed body gives none.
+std::vector<Part> parts_of(const std::string& body, const std::string& content_type) {
+  const std::string key = "boundary=";
+  const size_t at = content_type.find(key);
+  if (at == std::string::npos) return {};
+  const std::string delimiter = "\r\n--" + content_type.substr(at + key.size());
+  std::vector<Part> parts;
+  size_t pos = body.find(delimiter);
+  if (pos != 0) return {};
+  while (true) {
+    pos += delimiter.size();
+    if (body.compare(pos, 4, "--\r\n") == 0 && pos + 4 == body.size()) return parts;
+    const size_t head_end = body.find("\r\n\r\n", pos);
+    const size_t next = body.find(delimiter, head_end);
+    if (head_end == std::string::npos || next == std::string::npos) return {};
+    const std::string head = body.substr(pos, head_end - pos);
+    const size_t range = head.find("Content-Range: ");
+    if (range == std::string::npos) return {};
+    parts.push_back({head.substr(range + 15, head.find("\r\n", range) - range - 15),
+                     body.substr(head_end + 4, next - head_end - 4)});
+    pos = next;
+  }
+}
+
+TEST(ContentServer, RangeTableOnACachedAndAStreamedFile) {
+  ServerFixture f;
+  struct File { const char* path; uint64_t size; };
+  // 5,000 bytes come from memory; 300 KiB are streamed from disk.
+  for (const File file : {File{"/storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3", 5000}, File{"/data.bin", 300 * 1024}}) {
+    const uint64_t n = file.size;
+    const std::string bytes = patterned_bytes(n);
+    struct Span { uint64_t first, last; };
+    struct Case { std::string name, range; long status; std::vector<Span> spans; };
+    std::string many = "bytes=0-";
+    for (int i = 0; i < 2600; ++i) many += ",0-";
+    std::string seventeen = "bytes=0-0";
+    for (int i = 1; i < 17; ++i) seventeen += "," + std::to_string(i * 10) + "-" + std::to_string(i * 10);
+    const std::vector<Case> cases = {
+        {"one", "bytes=100-199", 206, {{100, 199}}},
+        {"open end", "bytes=" + std::to_string(n - 10) + "-", 206, {{n - 10, n - 1}}},
+        {"suffix", "bytes=-100", 206, {{n - 100, n - 1}}},
+        {"suffix longer than the file", "bytes=-99999999", 206, {{0, n - 1}}},
+        {"last past the end is clamped", "bytes=10-99999999", 206, {{10, n - 1}}},
+        {"two", "bytes=0-0,-1", 206, {{0, 0}, {n - 1, n - 1}}},
+        {"overlapping are merged", "bytes=0-99,50-149", 206, {{0, 149}}},
+        {"the whole file twice is sent once", "bytes=0-,0-", 206, {{0, n - 1}}},
+        {"touching are merged", "bytes=0-9,10-19", 206, {{0, 19}}},
+        {"unordered come in file order", "bytes=200-299, 0-99", 206, {{0, 99}, {200, 299}}},
+        {"unsatisfiable ones are left out", "bytes=0-9," + std::to_string(n) + "-", 206, {{0, 9}}},
+        {"sixteen is the most", seventeen, 416, {}},
+        {"thousands of ranges", many, 416, {}},
+        {"past the end", "bytes=" + std::to_string(n) + "-", 416, {}},
+        {"empty suffix", "bytes=-0", 416, {}},
+        {"malformed is ignored", "bytes=abc", 200, {{0, n - 1}}},
+        {"reversed is ignored", "bytes=5-2", 200, {{0, n - 1}}},
+        {"another unit is ignored", "lines=1-2", 200, {{0, n - 1}}},
+    };
+    for (const Case& c : cases) {
+      const std::string what = std::string(file.path) + ", " + c.name;
+      const Reply r = fetch(f.url(file.path), Ask{.headers = {"Range: " + c.range}});
+      ASSERT_EQ(r.status, c.status) << what;
+      EXPECT_EQ(r.length, static_cast<curl_off_t>(r.body.size())) << what;
+      if (c.status == 416) {
+        EXPECT_EQ(r.content_range, "bytes */" + std::to_string(n)) << what;
+        continue;
+      }
+      if (c.status == 200 || c.spans.size() == 1) {
+        const Span s = c.spans.front();
+        EXPECT_EQ(r.body, bytes.substr(s.first, s.last - s.first + 1)) << what;
+        if (c.status == 206) {
+          EXPECT_EQ(r.content_range, "bytes " + std::to_string(s.first) + "-" + std::to_string(s.last) + "/" +
+                                         std::to_string(n)) << what;
+        }
+        continue;
+      }
+      std::vector<Part> expected;
+      uint64_t carried = 0;
+      for (const Span s : c.spans) {
+        expected.push_back({"bytes " + std::to_string(s.first) + "-" + std::to_string(s.last) + "/" + std::to_string(n),
+                            bytes.substr(s.first, s.last - s.first + 1)});
+        carried += s.last - s.first + 1;
+      }
+      EXPECT_EQ(parts_of(r.body, r.content_type), expected) << what << "\n" << r.content_type;
+      EXPECT_LE(r.body.size(), carried + 200 * c.spans.size()) << what << ": framing only beside the bytes";
+    }
+  }
+}
+
+TEST(ContentServer, ConditionalRequestsAndHeadOnACachedAndAStreamedFile) {
+  ServerFixture f;
+  for (const char* path : {"/storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3", "/data.bin"}) {
+    const Reply first = fetch(f.url(path));
+    ASSERT_EQ(first.status, 200) << path;
+    const std::string etag = first.header("etag");
+    const std::string modified = first.header("last-modified");
+    struct Case { std::string header; long status; };
+    for (const Case& c : {Case{"If-None-Match: " + etag, 304}, Case{"If-None-Match: \"other\", " + etag, 304},
+                          Case{"If-None-Match: W/" + etag, 304}, Case{"If-None-Match: *", 304},
+                          Case{"If-None-Match: \"other\"", 200}, Case{"If-Modified-Since: " + modified, 304},
+                          Case{"If-Modified-Since: Sat, 01 Jan 2000 00:00:00 GMT", 200},
+                          Case{"If-Modified-Since: yesterday", 200},
+                          Case{"If-None-Match: \"other\"\r\nIf-Modified-Since: " + modified, 200}}) {
+      // curl sends one header a string: split the last case in two.
+      std::vector<std::string> headers;
+      size_t start = 0;
+      for (size_t cr; (cr = c.header.find("\r\n", start)) != std::string::npos; start = cr + 2) {
+        headers.push_back(c.header.substr(start, cr - start));
+      }
+      headers.push_back(c.header.substr(start));
+      const Reply r = fetch(f.url(path), Ask{.headers = headers});
+      EXPECT_EQ(r.status, c.status) << path << ": " << c.header;
+      EXPECT_EQ(r.body, c.status == 304 ? "" : first.body) << path << ": " << c.header;
+      EXPECT_EQ(r.header("etag"), etag) << path << ": " << c.header;
+    }
+    const Reply range = fetch(f.url(path), Ask{.headers = {"Range: bytes=0-9", "If-Range: " + etag}});
+    EXPECT_EQ(range.status, 206) << path << ": If-Range naming this version";
+    const Reply stale = fetch(f.url(path), Ask{.headers = {"Range: bytes=0-9", "If-Range: \"old\""}});
+    EXPECT_EQ(stale.status, 200) << path << ": If-Range naming another version";
+    EXPECT_EQ(stale.body, first.body) << path;
+
+    const Reply head = fetch(f.url(path), Ask{.head = true});
+    EXPECT_EQ(head.status, 200) << path;
+    EXPECT_EQ(head.body, "") << path;
+    EXPECT_EQ(head.length, static_cast<curl_off_t>(first.body.size())) << path << ": HEAD gives the GET's length";
+    EXPECT_EQ(head.header("etag"), etag) << path;
+  }
+}
+
+TEST(ContentServer, AChangedFileIsServedAnewAndItsOldTagNoLongerMatches) {
+  ServerFixture f;
+  const auto file = f.folder.root() / "storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3";
+  const std::string path = "/storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3";
+  const Reply before = fetch(f.url(path));
+  ASSERT_EQ(fetch(f.url(path)).body, before.body) << "the second answer comes from memory";
+  testing::write_file(file, "a new song of another length");
+  std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(5));
+  const Reply after = fetch(f.url(path), Ask{.headers = {"If-None-Match: " + before.header("etag")}});
+  EXPECT_EQ(after.status, 200);
+  EXPECT_EQ(after.body, "a new song of another length") << "never the cached bytes of the old file";
+  EXPECT_NE(after.header("etag"), before.header("etag"));
 }
 
 TEST(ContentServer, RefusesEveryPathOutsideItsRoot) {
@@ -140,19 +252,7 @@ TEST(ContentServer, InjectedFaultsApplyByPrefixUntilCleared) {
 }
 
 // A plain blocking POST of `body`, for the mounted APIs.
-Reply post(const std::string& url, const std::string& body) {
-  Reply r;
-  CURL* e = curl_easy_init();
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &collect);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &r.body);
-  curl_easy_perform(e);
-  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &r.status);
-  curl_easy_cleanup(e);
-  return r;
-}
+Reply post(const std::string& url, const std::string& body) { return fetch(url, Ask{.post = body.c_str()}); }
 
 TEST(ContentServer, MountedApiGetsItsRequestsAndOversizedBodiesAre413) {
   testing::ServedFolder folder;

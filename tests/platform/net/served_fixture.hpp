@@ -81,12 +81,13 @@ class ServedFolder {
   std::filesystem::path root_;
 };
 
-// A served folder with its server on a free port.
+// A served folder with its server on a free port (`def.root` is the folder's).
 struct ServerFixture {
   ServedFolder folder;
   std::unique_ptr<ContentServer> server;
-  ServerFixture() {
-    auto started = ContentServer::start({.root = folder.root()});
+  explicit ServerFixture(ContentServerDef def = {}) {
+    def.root = folder.root();
+    auto started = ContentServer::start(std::move(def));
     EXPECT_TRUE(started.ok()) << started.error();
     if (started) server = std::move(*started);
   }

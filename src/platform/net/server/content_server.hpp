@@ -41,7 +41,7 @@
 namespace velora::platform {
 
 struct ContentServerDef {
-  std::filesystem::path root;  // the served folder
+  std::filesystem::path root{};  // the served folder
   std::string host = "127.0.0.1";
   int port = 0;  // 0: the system picks a free port
   std::string api_path = "/storage/v1";
