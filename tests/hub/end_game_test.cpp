@@ -150,6 +150,7 @@ TEST(EndGame, ButtonsShowTheBoardAndGoHome) {
   GameEnd end(5, {-1, -1, -1});
   end.panel->showTheOver(12);
   end.run.object("_Over")->set_active(true);
+  end.run.engine().store().set_string("LeaderboardName", "Tester");  // past the first-open name prompt
   ASSERT_TRUE(end.run.h().tap("clickLeaderBoard"));
   EXPECT_EQ(end.run.text("Leaderboard/Title"), "Vora Zazer");
   EXPECT_EQ(end.run.text("Leaderboard/Best"), "12");

@@ -292,6 +292,7 @@ TEST(HomeControl, LeaderboardButtonFirstInitialisesTheKit) {
   ASSERT_NE(hub, nullptr);
   auto& kit = run.engine().system<platform::ServicesKit>();
   ASSERT_FALSE(kit.is_initialised());
+  run.engine().store().set_string("LeaderboardName", "Tester");  // past the first-open name prompt
   hub->ClickShowLeaderboard();
   EXPECT_TRUE(kit.is_initialised());
   EXPECT_FALSE(run.engine().system<platform::Leaderboards>().is_showing()) << "that tap only initialises";
@@ -304,6 +305,7 @@ TEST(HomeControl, FooterOpensLeaderboardsMissionsAndTheSocialPage) {
   run.h().resources().set_server_base("http://127.0.0.1:5000");
   run.start_hub(true, true);
   ASSERT_TRUE(run.h().tap("_DialogCTN/ClickClose"));
+  run.engine().store().set_string("LeaderboardName", "Tester");  // past the first-open name prompt
   ASSERT_TRUE(run.h().tap("ClickShowLeaderboard"));
   EXPECT_TRUE(run.shown("Leaderboard/Row9")) << "all ten boards are listed";
   EXPECT_EQ(run.text("Leaderboard/Row6/Title"), "Zure Vuzuv");

@@ -42,6 +42,7 @@ void Input::push_key(Key key) {
 }
 
 void Input::push_key_code(int sdl_keycode) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, 0}); }
+void Input::push_text(std::string_view utf8) { typed_ += utf8; }
 
 bool Input::key_pressed_this_frame(int sdl_keycode) const {
   return std::find(keys_this_frame_.begin(), keys_this_frame_.end(), sdl_keycode) != keys_this_frame_.end();
@@ -69,6 +70,8 @@ void Input::apply_events() {
   std::erase_if(pointers_, [](const PointerState& p) { return p.released_this_frame; });
   for (auto& p : pointers_) p.pressed_this_frame = false;
   keys_this_frame_.clear();
+  text_this_frame_.clear();
+  text_this_frame_.swap(typed_);
 
   while (!queue_.empty()) {
     const Event e = queue_.front();

@@ -16,6 +16,8 @@
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -47,6 +49,8 @@ class Input : public EngineSystem {
   void push_key(Key key);
   // Any other key, by SDL keycode (the duel's player keys).
   void push_key_code(int sdl_keycode);
+  // Typed text (UTF-8), as SDL's text input delivers it.
+  void push_text(std::string_view utf8);
 
   // --- the frame's pointer state ---
   // Pointers down now, plus those released this frame (with released_this_frame).
@@ -59,6 +63,8 @@ class Input : public EngineSystem {
 
   // True in the frame after the key was pressed.
   bool key_pressed_this_frame(int sdl_keycode) const;
+  // The text typed since the last frame (UTF-8), for text fields.
+  const std::string& text_this_frame() const { return text_this_frame_; }
 
   // The topmost UI element under `canvas` that takes taps; nullptr when none.
   Object* hit_test(Vec2 canvas) const;
@@ -85,6 +91,7 @@ class Input : public EngineSystem {
   std::vector<Capture> captures_;
   Vec2 last_position_{};
   std::vector<int> keys_this_frame_;
+  std::string typed_, text_this_frame_;
 };
 
 }  // namespace velora::platform

@@ -26,6 +26,8 @@ struct HttpTransfer {
   std::filesystem::path destination;  // File only
   int64_t expected_bytes = -1;        // File only; -1 when unknown
   bool local = false;                 // a file of ours read by path: file: only, never the network
+  std::optional<std::string> post_body;     // a POST of this body (Text only)
+  std::vector<std::string> request_headers;  // "Name: value"
 
   // Shared with the worker while the transfer runs.
   std::atomic<bool> cancelled{false};
@@ -123,6 +125,7 @@ struct HttpClient::Worker {
     int fd = -1;
     int64_t received = 0;
     int64_t max_bytes = 0;
+    curl_slist* headers = nullptr;
     bool too_large = false;
     std::string write_error;
     char curl_error[CURL_ERROR_SIZE] = {};
@@ -230,6 +233,14 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::on_body);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &job);
+    for (const std::string& h : t.request_headers) job.headers = curl_slist_append(job.headers, h.c_str());
+    if (job.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, job.headers);
+    if (t.post_body) {
+      // A redirected POST would silently turn into a GET: a redirect is a fault here.
+      curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.post_body->data());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.post_body->size()));
+    }
     curl_multi_add_handle(multi, e);
   }
 
@@ -370,6 +381,7 @@ struct HttpClient::Worker {
       curl_multi_remove_handle(multi, job.easy);
       curl_easy_cleanup(job.easy);
     }
+    curl_slist_free_all(job.headers);
     {
       std::lock_guard lock(mutex);
       outbox.push_back(std::move(job.transfer));
@@ -460,6 +472,13 @@ HttpRequest HttpClient::read_image(const std::filesystem::path& file) {
 HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination,
                                  std::optional<int64_t> expected_bytes) {
   return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination), expected_bytes));
+}
+
+HttpRequest HttpClient::post_text(std::string url, std::string body, std::vector<std::string> headers) {
+  auto t = make_transfer(HttpKind::Text, std::move(url));
+  t->post_body = std::move(body);
+  t->request_headers = std::move(headers);
+  return submit(std::move(t));
 }
 
 HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t, bool local) {

@@ -99,6 +99,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   HttpRequest get_text(std::string url);
+  // POSTs `body` with extra header lines ("Name: value"); the reply as text.
+  // http and https only, and a redirect is a fault (it would drop the body).
+  HttpRequest post_text(std::string url, std::string body, std::vector<std::string> headers = {});
   HttpRequest get_image(std::string url);
   // A local file, through the same worker (reads and decoding off the frame).
   HttpRequest read_text(const std::filesystem::path& file);

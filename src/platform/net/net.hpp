@@ -28,6 +28,9 @@ class Net : public EngineSystem {
   std::string expand(std::string_view address) const;
 
   HttpRequest get_text(std::string_view url) { return http_.get_text(expand(url)); }
+  HttpRequest post_text(std::string_view url, std::string body, std::vector<std::string> headers = {}) {
+    return http_.post_text(expand(url), std::move(body), std::move(headers));
+  }
   HttpRequest get_image(std::string_view url) { return http_.get_image(expand(url)); }
   HttpRequest read_image(const std::filesystem::path& file) { return http_.read_image(file); }
   HttpRequest get_file(std::string_view url, std::filesystem::path destination,

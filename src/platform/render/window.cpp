@@ -114,6 +114,9 @@ void Window::pump_events() {
           engine_.system<Input>().push_key_code(e.key.keysym.sym);
         }
         break;
+      case SDL_TEXTINPUT:
+        engine_.system<Input>().push_text(e.text.text);
+        break;
       default:
         break;
     }

@@ -75,6 +75,7 @@ const std::map<std::string, Shape>& shapes() {
       {"hold-at", {3, 0, false, 0}},       {"down", {3, 0, false, 0}},
       {"move", {3, 0, false, 0}},          {"up", {3, 0, false, 0}},
       {"key", {1, 0, false, 99}},          {"clock", {1, 0, false, 0}},
+      {"type", {0, 0, true, 99}},
       {"list", {0, 0, false, 99}},         {"text", {0, 0, true, 99}},
       {"store", {1, 0, false, 99}},        {"clipboard", {0, 0, false, 99}},
       {"scene", {0, 0, false, 99}},        {"expect-text", {1, 0, true, 99}},
@@ -262,6 +263,9 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     if (key == SDLK_UNKNOWN) return fail(c, fmt::format("unknown key '{}'", a[0]));
     if (key == SDLK_ESCAPE) input.push_key(Key::Escape);
     else input.push_key_code(key);
+    next_frames(1);
+  } else if (c.verb == "type") {
+    input.push_text(a[0]);
     next_frames(1);
   } else if (c.verb == "clock") {
     engine.wall().advance(num(0));

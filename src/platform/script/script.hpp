@@ -12,6 +12,7 @@
 //   hold OBJECT SECONDS  |  hold-at X Y SECONDS
 //   down ID X Y  |  move ID X Y  |  up ID X Y
 //   key KEY                      SDL key name ("Escape", "A", "Left")
+//   type TEXT                    text typed into the focused text field
 //   clock SECONDS                advance the wall clock
 //   list  |  text OBJECT  |  store KEY  |  clipboard  |  scene
 //   expect-text OBJECT TEXT  |  expect-active OBJECT  |  expect-inactive OBJECT

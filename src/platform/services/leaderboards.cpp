@@ -3,17 +3,23 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <charconv>
 #include <system_error>
 
 #include "platform/services/services.hpp"
+#include "platform/net/leaderboard/player_name.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/text_input.hpp"
 
 namespace velora::platform {
 namespace {
 
-constexpr float kCardHeight = 1640;
-constexpr float kRowWidth = 840;
+constexpr float kCardHeight = 1840;
+constexpr float kCardWidth = 1000;
+constexpr float kRowWidth = 900;
+constexpr float kRankRowHeight = 84;
+constexpr Color kOwnRow = Color::hex(0xFFE7A3);  // the player's own row, beside the zebra bands
 
 // Everything stands directly under the overlay's root, so that a script names
 // "Leaderboard/Close" or "Leaderboard/Row2/Score"; the card is only the
@@ -33,15 +39,17 @@ std::string moment_text(WallTime at) {
   return fmt::format("{:04}-{:02}-{:02}  {:02}:{:02}", d.year, d.month, d.day, d.hour, d.minute);
 }
 
-// A zebra-striped band of the score list, `index` rows below `top`.
-Object& list_row(Object& root, int index, float top, float height) {
-  Object& row = ui::node(root, "Row" + decimal(index), on_card(top + index * height, {kRowWidth, height - 8}));
+// A zebra-striped band of a list, named `name`, `index` rows below `top`.
+Object& list_row(Object& root, std::string name, int index, float top, float height, Color color) {
+  Object& row = ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}));
   Image& band = row.add<Image>();
-  band.color = index % 2 == 0 ? theme::kCardShade : theme::kCard;
+  band.color = color;
   band.corner_radius = 20;
   band.raycast_target = false;
   return row;
 }
+
+Color zebra(int index) { return index % 2 == 0 ? theme::kCardShade : theme::kCard; }
 
 Text& row_text(Object& row, std::string name, const Place& place, std::string text, float size, Color color,
                Text::Align align) {
@@ -52,9 +60,31 @@ Text& row_text(Object& row, std::string name, const Place& place, std::string te
   return t;
 }
 
+// A span of a row from `left` to `right` (0…1 of its width).
+Place span(float left, float right, float inset = 28) {
+  return {{left, 0}, {right, 1}, {.5f, .5f}, {0, 0}, {-2 * inset, 0}};
+}
+
+// One ranked entry: "#3", the name, the score; the player's own row marked.
+void ranked_row(Object& root, std::string name, int index, float top, const RemoteEntry& e, bool own) {
+  Object& row = list_row(root, std::move(name), index, top, kRankRowHeight, own ? kOwnRow : zebra(index));
+  row_text(row, "Rank", span(0, .16f, 20), "#" + decimal(e.rank), theme::kSmallSize, theme::kInkSoft,
+           Text::Align::Left)
+      .bold = true;
+  row_text(row, "Name", span(.16f, own ? .6f : .74f, 12), e.display, 38, theme::kInk, Text::Align::Left).bold = own;
+  if (own) {
+    Text& you = row_text(row, "You", span(.6f, .74f, 8), "YOU", 30, theme::kInk, Text::Align::Center);
+    you.bold = true;
+  }
+  row_text(row, "Score", span(.74f, 1), decimal(e.score), 40, theme::kInk, Text::Align::Right).bold = true;
+}
+
 }  // namespace
 
-Leaderboards::Leaderboards(Engine& engine) : engine_(engine) {}
+Leaderboards::Leaderboards(Engine& engine) : engine_(engine), client_(engine.system<LeaderboardClient>()) {
+  // After the client's own hook, so an answer is drawn the frame it arrives.
+  engine_.add_phase_hook(Phase::Input, [this] { refresh_on_news(); });
+}
 Leaderboards::~Leaderboards() = default;
 
 void Leaderboards::open(const std::filesystem::path& file) {
@@ -92,7 +122,9 @@ Status Leaderboards::report_score(std::string_view board, int64_t score) {
     spdlog::warn("leaderboards: not initialised; the score {} for {} is dropped", score, board);
     return Error{"the leaderboards are not initialised"};
   }
-  Status added = db_->add(id_of(board), score, engine_.wall().now());
+  const std::string id = id_of(board);
+  client_.report(id, score);
+  Status added = db_->add(id, score, engine_.wall().now());
   if (!added) spdlog::error("leaderboards: {}", added.error());
   return added;
 }
@@ -118,17 +150,19 @@ void Leaderboards::set_title(std::string board, std::string title) {
 void Leaderboards::close() {
   engine_.destroy(overlay_);
   overlay_.reset();
+  shown_board_.clear();
 }
 
 Object& Leaderboards::open_overlay(std::string_view heading) {
   close();
   Object& root = ui::canvas(engine_, "Leaderboard", kOverlaySortOrder);
-  ui::blocker(root);
-  ui::panel(root, "Card", Place::center({0, 0}, {960, kCardHeight}));
-  Text& title = ui::label(root, "Title", on_card(50, {860, 100}), std::string(heading), theme::kHeadingSize);
+  // Opaque enough that nothing of the screen below (its logo) shows round the card.
+  ui::blocker(root, "Blocker", theme::kInk);
+  ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, kCardHeight}));
+  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), theme::kHeadingSize);
   title.bold = true;
   title.min_font_size = 36;
-  ui::button(root, "Close", on_card(kCardHeight - 186, {480, 130}), "Close", [this] { close(); })
+  ui::button(root, "Close", on_card(kCardHeight - 170, {480, 130}), "Close", [this] { close(); })
       .object()
       .add<BackControl>();
   overlay_ = &root;
@@ -136,23 +170,83 @@ Object& Leaderboards::open_overlay(std::string_view heading) {
 }
 
 void Leaderboards::show(std::string_view board) {
+  std::string name(board);
+  if (!client_.has_name()) return ask_name([this, name] { show(name); });
+  client_.fetch(id_of(name));
+  show_board(name);
+}
+
+void Leaderboards::show_board(const std::string& board) {
   Object& root = open_overlay(title_of(board));
+  shown_board_ = board;
+  shown_news_ = client_.views_changed();
+  const RemoteBoard& view = client_.view(id_of(board));
+  if (view.state == RemoteBoard::State::Ready) return show_remote(root, view);
+  if (view.state == RemoteBoard::State::Loading) {
+    ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Loading…", theme::kSmallSize, theme::kInkSoft);
+    return;
+  }
+  show_local(root, board);
+}
+
+void Leaderboards::refresh_on_news() {
+  if (!overlay_ || shown_board_.empty() || client_.views_changed() == shown_news_) return;
+  show_board(std::string(shown_board_));
+}
+
+void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
+  ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Top 10", theme::kSmallSize, theme::kInkSoft);
+  const std::string me = client_.player_id();
+  constexpr float kTopRows = 220;
+  if (view.top.empty()) {
+    ui::label(root, "Empty", on_card(kTopRows + 200, {kRowWidth, 120}), "No scores yet. Be the first!",
+              theme::kBodySize, theme::kInkSoft);
+  }
+  for (int i = 0; i < static_cast<int>(view.top.size()) && i < LeaderboardClient::kTopShown; ++i) {
+    ranked_row(root, "Row" + decimal(i), i, kTopRows, view.top[i], !me.empty() && view.top[i].player == me);
+  }
+
+  constexpr float kNearCaption = kTopRows + 10 * kRankRowHeight + 30, kNearRows = kNearCaption + 70;
+  const auto own = std::find_if(view.around.begin(), view.around.end(),
+                                [&](const RemoteEntry& e) { return e.player == me; });
+  if (own == view.around.end()) {
+    const bool sending = client_.outbox().count(id_of(shown_board_)) > 0;
+    ui::label(root, "YourRank", on_card(kNearCaption + 120, {kRowWidth, 120}),
+              sending ? "Your best is on its way to the board" : "You are not on this board yet. Play to get in!",
+              theme::kBodySize, theme::kInkSoft);
+    return;
+  }
+  Text& caption = ui::label(root, "YourRank", on_card(kNearCaption, {kRowWidth, 60}),
+                            "Your rank: #" + decimal(own->rank), theme::kBodySize, theme::kPrimary);
+  caption.bold = true;
+  const auto first = own - std::min<ptrdiff_t>(kNeighboursShown, own - view.around.begin());
+  const auto last = own + std::min<ptrdiff_t>(kNeighboursShown + 1, view.around.end() - own);
+  int index = 0;
+  for (auto it = first; it != last; ++it, ++index) {
+    ranked_row(root, "Near" + decimal(index), index, kNearRows, *it, it == own);
+  }
+}
+
+void Leaderboards::show_local(Object& root, std::string_view board) {
+  Text& status = ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "offline", theme::kSmallSize, theme::kPrimary);
+  status.bold = true;
   const std::optional<LeaderboardScore> top = best(board);
-  ui::label(root, "BestCaption", on_card(170, {860, 60}), "Your best", theme::kSmallSize, theme::kInkSoft);
-  Text& best_text = ui::label(root, "Best", on_card(230, {860, 150}), top ? decimal(top->score) : "-", 120,
+  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}), "Your best", theme::kSmallSize, theme::kInkSoft);
+  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}), top ? decimal(top->score) : "-", 120,
                               theme::kPrimary);
   best_text.bold = true;
-  ui::label(root, "RecentCaption", on_card(410, {860, 60}), "Recent scores", theme::kSmallSize, theme::kInkSoft);
+  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}), "Recent scores", theme::kSmallSize,
+            theme::kInkSoft);
 
   const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
   if (scores.empty()) {
-    ui::label(root, "Empty", on_card(500, {860, 120}), "No scores yet. Play a game!", theme::kBodySize,
+    ui::label(root, "Empty", on_card(580, {kRowWidth, 120}), "No scores yet. Play a game!", theme::kBodySize,
               theme::kInkSoft);
     return;
   }
-  constexpr float kTop = 490, kRowHeight = 112;
+  constexpr float kTop = 560, kRowHeight = 112;
   for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
-    Object& row = list_row(root, i, kTop, kRowHeight);
+    Object& row = list_row(root, "Row" + decimal(i), i, kTop, kRowHeight, zebra(i));
     row_text(row, "When", Place{{0, 0}, {0.6f, 1}, {0, .5f}, {36, 0}, {-36, 0}}, moment_text(scores[i].at),
              theme::kSmallSize, theme::kInkSoft, Text::Align::Left);
     row_text(row, "Score", Place{{0.6f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, decimal(scores[i].score),
@@ -162,11 +256,17 @@ void Leaderboards::show(std::string_view board) {
 }
 
 void Leaderboards::show_all() {
+  if (!client_.has_name()) return ask_name([this] { show_all(); });
   Object& root = open_overlay("Leaderboards");
-  constexpr float kTop = 180, kRowHeight = 124;
+  ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Tap a game to see its board", theme::kSmallSize,
+            theme::kInkSoft);
+  constexpr float kTop = 230, kRowHeight = 132;
   for (int i = 0; i < static_cast<int>(titles_.size()); ++i) {
-    const auto& [board, title] = titles_[i];
-    Object& row = list_row(root, i, kTop, kRowHeight);
+    const std::string board = titles_[i].first;
+    const std::string& title = titles_[i].second;
+    Object& row = list_row(root, "Row" + decimal(i), i, kTop, kRowHeight, zebra(i));
+    row.get<Image>()->raycast_target = true;
+    row.add<Button>([this, board] { show(board); });
     row_text(row, "Title", Place{{0, .45f}, {0.7f, 1}, {0, .5f}, {36, 0}, {-36, -6}}, title, 40, theme::kInk,
              Text::Align::Left)
         .bold = true;
@@ -182,6 +282,52 @@ void Leaderboards::show_all() {
              theme::kBodySize, theme::kPrimary, Text::Align::Right)
         .bold = true;
   }
+}
+
+void Leaderboards::ask_name(std::function<void()> then) {
+  engine_.destroy(name_prompt_);
+  after_name_ = std::move(then);
+  Object& root = ui::canvas(engine_, "LeaderboardName", kOverlaySortOrder + 1);
+  ui::blocker(root);
+  Object& card = ui::panel(root, "Card", Place::center({0, 80}, {960, 860}));
+  Text& title = ui::label(card, "Title", Place::at({.5f, 1}, {0, -70}, {860, 100}), "Choose your name",
+                          theme::kHeadingSize);
+  title.bold = true;
+  ui::label(card, "Hint", Place::at({.5f, 1}, {0, -180}, {860, 110}),
+            "Other fans see it on the boards, with four digits: Mina#0042", theme::kSmallSize, theme::kInkSoft);
+  TextInput& field = ui::text_input(card, "Name", Place::at({.5f, 1}, {0, -330}, {820, 130}), "Your name");
+  field.max_characters = kNameMaxLength;
+  field.on_submit = [this](const std::string& typed) { take_name(typed); };
+  ui::label(card, "Error", Place::at({.5f, 1}, {0, -480}, {860, 70}), "", theme::kSmallSize, theme::kPrimary);
+  ui::button(card, "Skip", Place::at({.5f, 0}, {-220, 70}, {380, 130}), "Skip",
+             [this] {
+               client_.skip_name();
+               take_name(client_.name());
+             },
+             ButtonStyle::Secondary)
+      .object()
+      .add<BackControl>();
+  ui::button(card, "OK", Place::at({.5f, 0}, {220, 70}, {380, 130}), "OK", [this] {
+    if (Object* prompt = name_prompt_.get()) {
+      if (Object* name = prompt->find_child("Name")) take_name(name->get<TextInput>()->value);
+    }
+  });
+  name_prompt_ = &root;
+}
+
+void Leaderboards::take_name(const std::string& typed) {
+  const std::optional<std::string> name = checked_player_name(typed);
+  Object* prompt = name_prompt_.get();
+  if (!name) {
+    if (Object* error = prompt ? prompt->find_child("Error") : nullptr) {
+      error->get<Text>()->text = "3 to 16 letters or digits, with spaces or _ - . between";
+    }
+    return;
+  }
+  if (client_.name() != *name) client_.choose_name(*name);
+  engine_.destroy(name_prompt_);
+  name_prompt_.reset();
+  if (auto then = std::move(after_name_)) then();
 }
 
 }  // namespace velora::platform

@@ -1,10 +1,12 @@
-// Local leaderboards: scores reported by board name, kept in the data folder
-// ("leaderboards.sqlite3"), shown as an overlay above the screen.
+// Leaderboards: scores reported by board name go to the shared leaderboard
+// service (leaderboard_client.hpp) and to a local table in the data folder
+// ("leaderboards.sqlite3"), which is what the overlay shows when the service
+// cannot be reached.
 //
 //   auto& boards = engine.system<Leaderboards>();
 //   boards.report_score("Leaderboard4", 41250);
-//   boards.show("Leaderboard4");   // the player's best and recent scores
-//   boards.show_all();             // every titled board
+//   boards.show("Leaderboard4");   // top 10, the player's rank and neighbours
+//   boards.show_all();             // every titled board; a row opens its board
 //
 // Board names map to the services' identifiers through the settings
 // (leaderboard_ids); a name without an entry is its own identifier. The
@@ -12,11 +14,17 @@
 // dropped (logged), as a kit that is not signed in would drop them.
 //
 // The overlay is the canvas "Leaderboard" with its button "Close" (Esc runs
-// it). Showing a board while one is shown replaces it.
+// it). Showing a board while one is shown replaces it. Online, "Row0"…
+// "Row9" are the top 10 and "Near0"… the player's rank with two entries
+// above and below; the player's own row carries a "You" badge. Offline the
+// overlay says "offline" ("Status") and shows the local "Best" and recent
+// scores. The first time any board is opened, the canvas "LeaderboardName"
+// asks for a display name first ("OK", or "Skip" for "Fan" and four digits).
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +32,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/services/leaderboard_client.hpp"
 #include "platform/services/leaderboards_db.hpp"
 #include "platform/util/result.hpp"
 
@@ -33,6 +42,7 @@ class Leaderboards : public EngineSystem {
  public:
   static constexpr int kOverlaySortOrder = 900;  // below alerts (1000)
   static constexpr int kRecentShown = 8;
+  static constexpr int kNeighboursShown = 2;  // above and below the player's own row
 
   explicit Leaderboards(Engine& engine);
   ~Leaderboards() override;
@@ -53,17 +63,29 @@ class Leaderboards : public EngineSystem {
   void show(std::string_view board);
   void show_all();
   bool is_showing() const { return static_cast<bool>(overlay_); }
+  bool is_asking_name() const { return static_cast<bool>(name_prompt_); }
   void close();
 
  private:
   std::string id_of(std::string_view board) const;
   const std::string& title_of(std::string_view board) const;
   Object& open_overlay(std::string_view heading);
+  void show_board(const std::string& board);
+  void show_local(Object& root, std::string_view board);
+  void show_remote(Object& root, const RemoteBoard& view);
+  void ask_name(std::function<void()> then);
+  void take_name(const std::string& typed);
+  void refresh_on_news();
 
   Engine& engine_;
+  LeaderboardClient& client_;
   std::unique_ptr<LeaderboardsDb> db_;
   std::vector<std::pair<std::string, std::string>> titles_;  // board, title
   Ref<Object> overlay_;
+  Ref<Object> name_prompt_;
+  std::function<void()> after_name_;
+  std::string shown_board_;  // empty when the overlay shows all boards
+  uint64_t shown_news_ = 0;
 };
 
 }  // namespace velora::platform

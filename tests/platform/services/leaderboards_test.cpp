@@ -150,6 +150,7 @@ TEST(Leaderboards, OverlaysShowOneBoardOrAllAndClose) {
   boards.report_score("Leaderboard0", 12);
   boards.report_score("Leaderboard0", 30);
   boards.report_score("Leaderboard0", 8);
+  h.engine().store().set_string("LeaderboardName", "Tester");  // past the first-open name prompt
 
   boards.show("Leaderboard0");
   h.step();
