@@ -541,6 +541,7 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
   const unsigned threads = static_cast<unsigned>(std::max(1, s.def.threads));
   s.daemon = MHD_start_daemon(
       flags, 0, nullptr, nullptr, &Impl::on_request, &s,  //
+      MHD_OPTION_EXTERNAL_LOGGER, &Impl::log_library, &s,  // first, so that it takes every message
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
       MHD_OPTION_THREAD_POOL_SIZE, threads,
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, limits.max_connections) + kRefusedHeadroom),
@@ -549,7 +550,6 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
       MHD_OPTION_NOTIFY_COMPLETED, &Impl::on_completed, &s,
       MHD_OPTION_NOTIFY_CONNECTION, &Impl::on_connection, &s,
       MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keep_escapes, &s,
-      MHD_OPTION_EXTERNAL_LOGGER, &Impl::log_library, &s,
       MHD_OPTION_END);
   if (!s.daemon) {
     if (requested_port == 0) return Error{"cannot open a port on " + host};

@@ -1,0 +1,322 @@
+// The content server against nginx serving the same folder on loopback, in
+// the same run, both loaded by wrk:
+// - a small file at 1, 16 and 256 keep-alive clients: requests a second and
+//   p99 latency (goal: at least 0.7x nginx's rate, p99 at most 2x nginx's + 1 ms);
+// - a 5 MB song at 16 clients: MB/s (goal: at least 0.8x nginx's);
+// - one client's p99 on the small file while 1000 other connections trickle
+//   their request heads (goal: at most 10 ms).
+// Each server has 4 threads (nginx: 4 workers). The benchmark starts nginx
+// itself on a free port with a config in a temporary folder, and skips with a
+// message when nginx or wrk is missing (scripts/bootstrap --bench installs them).
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/server/content_server.hpp"
+
+extern char** environ;
+
+namespace {
+using namespace velora::platform;
+
+constexpr int kThreads = 4;
+constexpr size_t kSmallBytes = 4096;
+constexpr size_t kSongBytes = 5'000'000;
+constexpr int kTricklers = 1000;
+constexpr int kSeconds = 3;
+
+std::string bytes(size_t n) {
+  std::string out(n, '\0');
+  for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(i * 131 + i / 997);
+  return out;
+}
+
+std::optional<std::filesystem::path> find_program(const std::string& name) {
+  std::string path = getenv("PATH") ? getenv("PATH") : "";
+  path += ":/usr/sbin:/sbin";
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t colon = std::min(path.find(':', start), path.size());
+    const std::filesystem::path candidate = std::filesystem::path(path.substr(start, colon - start)) / name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    start = colon + 1;
+  }
+  return std::nullopt;
+}
+
+int free_port() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t len = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+int connect_loopback(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// nginx over `root`, with its config, pid and logs in `dir`, until destroyed.
+class Nginx {
+ public:
+  Nginx(const std::filesystem::path& program, const std::filesystem::path& root, const std::filesystem::path& dir) {
+    port_ = free_port();
+    std::filesystem::create_directories(dir);
+    const std::string d = dir.string();
+    std::ofstream(dir / "nginx.conf") << "worker_processes " << kThreads << ";\n"
+        << "daemon off;\npid " << d << "/nginx.pid;\nerror_log " << d << "/error.log;\n"
+        << "events { worker_connections 4096; }\n"
+        << "http {\n  access_log off;\n  sendfile on;\n  tcp_nopush on;\n  keepalive_requests 100000;\n"
+        << "  open_file_cache max=1000;\n  default_type application/octet-stream;\n"
+        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
+        << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
+        << "  scgi_temp_path " << d << "/scgi;\n"
+        << "  server { listen 127.0.0.1:" << port_ << "; root " << root.string() << "; }\n}\n";
+    const std::string conf = (dir / "nginx.conf").string();
+    const std::string log = (dir / "error.log").string();
+    std::vector<std::string> args = {program.string(), "-c", conf, "-p", d, "-e", log};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    // Ready once it accepts a connection (bounded, in case it cannot start).
+    for (int i = 0; i < 500 && pid_ > 0; ++i) {
+      const int fd = connect_loopback(port_);
+      if (fd >= 0) {
+        close(fd);
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~Nginx() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  bool ready() const { return ready_; }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  bool ready_ = false;
+};
+
+// What wrk measured.
+struct Load {
+  double requests_per_second = 0;
+  double megabytes_per_second = 0;
+  double p99_ms = 0;
+  bool ok = false;
+};
+
+double to_ms(double value, const std::string& unit) {
+  if (unit == "us") return value / 1000;
+  if (unit == "s") return value * 1000;
+  return value;  // ms
+}
+
+double to_megabytes(double value, const std::string& unit) {
+  if (unit == "KB") return value / 1024;
+  if (unit == "GB") return value * 1024;
+  if (unit == "B") return value / (1024 * 1024);
+  return value;  // MB
+}
+
+Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& url) {
+  const std::string command = wrk.string() + " -t" + std::to_string(std::min(clients, kThreads)) + " -c" +
+                              std::to_string(clients) + " -d" + std::to_string(kSeconds) + "s --latency " + url +
+                              " 2>&1";
+  Load load;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return load;
+  char line[512];
+  while (fgets(line, sizeof line, out)) {
+    double value = 0;
+    char unit[8] = "";
+    if (sscanf(line, " 99%% %lf%7[a-z]", &value, unit) == 2) load.p99_ms = to_ms(value, unit);
+    if (sscanf(line, "Requests/sec: %lf", &value) == 1) {
+      load.requests_per_second = value;
+      load.ok = true;
+    }
+    if (sscanf(line, "Transfer/sec: %lf%7[A-Za-z]", &value, unit) == 2) {
+      load.megabytes_per_second = to_megabytes(value, unit);
+    }
+  }
+  pclose(out);
+  return load;
+}
+
+// Connections that send one request-head line a second and never end it.
+class Tricklers {
+ public:
+  Tricklers(int port, int count) {
+    for (int i = 0; i < count; ++i) {
+      const int fd = connect_loopback(port);
+      if (fd < 0) continue;
+      const std::string start = "GET /small.bin HTTP/1.1\r\nHost: bench\r\n";
+      send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+      fds_.push_back(fd);
+    }
+    thread_ = std::thread([this] {
+      for (int tick = 0; !stop_; ++tick) {
+        for (int fd : fds_) {
+          const std::string line = "X-Trickle-" + std::to_string(tick) + ": 1\r\n";
+          send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
+        for (int i = 0; i < 10 && !stop_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    });
+  }
+  ~Tricklers() {
+    stop_ = true;
+    thread_.join();
+    for (int fd : fds_) close(fd);
+  }
+  size_t size() const { return fds_.size(); }
+
+ private:
+  std::vector<int> fds_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The served folder, our server and nginx over it, for the whole run.
+struct Bench {
+  std::filesystem::path dir;
+  std::unique_ptr<ContentServer> ours;
+  std::unique_ptr<Nginx> nginx;
+  std::optional<std::filesystem::path> wrk;
+  std::string missing;
+
+  Bench() {
+    dir = std::filesystem::temp_directory_path() / ("velora-server-bench-" + std::to_string(getpid()));
+    const auto root = dir / "served";
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "small.bin", std::ios::binary) << bytes(kSmallBytes);
+    std::ofstream(root / "song.mp3", std::ios::binary) << bytes(kSongBytes);
+    // Limits high enough for the load itself: the benchmark measures serving,
+    // the tests check the limits.
+    auto started = ContentServer::start(
+        {.root = root, .threads = kThreads, .limits = {.max_connections = 4096, .max_connections_per_address = 4096}});
+    if (started) ours = std::move(*started);
+    const auto program = find_program("nginx");
+    wrk = find_program("wrk");
+    if (!program || !wrk) {
+      missing = "nginx or wrk is missing (scripts/bootstrap --bench installs nginx-light and wrk)";
+      return;
+    }
+    nginx = std::make_unique<Nginx>(*program, root, dir / "nginx");
+    if (!nginx->ready()) missing = "nginx did not start; see " + (dir / "nginx" / "error.log").string();
+  }
+  ~Bench() {
+    nginx.reset();
+    ours.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+Bench& bench() {
+  static Bench b;
+  return b;
+}
+
+bool ready(benchmark::State& state) {
+  if (!bench().missing.empty()) {
+    state.SkipWithError(bench().missing.c_str());
+    return false;
+  }
+  if (!bench().ours) {
+    state.SkipWithError("the content server did not start");
+    return false;
+  }
+  return true;
+}
+
+void report(benchmark::State& state, const Load& ours, const Load& floor) {
+  if (!ours.ok || !floor.ok) state.SkipWithError("wrk gave no figures");
+  state.counters["ours_rps"] = ours.requests_per_second;
+  state.counters["nginx_rps"] = floor.requests_per_second;
+  state.counters["rps_ratio"] = floor.requests_per_second > 0 ? ours.requests_per_second / floor.requests_per_second : 0;
+  state.counters["ours_p99_ms"] = ours.p99_ms;
+  state.counters["nginx_p99_ms"] = floor.p99_ms;
+}
+
+void SmallFile(benchmark::State& state) {
+  if (!ready(state)) return;
+  const int clients = static_cast<int>(state.range(0));
+  Load ours, floor;
+  for (auto _ : state) {
+    ours = run_wrk(*bench().wrk, clients, bench().ours->base() + "/small.bin");
+    floor = run_wrk(*bench().wrk, clients, bench().nginx->base() + "/small.bin");
+  }
+  report(state, ours, floor);
+  state.counters["p99_goal_ms"] = 2 * floor.p99_ms + 1;
+}
+BENCHMARK(SmallFile)->Arg(1)->Arg(16)->Arg(256)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void Song5MB(benchmark::State& state) {
+  if (!ready(state)) return;
+  Load ours, floor;
+  for (auto _ : state) {
+    ours = run_wrk(*bench().wrk, 16, bench().ours->base() + "/song.mp3");
+    floor = run_wrk(*bench().wrk, 16, bench().nginx->base() + "/song.mp3");
+  }
+  report(state, ours, floor);
+  state.counters["ours_MBps"] = ours.megabytes_per_second;
+  state.counters["nginx_MBps"] = floor.megabytes_per_second;
+  state.counters["MBps_ratio"] = floor.megabytes_per_second > 0 ? ours.megabytes_per_second / floor.megabytes_per_second : 0;
+}
+BENCHMARK(Song5MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void SmallFileBeside1000Tricklers(benchmark::State& state) {
+  if (!ready(state)) return;
+  Load ours, floor;
+  size_t held = 0;
+  for (auto _ : state) {
+    {
+      Tricklers t(bench().ours->port(), kTricklers);
+      held = t.size();
+      ours = run_wrk(*bench().wrk, 1, bench().ours->base() + "/small.bin");
+    }
+    const std::string base = bench().nginx->base();
+    Tricklers t(std::stoi(base.substr(base.rfind(':') + 1)), kTricklers);
+    floor = run_wrk(*bench().wrk, 1, base + "/small.bin");
+  }
+  report(state, ours, floor);
+  state.counters["tricklers"] = static_cast<double>(held);
+  state.counters["p99_goal_ms"] = 10;
+}
+BENCHMARK(SmallFileBeside1000Tricklers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
