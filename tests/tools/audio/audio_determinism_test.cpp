@@ -1,6 +1,7 @@
 // The same seed gives the same sound. Ogg and MP3 headers carry random
 // stream serials, so files are compared by their decoded samples.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -32,7 +33,8 @@ class AudioDeterminism : public ::testing::Test {
   void SetUp() override {
     folder_ =
         std::filesystem::temp_directory_path() /
-        ("velora_audio_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ("velora_audio_" + std::to_string(::getpid()) + "_" +
+         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
