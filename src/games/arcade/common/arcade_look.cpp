@@ -40,6 +40,13 @@ Object& add_message_panel(Object& parent, std::string name, std::string text, fl
   return panel;
 }
 
+void wear_member_picture(platform::SpriteRenderer& sprite, const std::vector<platform::ImageAsset>& pictures,
+                         platform::Random& random) {
+  if (pictures.empty()) return;
+  sprite.sprite = pictures[static_cast<size_t>(random.range(0, static_cast<int>(pictures.size())))];
+  sprite.color = platform::Color::white();
+}
+
 platform::Button& add_quit_button(Object& parent, platform::Vec2 inset, std::function<void()> on_click) {
   platform::Button& quit = ui::button(parent, "ClickQuit", Place::at({0, 1}, {inset.x, -inset.y}, {200, 110}),
                                       "Quit", std::move(on_click), platform::ButtonStyle::Neutral);

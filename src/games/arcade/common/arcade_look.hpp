@@ -5,10 +5,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/math/vec.hpp"
+#include "platform/random/random.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/world/sprite_renderer.hpp"
 
 namespace velora {
 
@@ -25,6 +29,11 @@ platform::Object& add_world_camera(platform::Engine& e, std::string_view backdro
 // A white card with one bold line, `y` canvas units above the centre; it
 // lets taps through to the game below.
 platform::Object& add_message_panel(platform::Object& parent, std::string name, std::string text, float y);
+
+// Puts a member picture drawn from `pictures` on `sprite`, untinted (the
+// fallback colour of the empty sprite would dye the photo); none leaves it as it is.
+void wear_member_picture(platform::SpriteRenderer& sprite, const std::vector<platform::ImageAsset>& pictures,
+                         platform::Random& random);
 
 // "ClickQuit" in the top-left corner, `inset` in from it; Esc runs it too.
 platform::Button& add_quit_button(platform::Object& parent, platform::Vec2 inset, std::function<void()> on_click);

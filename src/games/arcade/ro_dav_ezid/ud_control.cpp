@@ -1,5 +1,6 @@
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
 
+#include "games/arcade/common/arcade_look.hpp"
 #include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
@@ -34,9 +35,7 @@ void UDControl::PreloadComplete() {
   if (_ScoreTxt) _ScoreTxt->object().set_active(false);
   if (Transform* coin = transform_of(_TheCoin)) coin->set_position({0, kCoinHeight, 0});
   if (Object* character = _Character.get()) {
-    if (auto* sprite = character->get<platform::SpriteRenderer>(); sprite && !mbPhoto.empty()) {
-      sprite->sprite = mbPhoto[static_cast<size_t>(engine().random().range(0, static_cast<int>(mbPhoto.size())))];
-    }
+    if (auto* sprite = character->get<platform::SpriteRenderer>()) wear_member_picture(*sprite, mbPhoto, engine().random());
     if (Transform* t = character->get<Transform>()) {
       platform::tween::cancel(*character);
       t->set_position(kCharacterStart);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "games/arcade/common/arcade_look.hpp"
 #include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
@@ -67,9 +68,8 @@ platform::Sequence DownControl::RunThePreload() {
     body->set_velocity({0, 0});
     body->set_angular_velocity(0);
   }
-  if (auto* face = _TheCharacter ? _TheCharacter->find_child("Face") : nullptr; face && !mbimg.empty()) {
-    face->get<platform::SpriteRenderer>()->sprite =
-        mbimg[static_cast<size_t>(engine().random().range(0, static_cast<int>(mbimg.size())))];
+  if (auto* face = _TheCharacter ? _TheCharacter->find_child("Face") : nullptr) {
+    if (auto* photo = face->get<platform::SpriteRenderer>()) wear_member_picture(*photo, mbimg, engine().random());
   }
   theScore = -1;
   _TheAngle = 0;

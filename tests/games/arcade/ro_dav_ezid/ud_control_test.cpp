@@ -13,6 +13,7 @@
 #include "games/arcade/ro_dav_ezid/ud_enm.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
 #include "platform/engine/object.hpp"
+#include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
 
 namespace velora {
@@ -53,6 +54,13 @@ TEST(RoDavEzid, ScreenStartPreparesPoolCoinAndCharacter) {
   EXPECT_NEAR(g.character().local_scale.x, 0.5f, 1e-6f) << "big while waiting";
   EXPECT_TRUE(g.h().find("_Instruct")->active_self()) << "instructions shown";
   EXPECT_FALSE(g.h().find("_ScoreTxt")->active_self()) << "no score before the first coin";
+}
+
+TEST(RoDavEzid, TheCharacterWearsAMemberPhotoUntinted) {
+  Dodge g;
+  const auto& photo = *g.h().find("Character")->get<platform::SpriteRenderer>();
+  ASSERT_TRUE(photo.sprite) << "a member photo is on the character";
+  EXPECT_EQ(photo.color, platform::Color::white()) << "drawn in its own colours, not the fallback's";
 }
 
 TEST(RoDavEzid, FirstPressOnlyStartsGoingUpAndLaterTapsReverse) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../arcade_run.hpp"
+#include "platform/world/sprite_renderer.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 #include "platform/engine/object.hpp"
@@ -37,6 +38,14 @@ TEST(RureVazo, ScoreStartsAtMinusOneAndTheFirstLandingMakesItZero) {
   g.h().step_seconds(1);
   EXPECT_EQ(g.control().theScore, 0) << "resting on the block counts once";
   EXPECT_EQ(g.control().currentState, DownState::ReadyToPlay) << "no tap yet";
+}
+
+TEST(RureVazo, TheBallWearsAMemberPhotoUntinted) {
+  RureVazo g;
+  ASSERT_TRUE(g.ready()) << "preparation done";
+  const auto& face = *g.h().find("Character/Face")->get<platform::SpriteRenderer>();
+  ASSERT_TRUE(face.sprite) << "a member photo is on the ball";
+  EXPECT_EQ(face.color, platform::Color::white()) << "drawn in its own colours, not the fallback's";
 }
 
 TEST(RureVazo, BlocksZigzagDownFromHeightOne) {
