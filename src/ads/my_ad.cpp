@@ -108,12 +108,17 @@ MyAd& add_promotion_banner(Object& parent, const Place& place) {
   face.corner_radius = frame ? 0 : theme::kRadius;
   face.object().add<platform::Button>(click_handler(ad, &MyAd::pickMe));
   const float side = place.size.y - 40;
-  platform::Image& thumb =
-      ui::image(face.object(), "theThumb", Place::at({0, 0.5f}, {24, 0}, {side, side}), theme::kCardShade);
+  // Until the article's own picture arrives the thumbnail shows placeholder art.
+  platform::ImageAsset placeholder = e.resources().image("UI/thumb_placeholder");
+  platform::Image& thumb = ui::image(face.object(), "theThumb", Place::at({0, 0.5f}, {24, 0}, {side, side}),
+                                     placeholder ? platform::Color::white() : theme::kCardShade, placeholder);
   thumb.raycast_target = false;
   thumb.preserve_aspect = true;
-  platform::Text& title = ui::label(face.object(), "txtTitle", Place::at({0, 0.5f}, {side + 52, 0},
-                                                                         {place.size.x - side - 90, side}),
+  // The title ends before the arrow drawn at the banner's right end.
+  const float title_left = side + 52;
+  const float title_right = place.size.x * (1 - MyAd::kArrowShare) - 16;
+  platform::Text& title = ui::label(face.object(), "txtTitle", Place::at({0, 0.5f}, {title_left, 0},
+                                                                         {title_right - title_left, side}),
                                     "", theme::kSmallSize, theme::kInk);
   title.align = platform::Text::Align::Left;
   title.min_font_size = 24;

@@ -32,6 +32,7 @@ class MyAd : public platform::Component {
   static constexpr platform::Vec2 kSize{1000, 180};  // canvas units
   static constexpr size_t kLongestTitle = 85;        // UTF-16 code units shown whole
   static constexpr size_t kCutTitle = 80;            // kept of a longer one, before "..."
+  static constexpr float kArrowShare = 0.15f;        // of the banner's width, at its right end
 
   // The title as the banner shows it: without " - Melotrix", and a title
   // longer than 85 UTF-16 code units cut to its first 80 and "...".

@@ -227,6 +227,17 @@ void FTBPlay::ShowTheEnd() {
     else cScore->text = composed_key("SCORE: ", theSCORE);
   }
   if (newBest) MyUtils::UpdateSaveInt(key, theSCORE);
+  PlaceTheScoreLines();
+}
+
+// Without a best line the score line moves down into the middle of both
+// lines' place, so the card shows no empty line.
+void FTBPlay::PlaceTheScoreLines() {
+  auto* score = cScore ? cScore->object().get<platform::RectTransform>() : nullptr;
+  const auto* best = bScore ? bScore->object().get<platform::RectTransform>() : nullptr;
+  if (!score || !best) return;
+  if (!scoreLineY_) scoreLineY_ = score->anchored_position.y;
+  score->anchored_position.y = bScore->text.empty() ? (*scoreLineY_ + best->anchored_position.y) / 2 : *scoreLineY_;
 }
 
 void FTBPlay::StopThePlay() {

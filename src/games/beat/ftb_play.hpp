@@ -20,6 +20,8 @@
 // song list after the alert.
 #pragma once
 
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -111,6 +113,7 @@ class FTBPlay : public platform::Component {
   void AdvanceSongClock();
   void PlaceTheCamera();
   void ShowTheEnd();
+  void PlaceTheScoreLines();
   void GiveUpTheSong(std::string message);
   double PlayLength() const;
 
@@ -122,6 +125,7 @@ class FTBPlay : public platform::Component {
   double leadInStart_ = 0;  // game time at which play started
   double songTime_ = 0;
   double songTimeAt_ = 0;   // unscaled time of the frame songTime_ belongs to
+  std::optional<float> scoreLineY_;  // where the layout put the score line
 };
 
 }  // namespace velora

@@ -194,22 +194,23 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
 }
 
 // The title rises into place above the rule and the second line sinks
-// below it: each sits in a row of its own, at (0, 0) when at rest.
+// below it: each sits in a row of its own, at (0, 0) when at rest, and far
+// enough from the rule that neither crosses it or the other on the way.
 void build_banner(Object& play_ui, FTBPlay& play) {
   Object& banner = ui::node(play_ui, "_PrePlay", Place::center({0, 260}, {1000, 300}));
   play._PrePlay = &banner.add<platform::CanvasGroup>();
-  Object& songRow = ui::node(banner, "SongRow", Place::center({0, 55}, {1000, 110}));
+  play._PPLine = ui::image(banner, "_PPLine", Place::center({0, 0}, {160, 6}), theme::kAccent)
+                     .object()
+                     .get<platform::RectTransform>();
+  Object& songRow = ui::node(banner, "SongRow", Place::center({0, 88}, {1000, 110}));
   platform::Text& song = add_label(songRow, "_PPSong", Place::center({0, -30}, {1000, 110}), "", theme::kTitleSize,
                                    theme::kLight);
   song.min_font_size = 44;
   play._PPSong = &song;
-  Object& singerRow = ui::node(banner, "SingerRow", Place::center({0, -50}, {900, 70}));
+  Object& singerRow = ui::node(banner, "SingerRow", Place::center({0, -68}, {900, 70}));
   play._PPSinger = &add_label(singerRow, "_PPSinger", Place::center({0, 30}, {900, 70}), "Catch every beat!",
                               theme::kBodySize, theme::kAccent)
                          .object();
-  play._PPLine = ui::image(banner, "_PPLine", Place::center({0, 0}, {160, 6}), theme::kAccent)
-                     .object()
-                     .get<platform::RectTransform>();
   banner.set_active(false);
 }
 

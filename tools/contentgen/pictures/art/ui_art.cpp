@@ -201,6 +201,17 @@ void banner(cairo_t* cr, double w, double h) {
     draw_glyph(cr, Glyph::Next, w - 85, h / 2 - 4, 40, {1, 1, 1});
 }
 
+// What a promotion banner shows until its article's picture arrives: a
+// soft tile with a note and two sparkles, in the banner's own colours.
+void thumb_placeholder(cairo_t* cr, double w, double h) {
+    rounded_rect(cr, 4, 4, w - 8, h - 8, 28);
+    set_linear(cr, 0, 0, w, h, {{0, hex(0xffd9ec)}, {1, hex(0xe4d8ff)}});
+    cairo_fill(cr);
+    draw_glyph(cr, Glyph::Note, w * 0.48, h * 0.52, w * 0.5, kPurple);
+    draw_glyph(cr, Glyph::Star, w * 0.78, h * 0.24, w * 0.16, kPink);
+    draw_glyph(cr, Glyph::Star, w * 0.22, h * 0.78, w * 0.11, kPink);
+}
+
 void indicator(cairo_t* cr, double w, double h) {
     circle(cr, w / 2, h / 2, w / 2 - 3);
     set_colour(cr, {1, 1, 1});
@@ -249,6 +260,7 @@ std::vector<ArtPiece> ui_art() {
     pieces.push_back({"UI/bar_back.png", 600, 48, [](cairo_t* cr, double w, double h) { bar(cr, w, h, false); }});
     pieces.push_back({"UI/bar_fill.png", 600, 48, [](cairo_t* cr, double w, double h) { bar(cr, w, h, true); }});
     pieces.push_back({"UI/banner.png", 1000, 180, banner});
+    pieces.push_back({"UI/thumb_placeholder.png", 200, 200, thumb_placeholder});
     pieces.push_back({"UI/indicator.png", 48, 48, indicator});
     pieces.push_back({"UI/knob.png", 64, 64, knob});
     return pieces;
