@@ -10,8 +10,9 @@ using platform::Object;
 using platform::Place;
 
 namespace {
-constexpr Color kFreeFace = Color::hex(0x2ECC8F);
-constexpr Color kVideoFace = Color::hex(0xFF5FA2);
+constexpr Color kFreeFace = theme::kGood;
+constexpr Color kVideoFace = theme::kSecondary;
+constexpr float kLabelInset = 40;  // canvas units between a label and its button's sides
 
 platform::Image& flower_icon(Object& parent, const Place& place) {
   const platform::ImageAsset flower = parent.engine().resources().image("UI/flower");
@@ -24,7 +25,7 @@ platform::Image& flower_icon(Object& parent, const Place& place) {
 
 CountdownTxt& countdown_on(Object& button, std::string name, FlowerManager& manager, bool free) {
   const platform::Vec2 size = button.get<platform::RectTransform>()->size();
-  platform::Text& text = ui::label(button, std::move(name), Place::at({0.5f, 0}, {0, 18}, {size.x - 40, 60}), "",
+  platform::Text& text = ui::label(button, std::move(name), Place::at({0.5f, 0}, {0, 18}, {size.x - 2 * kLabelInset, 60}), "",
                                    theme::kSmallSize, theme::kLight);
   text.bold = true;
   text.min_font_size = 22;

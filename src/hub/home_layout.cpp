@@ -86,7 +86,7 @@ void add_header(Object& canvas) {
     ui::label(header, "Logo", logo_place, "VELORA", 150, theme::kPrimary).bold = true;
   }
   ui::label(header, "Tagline", Place::at({0.5f, 1}, {0, -282}, {960, 56}), "twelve games for true fans",
-            theme::kSmallSize, theme::kPrimary)
+            theme::kSmallSize, theme::kInk)
       .bold = true;
 }
 

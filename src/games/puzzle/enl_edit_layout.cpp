@@ -45,7 +45,7 @@ void build_enl_edit(platform::Engine& engine) {
       .object()
       .add<platform::BackControl>();
   ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 90}), "Window editor", theme::kHeadingSize,
-            theme::kLight)
+            theme::kInk)
       .bold = true;
 
   platform::Image& frame = ui::image(canvas, "PhotoFrame",

@@ -67,7 +67,7 @@ void add_photo_container(Object& area, ENL_Main& main, ENL_Play& play) {
 
 void add_options(Object& area, ENL_Play& play) {
   ui::label(area, "Prompt", Place::center({0, kPromptRow}, {900, 60}), "Who is it?", theme::kHeadingSize,
-            theme::kLight)
+            theme::kInk)
       .bold = true;
   for (int i = 0; i < kOptions; ++i) {
     const float x = (i % 2 == 0 ? -1.f : 1.f) * kOptionColumn;

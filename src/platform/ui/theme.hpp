@@ -13,12 +13,12 @@ inline constexpr Color kCardShade = Color::hex(0xF1ECFF);
 inline constexpr Color kInk = Color::hex(0x2B2350);       // text on light
 inline constexpr Color kInkSoft = Color::hex(0x6E6790);
 inline constexpr Color kLight = Color::hex(0xFFFFFF);     // text on colour
-inline constexpr Color kPrimary = Color::hex(0x7C4DFF);   // main buttons
-inline constexpr Color kSecondary = Color::hex(0xFF5FA2); // second choice
+inline constexpr Color kPrimary = Color::hex(0x6E42F2);   // main buttons
+inline constexpr Color kSecondary = Color::hex(0xCF2569); // second choice
 inline constexpr Color kNeutral = Color::hex(0xB9B3D6);   // cancel, quit
 inline constexpr Color kAccent = Color::hex(0xFFC83D);    // stars, flowers
-inline constexpr Color kGood = Color::hex(0x2ECC8F);
-inline constexpr Color kBad = Color::hex(0xFF5A5F);
+inline constexpr Color kGood = Color::hex(0x1A7F55);
+inline constexpr Color kBad = Color::hex(0xD6323C);
 inline constexpr Color kDim = {0.08f, 0.05f, 0.2f, 0.6f}; // behind dialogs
 
 inline constexpr float kRadius = 36;       // cards and panels

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/time/stored_moment.hpp"
+#include "../../support/text_contrast.hpp"
 #include "puzzle_run.hpp"
 
 namespace velora {
@@ -30,6 +31,17 @@ TEST(ENL_Main, FreshInstallStartsAtLevelOneWithFullLivesAndPrices) {
   EXPECT_EQ(run.text("_PriceWide"), "20") << "the widening help's price";
   EXPECT_TRUE(run.shown("_PlayArea")) << "the play area shows";
   EXPECT_FALSE(run.shown("_Loading")) << "the loading panel hides";
+}
+
+TEST(ENL_Main, ALevelIsReadableWithItsOptionsAndHelps) {
+  DataFolder data;
+  PuzzleRun run({.data = &data});
+  platform::Renderer& renderer = run.h().engine().system<platform::Renderer>();
+  ASSERT_TRUE(renderer.open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight).ok());
+  run.open();
+  ASSERT_TRUE(run.wait_level_ready()) << "level 1 loads";
+  run.h().step_seconds(1);
+  testing_support::expect_readable(run.h(), "puzzle_level");
 }
 
 TEST(ENL_Main, AWrongAnswerHidesTheOptionAndCostsALife) {

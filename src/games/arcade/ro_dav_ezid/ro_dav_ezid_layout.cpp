@@ -145,7 +145,7 @@ void build_ro_dav_ezid(Engine& e) {
   UICommon& common = canvas.add<UICommon>();
   control._Instruct = &make_instructions(canvas);
   platform::Text& score = ui::label(canvas, "_ScoreTxt", Place::at({0.5f, 1}, {60, -50}, {600, 110}), "",
-                                    theme::kTitleSize, theme::kLight);
+                                    theme::kTitleSize, theme::kInk);
   score.bold = true;
   control._ScoreTxt = &score;
   add_quit_button(canvas, {40, 50}, click_handler(common, &UICommon::ClickQuit));

@@ -155,6 +155,7 @@ void add_ready_panel(Object& canvas, MT_Control& control) {
                player == 0 ? platform::ButtonStyle::Secondary : platform::ButtonStyle::Primary);
     platform::Text& not_ready = add_pill(card, composed_key("_PNot", player), Place::at({0.5f, 0}, {0, 40}, {360, 80}),
                                          "not ready", theme::kNeutral, theme::kSmallSize);
+    not_ready.color = theme::kInk;
     control._PNot[static_cast<size_t>(player)] = not_ready.object().parent();
     platform::Text& ready = add_pill(card, composed_key("_PReady", player), Place::at({0.5f, 0}, {0, 40}, {360, 80}),
                                      "\u2714 ready", theme::kGood, theme::kSmallSize);

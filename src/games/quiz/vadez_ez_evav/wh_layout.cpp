@@ -38,10 +38,16 @@ void add_slice_labels(Object& wheel, int slices) {
     const float clockwise = 360.f * static_cast<float>(i) / static_cast<float>(slices);
     const float radians = clockwise * std::numbers::pi_v<float> / 180.f;
     const Vec2 at{kSliceLabelRadius * std::sin(radians), kSliceLabelRadius * std::cos(radians)};
+    // Dark numbers on a white chip read on every slice colour, dark or bright.
+    platform::Image& chip = ui::image(wheel, composed_key("Chip", i), Place::center(at, {150, 96}),
+                                      Color{1, 1, 1, 0.92f});
+    chip.corner_radius = 48;
+    chip.raycast_target = false;
     platform::Text& label = ui::label(wheel, composed_key("Slice", i), Place::center(at, {200, 110}),
-                                      composed_key("", kSliceSeconds[i]) + "s", 76, theme::kLight);
+                                      composed_key("", kSliceSeconds[i]) + "s", 64, theme::kInk);
     label.bold = true;
     // Read from the centre outwards, as the numbers on a real wheel.
+    chip.object().get<platform::RectTransform>()->rotation.z = -clockwise;
     label.object().get<platform::RectTransform>()->rotation.z = -clockwise;
   }
 }

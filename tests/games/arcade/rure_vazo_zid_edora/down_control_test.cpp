@@ -43,7 +43,9 @@ TEST(RureVazo, ScoreStartsAtMinusOneAndTheFirstLandingMakesItZero) {
 TEST(RureVazo, TheBallWearsAMemberPhotoUntinted) {
   RureVazo g;
   ASSERT_TRUE(g.ready()) << "preparation done";
-  const auto& face = *g.h().find("Character/Face")->get<platform::SpriteRenderer>();
+  const platform::Object* face_object = g.ball().object().find_child("Face");
+  ASSERT_NE(face_object, nullptr) << "the ball has a face";
+  const auto& face = *face_object->get<platform::SpriteRenderer>();
   ASSERT_TRUE(face.sprite) << "a member photo is on the ball";
   EXPECT_EQ(face.color, platform::Color::white()) << "drawn in its own colours, not the fallback's";
 }

@@ -1,0 +1,97 @@
+// Every text a player can see stands out from what is drawn behind it, at a
+// contrast ratio of at least 4.5:1 measured from the drawn frame
+// (support/text_contrast.hpp): every screen as it opens, and the states of
+// play, results and the hub that opening does not show.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/screen_table.hpp"
+#include "core/my_common.hpp"
+#include "hub/end_game.hpp"
+#include "support/harness.hpp"
+#include "../support/text_contrast.hpp"
+
+namespace velora {
+namespace {
+using testing_support::expect_readable;
+
+struct State {
+  std::string screen;
+  std::string name;
+  std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
+};
+
+std::unique_ptr<platform::Harness> open(const State& s) {
+  auto h = std::make_unique<platform::Harness>(
+      platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
+  platform::Renderer& renderer = h->engine().system<platform::Renderer>();
+  EXPECT_TRUE(renderer.open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight).ok());
+  if (s.screen.starts_with("GM")) MyCommon::playingGame = std::stoi(s.screen.substr(2));
+  h->start(s.screen);
+  h->step_seconds(2.0);
+  s.reach(*h);
+  return h;
+}
+
+void show_results(platform::Harness& h, int score) {
+  platform::Object* over = h.find("_Over");
+  ASSERT_TRUE(over) << "a results panel";
+  over->get<EndGame>()->showTheOver(score);
+  over->set_active(true);
+  h.step_seconds(1.5);
+}
+
+TEST(TextContrast, EveryScreenOpensReadable) {
+  std::vector<std::string> names;
+  {
+    platform::Harness probe({.screens = app::register_screens});
+    for (int i = 0; i < probe.engine().screens().size(); ++i) names.push_back(probe.engine().screens().name_of(i));
+  }
+  for (const std::string& name : names) {
+    auto h = open({name, name});
+    expect_readable(*h, name);
+  }
+}
+
+TEST(TextContrast, PlayAndResultsAreReadable) {
+  const std::vector<State> states = {
+      {"Home", "hub", [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.step_seconds(1);
+       }},
+      {"GM0", "results", [](platform::Harness& h) { show_results(h, 7); }},
+      {"GM3", "arcade_play", [](platform::Harness& h) {
+         h.tap("_Instruct/Card");
+         h.step_seconds(1);
+       }},
+      {"GM5", "quiz_play", [](platform::Harness& h) {
+         h.tap("ClickPlay");
+         h.step_seconds(2);
+       }},
+      {"GM6", "combo", [](platform::Harness& h) {
+         for (int i = 0; i < 3; ++i) {
+           h.tap("UserAnswer1");
+           h.step_seconds(0.6);
+         }
+       }},
+      {"GM7", "pick", [](platform::Harness& h) {
+         h.tap("ClickPlay");
+         h.step_seconds(1.5);
+         h.tap("_OBack0");
+       }},
+      {"GM9", "question", [](platform::Harness& h) {
+         h.tap("CallANewRound");
+         h.step_seconds(2);
+       }},
+  };
+  for (const State& s : states) {
+    auto h = open(s);
+    expect_readable(*h, s.screen + "_" + s.name);
+  }
+}
+
+}  // namespace
+}  // namespace velora
