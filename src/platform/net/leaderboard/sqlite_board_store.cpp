@@ -22,7 +22,28 @@ constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS bests("
     "  board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, PRIMARY KEY(board, player))"
     "  WITHOUT ROWID;"
-    "CREATE INDEX IF NOT EXISTS bests_by_rank ON bests(board, score, player);";
+    "CREATE INDEX IF NOT EXISTS bests_by_rank ON bests(board, score, player);"
+    "CREATE TABLE IF NOT EXISTS rank_buckets("
+    "  board TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL, PRIMARY KEY(board, bucket))"
+    "  WITHOUT ROWID;";
+
+// A rank is the number of entries above plus one. Counting them one by one
+// costs a walk over the index as long as the rank, so the file also keeps how
+// many players hold a score in each band of 1024 points: a rank is the sum
+// over the bands above (a few thousand rows at most for the default
+// ceilings) plus a count within the player's own band.
+constexpr int kBucketBits = 10;
+int64_t bucket_of(int64_t score) { return score >> kBucketBits; }
+
+// Fills the bands from the scores when the file has scores but no bands (a
+// file written before the bands existed, or loaded in bulk).
+constexpr const char* kRebuildBuckets =
+    "BEGIN IMMEDIATE;"
+    "INSERT INTO rank_buckets(board, bucket, players) "
+    "  SELECT board, score >> 10, count(*) FROM bests WHERE NOT EXISTS (SELECT 1 FROM rank_buckets LIMIT 1) "
+    "  GROUP BY board, score >> 10;"
+    "COMMIT;";
+static_assert(kBucketBits == 10, "kRebuildBuckets shifts by the same bits");
 
 // The order of a board, best first; a row value compares in this same order.
 constexpr const char* kEntryColumns = "SELECT b.player, p.name, p.tag, b.score FROM bests b JOIN players p ON p.id = b.player ";
@@ -57,8 +78,8 @@ std::string column_text(sqlite3_stmt* s, int i) {
 
 struct Connection {
   SqliteConnection db;  // declared first: finalized statements go before it closes
-  SqliteStatement insert_player, select_player, upsert_best, select_best, count_above, select_top, select_above,
-      select_below;
+  SqliteStatement insert_player, select_player, upsert_best, select_best, move_bucket, sum_above, count_in_bucket,
+      select_top, select_above, select_below, begin, commit, rollback;
 
   std::string failure(std::string_view what) const {
     return fmt::format("leaderboard store: cannot {}: {}", what, sqlite3_errmsg(db.get()));
@@ -84,7 +105,15 @@ Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file) {
        "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score WHERE excluded.score > bests.score"},
       {&c->select_best, "SELECT score FROM bests WHERE board = ?1 AND player = ?2"},
-      {&c->count_above, "SELECT count(*) FROM bests WHERE board = ?1 AND (score, player) > (?2, ?3)"},
+      {&c->move_bucket,
+       "INSERT INTO rank_buckets(board, bucket, players) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(board, bucket) DO UPDATE SET players = players + excluded.players"},
+      {&c->sum_above, "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE board = ?1 AND bucket > ?2"},
+      {&c->count_in_bucket,
+       "SELECT count(*) FROM bests WHERE board = ?1 AND (score, player) > (?2, ?3) AND score <= ?4"},
+      {&c->begin, "BEGIN IMMEDIATE"},
+      {&c->commit, "COMMIT"},
+      {&c->rollback, "ROLLBACK"},
       {&c->select_top, entries + "WHERE b.board = ?1 ORDER BY b.score DESC, b.player DESC LIMIT ?2"},
       {&c->select_above,
        entries + "WHERE b.board = ?1 AND (b.score, b.player) > (?2, ?3) ORDER BY b.score, b.player LIMIT ?4"},
@@ -132,22 +161,14 @@ class SqliteBoardStore final : public BoardStore {
     auto c = pool_.lease();
     if (!c) return Error{c.error()};
     Connection& k = **c;
-    SubmitOutcome outcome;
-    {
-      std::lock_guard writing(write_mutex_);
-      Bound s(k.upsert_best.get());
-      s.text(1, board).text(2, player).integer(3, score);
-      if (s.step() != SQLITE_DONE) return Error{k.failure("keep a score")};
-      outcome.improved = sqlite3_changes(k.db.get()) == 1;
+    std::lock_guard writing(write_mutex_);
+    if (Bound(k.begin.get()).step() != SQLITE_DONE) return Error{k.failure("begin a submission")};
+    Result<SubmitOutcome> outcome = submit_in_transaction(k, board, player, score);
+    if (!outcome || Bound(k.commit.get()).step() != SQLITE_DONE) {
+      const std::string why = outcome ? k.failure("commit a submission") : outcome.error();
+      Bound(k.rollback.get()).step();
+      return Error{why};
     }
-    if (outcome.improved) {
-      outcome.best = score;
-      return outcome;
-    }
-    Bound s(k.select_best.get());
-    s.text(1, board).text(2, player);
-    if (s.step() != SQLITE_ROW) return Error{k.failure("read a best")};
-    outcome.best = sqlite3_column_int64(s.get(), 0);
     return outcome;
   }
 
@@ -201,12 +222,18 @@ class SqliteBoardStore final : public BoardStore {
       if (code != SQLITE_ROW) return Error{k.failure("read a best")};
       score = sqlite3_column_int64(s.get(), 0);
     }
-    int64_t rank = 0;
+    int64_t rank = 1;
     {
-      Bound s(k.count_above.get());
-      s.text(1, board).integer(2, score).text(3, player);
+      Bound s(k.sum_above.get());
+      s.text(1, board).integer(2, bucket_of(score));
       if (s.step() != SQLITE_ROW) return Error{k.failure("count a rank")};
-      rank = sqlite3_column_int64(s.get(), 0) + 1;
+      rank += sqlite3_column_int64(s.get(), 0);
+    }
+    {
+      Bound s(k.count_in_bucket.get());
+      s.text(1, board).integer(2, score).text(3, player).integer(4, ((bucket_of(score) + 1) << kBucketBits) - 1);
+      if (s.step() != SQLITE_ROW) return Error{k.failure("count a rank")};
+      rank += sqlite3_column_int64(s.get(), 0);
     }
     std::vector<BoardEntry> entries;
     {
@@ -235,6 +262,31 @@ class SqliteBoardStore final : public BoardStore {
     return entries;
   }
 
+  static Result<SubmitOutcome> submit_in_transaction(Connection& k, std::string_view board, std::string_view player,
+                                                      int64_t score) {
+    std::optional<int64_t> old;
+    {
+      Bound s(k.select_best.get());
+      s.text(1, board).text(2, player);
+      const int code = s.step();
+      if (code == SQLITE_ROW) old = sqlite3_column_int64(s.get(), 0);
+      else if (code != SQLITE_DONE) return Error{k.failure("read a best")};
+    }
+    if (old && *old >= score) return SubmitOutcome{*old, false};
+    {
+      Bound s(k.upsert_best.get());
+      s.text(1, board).text(2, player).integer(3, score);
+      if (s.step() != SQLITE_DONE) return Error{k.failure("keep a score")};
+    }
+    auto move = [&](int64_t bucket, int delta) {
+      Bound s(k.move_bucket.get());
+      s.text(1, board).integer(2, bucket).integer(3, delta);
+      return s.step() == SQLITE_DONE;
+    };
+    if ((old && !move(bucket_of(*old), -1)) || !move(bucket_of(score), +1)) return Error{k.failure("count a rank")};
+    return SubmitOutcome{score, true};
+  }
+
   static Result<std::optional<LeaderboardPlayer>> player_in(Connection& k, std::string_view id) {
     Bound s(k.select_player.get());
     s.text(1, id);
@@ -255,6 +307,9 @@ Result<std::unique_ptr<BoardStore>> open_sqlite_board_store(const std::filesyste
   // The first connection creates the file and its tables, and shows the file is usable.
   auto first = connect(file);
   if (!first) return Error{first.error()};
+  if (sqlite3_exec((*first)->db.get(), kRebuildBuckets, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return Error{(*first)->failure("count the ranks")};
+  }
   return std::unique_ptr<BoardStore>(new SqliteBoardStore(file, connections));
 }
 

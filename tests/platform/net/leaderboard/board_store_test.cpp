@@ -149,6 +149,29 @@ TEST_P(BoardStoreTest, AroundGivesTheRankAndItsNeighbours) {
   EXPECT_TRUE(absent->empty()) << "a player without a score has no rank";
 }
 
+TEST_P(BoardStoreTest, RanksAgreeWithTheOrderAcrossScoreBandsAndRaises) {
+  // Scores on both sides of band edges, ties, and players that raise their
+  // best from one band to another, so a rank kept by bands must follow.
+  const int64_t scores[] = {0, 1, 1023, 1024, 1024, 1025, 2047, 2048, 5000, 1'048'576, 1'048'575, 7};
+  for (int i = 0; i < static_cast<int>(std::size(scores)); ++i) {
+    add("q" + std::to_string(i), "Q", i);
+    submit("Leaderboard5", "q" + std::to_string(i), scores[i]);
+  }
+  submit("Leaderboard5", "q1", 3000);  // band 0 → band 2
+  submit("Leaderboard5", "q11", 1024);  // band 0 → band 1, tying two others
+  submit("Leaderboard5", "q3", 6000);   // band 1 → band 5, above players of bands 0 and 1
+  submit("Leaderboard5", "q9", 9);      // lower: no change
+  auto top = store_->top("Leaderboard5", 100);
+  ASSERT_TRUE(top) << top.error();
+  ASSERT_EQ(top->size(), std::size(scores));
+  for (const BoardEntry& e : *top) {
+    auto around = store_->around("Leaderboard5", e.player, 0);
+    ASSERT_TRUE(around && around->size() == 1u) << e.player;
+    EXPECT_EQ((*around)[0].rank, e.rank) << e.player << " with " << e.score;
+    if (e.rank > 1) EXPECT_LE(e.score, (*top)[e.rank - 2].score) << "best first";
+  }
+}
+
 TEST_P(BoardStoreTest, PlayersAreUniqueByIdAndByNameWithTag) {
   add("a", "Fan", 1234);
   struct Case { const char* id; const char* name; int tag; bool added; };

@@ -1,0 +1,308 @@
+// The shared leaderboards, in one run:
+// - through the HTTP API at 16 keep-alive clients: signed submissions a
+//   second and top-10 reads a second (with their p99), on SQLite and on
+//   Redis, against the same server's requests a second for a small static
+//   file (the floor: the server's own request path with no leaderboard work);
+// - the store alone with 1,000,000 players on one board: p99 of a rank query
+//   (the player's rank with five entries above and below) and of a top-10
+//   read. Goals: p99 ≤ 5 ms on Redis, ≤ 20 ms on SQLite (absolute figures;
+//   no floor exists for an index lookup).
+// Read the counters: per_second, p99_us, and vs_floor (per_second over the
+// static file's in the same run). Redis parts are skipped, saying why, when
+// redis-server is not installed.
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <hiredis/hiredis.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <thread>
+
+#include "../tests/support/redis_server.hpp"
+#include "platform/net/leaderboard/leaderboard_service.hpp"
+#include "platform/net/leaderboard/redis_board_store.hpp"
+#include "platform/net/leaderboard/signature.hpp"
+#include "platform/net/leaderboard/sqlite_board_store.hpp"
+#include "platform/net/server/content_server.hpp"
+
+namespace {
+using namespace velora::platform;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kClients = 16;
+constexpr int kRequestsPerClient = 1500;
+constexpr int kPlayersPerClient = 8;
+constexpr int kMillion = 1'000'000;
+constexpr int kQueries = 3000;
+constexpr const char* kBoard = "Leaderboard0";
+
+std::filesystem::path scratch() {
+  static const auto root = [] {
+    auto p = std::filesystem::temp_directory_path() / ("velora-lb-bench-" + std::to_string(getpid()));
+    std::filesystem::remove_all(p);
+    std::filesystem::create_directories(p / "served");
+    std::ofstream(p / "served" / "small.txt") << std::string(512, 'x');
+    return p;
+  }();
+  return root;
+}
+
+velora::testing_support::RedisServer& redis() {
+  static velora::testing_support::RedisServer server;
+  return server;
+}
+
+std::string player_id(int n) {
+  char id[40];
+  snprintf(id, sizeof id, "%032x", n + 1);
+  return id;
+}
+
+struct Load {
+  double per_second = 0, p99_us = 0;
+  bool ok = true;
+};
+
+// `kClients` threads, each on its own keep-alive connection, each running
+// `kRequestsPerClient` requests that `prepare` sets up on its handle.
+Load drive(const std::function<void(CURL*, int client, int i, curl_slist** headers, std::string* body)>& prepare) {
+  std::vector<std::vector<double>> latencies(kClients);
+  std::atomic<bool> ok{true};
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int c = 0; c < kClients; ++c) {
+    threads.emplace_back([&, c] {
+      CURL* e = curl_easy_init();
+      std::string sink, body;
+      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+      curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
+      latencies[c].reserve(kRequestsPerClient);
+      for (int i = 0; i < kRequestsPerClient; ++i) {
+        curl_slist* headers = nullptr;
+        prepare(e, c, i, &headers, &body);
+        const auto t0 = Clock::now();
+        const CURLcode rc = curl_easy_perform(e);
+        latencies[c].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        long status = 0;
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+        if (rc != CURLE_OK || status != 200) ok = false;
+        curl_slist_free_all(headers);
+      }
+      curl_easy_cleanup(e);
+    });
+  }
+  for (auto& t : threads) t.join();
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::vector<double> all;
+  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  return {static_cast<double>(all.size()) / seconds, all[all.size() * 99 / 100], ok};
+}
+
+// One server with the leaderboards on `store`, limits out of the way.
+struct Served {
+  std::unique_ptr<LeaderboardService> service;
+  std::unique_ptr<ContentServer> server;
+
+  explicit Served(std::shared_ptr<BoardStore> store) {
+    LeaderboardServiceDef def{.store = std::move(store), .server_key = "bench-key-0123456789abcdef",
+                              .ceilings = {{kBoard, 1'000'000'000}}};
+    def.limits.per_player = def.limits.per_address = 1 << 30;
+    service = std::make_unique<LeaderboardService>(std::move(def));
+    ContentServerDef sd;
+    sd.root = scratch() / "served";
+    sd.threads = 2 * kClients;  // one per client: the comparison is of the request path
+    sd.apis.push_back(service->route());
+    server = std::move(*ContentServer::start(sd));
+  }
+};
+
+double& floor_per_second() {
+  static double value = 0;
+  return value;
+}
+
+void report(benchmark::State& state, const Load& load, bool floor = false) {
+  if (!load.ok) state.SkipWithError("a request failed");
+  if (floor) floor_per_second() = load.per_second;
+  state.counters["per_second"] = load.per_second;
+  state.counters["p99_us"] = load.p99_us;
+  if (floor_per_second() > 0) state.counters["vs_floor"] = load.per_second / floor_per_second();
+}
+
+std::shared_ptr<BoardStore> open_store(bool on_redis, const std::string& name) {
+  auto opened = on_redis ? open_redis_board_store({.address = {"127.0.0.1", redis().port()}, .key_prefix = name + ":",
+                                                   .connections = 2 * kClients})
+                         : open_sqlite_board_store(scratch() / (name + ".sqlite3"), 2 * kClients);
+  return opened ? std::shared_ptr<BoardStore>(std::move(*opened)) : nullptr;
+}
+
+bool skip_without_redis(benchmark::State& state, bool on_redis) {
+  if (on_redis && !redis().available()) {
+    state.SkipWithError(redis().reason().c_str());
+    return true;
+  }
+  return false;
+}
+
+void Http_Floor_StaticSmallFile(benchmark::State& state) {
+  Served served(open_store(false, "floor"));
+  const std::string url = served.server->base() + "/small.txt";
+  for (auto _ : state) {
+    report(state, drive([&](CURL* e, int, int, curl_slist**, std::string*) {
+             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+           }), true);
+  }
+}
+BENCHMARK(Http_Floor_StaticSmallFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Http_Submit(benchmark::State& state) {
+  const bool on_redis = state.range(0) == 1;
+  if (skip_without_redis(state, on_redis)) return;
+  auto store = open_store(on_redis, "submit");
+  for (int p = 0; p < kClients * kPlayersPerClient; ++p) store->add_player({player_id(p), "Bench", p});
+  Served served(store);
+  const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/scores";
+  for (auto _ : state) {
+    report(state, drive([&](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
+             const std::string player = player_id(c * kPlayersPerClient + i % kPlayersPerClient);
+             *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, (i * 7919) % 100000);
+             *headers = curl_slist_append(*headers, ("X-Velora-Signature: " +
+                                                     hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
+             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+             curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
+             curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
+           }));
+  }
+  state.SetLabel(on_redis ? "redis" : "sqlite");
+}
+BENCHMARK(Http_Submit)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Http_Top10(benchmark::State& state) {
+  const bool on_redis = state.range(0) == 1;
+  if (skip_without_redis(state, on_redis)) return;
+  auto store = open_store(on_redis, "top");
+  for (int p = 0; p < 1000; ++p) {
+    store->add_player({player_id(p), "Bench", p});
+    store->submit(kBoard, player_id(p), p * 13 % 5000);
+  }
+  Served served(store);
+  const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/top?n=10";
+  for (auto _ : state) {
+    report(state, drive([&](CURL* e, int, int, curl_slist**, std::string*) {
+             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+           }));
+  }
+  state.SetLabel(on_redis ? "redis" : "sqlite");
+}
+BENCHMARK(Http_Top10)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A million players loaded in bulk, past the store's one-at-a-time calls
+// (the layout of each backend is written out here for that alone).
+void load_million_sqlite(const std::filesystem::path& file) {
+  { auto created = open_sqlite_board_store(file, 1); }
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt *player = nullptr, *best = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO players(id, name, tag) VALUES(?1, 'Fan', ?2)", -1, &player, nullptr);
+  sqlite3_prepare_v2(db, "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3)", -1, &best, nullptr);
+  std::mt19937 random(7);
+  for (int p = 0; p < kMillion; ++p) {
+    const std::string id = player_id(p);
+    sqlite3_bind_text(player, 1, id.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int(player, 2, p % 10000);
+    sqlite3_step(player);
+    sqlite3_reset(player);
+    sqlite3_bind_text(best, 1, kBoard, -1, SQLITE_STATIC);
+    sqlite3_bind_text(best, 2, id.c_str(), -1, SQLITE_STATIC);
+    sqlite3_bind_int64(best, 3, static_cast<int64_t>(random() % 10'000'000));
+    sqlite3_step(best);
+    sqlite3_reset(best);
+  }
+  sqlite3_finalize(player);
+  sqlite3_finalize(best);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+}
+
+void load_million_redis(const std::string& prefix) {
+  redisContext* c = redisConnect("127.0.0.1", redis().port());
+  std::mt19937 random(7);
+  const std::string board_key = prefix + "lb:{" + kBoard + "}:bests", players_key = prefix + "lb:{players}:ids";
+  constexpr int kBatch = 1000;
+  for (int from = 0; from < kMillion; from += kBatch) {
+    std::vector<std::string> zadd{"ZADD", board_key}, hset{"HSET", players_key};
+    for (int p = from; p < from + kBatch; ++p) {
+      zadd.push_back(std::to_string(random() % 10'000'000));
+      zadd.push_back(player_id(p));
+      hset.push_back(player_id(p));
+      hset.push_back(fmt::format("Fan#{:04}", p % 10000));
+    }
+    for (auto* args : {&zadd, &hset}) {
+      std::vector<const char*> argv;
+      std::vector<size_t> lengths;
+      for (const auto& a : *args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+      }
+      redisAppendCommandArgv(c, static_cast<int>(argv.size()), argv.data(), lengths.data());
+    }
+    for (int r = 0; r < 2; ++r) {
+      void* reply = nullptr;
+      redisGetReply(c, &reply);
+      freeReplyObject(reply);
+    }
+  }
+  redisFree(c);
+}
+
+double p99_of(std::vector<double>& us) {
+  std::sort(us.begin(), us.end());
+  return us[us.size() * 99 / 100];
+}
+
+void Million_RankAndTop10(benchmark::State& state) {
+  const bool on_redis = state.range(0) == 1;
+  if (skip_without_redis(state, on_redis)) return;
+  std::shared_ptr<BoardStore> store;
+  if (on_redis) {
+    load_million_redis("million:");
+    store = open_store(true, "million");
+  } else {
+    load_million_sqlite(scratch() / "million.sqlite3");
+    store = open_store(false, "million");
+  }
+  std::mt19937 random(11);
+  for (auto _ : state) {
+    std::vector<double> rank_us, top_us;
+    bool ok = true;
+    for (int q = 0; q < kQueries; ++q) {
+      const std::string player = player_id(static_cast<int>(random() % kMillion));
+      auto t0 = Clock::now();
+      auto around = store->around(kBoard, player, 5);
+      rank_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      t0 = Clock::now();
+      auto top = store->top(kBoard, 10);
+      top_us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+      ok = ok && around && !around->empty() && top && top->size() == 10;
+    }
+    if (!ok) state.SkipWithError("a query failed");
+    state.counters["rank_p99_us"] = p99_of(rank_us);
+    state.counters["top10_p99_us"] = p99_of(top_us);
+    state.counters["goal_p99_us"] = on_redis ? 5000 : 20000;
+  }
+  state.SetLabel(on_redis ? "redis" : "sqlite");
+}
+BENCHMARK(Million_RankAndTop10)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
