@@ -90,7 +90,8 @@ class Nginx {
     port_ = free_port();
     std::filesystem::create_directories(dir);
     const std::string d = dir.string();
-    std::ofstream(dir / "nginx.conf") << "worker_processes " << kThreads << ";\n"
+    std::ofstream(dir / "nginx.conf")
+        << "worker_processes " << kThreads << ";\n"
         << "daemon off;\npid " << d << "/nginx.pid;\nerror_log " << d << "/error.log;\n"
         << "events { worker_connections 4096; }\n"
         << "http {\n  access_log off;\n  sendfile on;\n  tcp_nopush on;\n  keepalive_requests 100000;\n"
@@ -267,7 +268,8 @@ void report(benchmark::State& state, const Load& ours, const Load& floor) {
   if (!ours.ok || !floor.ok) state.SkipWithError("wrk gave no figures");
   state.counters["ours_rps"] = ours.requests_per_second;
   state.counters["nginx_rps"] = floor.requests_per_second;
-  state.counters["rps_ratio"] = floor.requests_per_second > 0 ? ours.requests_per_second / floor.requests_per_second : 0;
+  state.counters["rps_ratio"] = floor.requests_per_second > 0 ? ours.requests_per_second / floor.requests_per_second
+                                                              : 0;
   state.counters["ours_p99_ms"] = ours.p99_ms;
   state.counters["nginx_p99_ms"] = floor.p99_ms;
 }
@@ -295,7 +297,8 @@ void Song5MB(benchmark::State& state) {
   report(state, ours, floor);
   state.counters["ours_MBps"] = ours.megabytes_per_second;
   state.counters["nginx_MBps"] = floor.megabytes_per_second;
-  state.counters["MBps_ratio"] = floor.megabytes_per_second > 0 ? ours.megabytes_per_second / floor.megabytes_per_second : 0;
+  state.counters["MBps_ratio"] = floor.megabytes_per_second > 0 ? ours.megabytes_per_second / floor.megabytes_per_second
+                                                                : 0;
 }
 BENCHMARK(Song5MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 

@@ -32,7 +32,7 @@ struct Reply {
 };
 
 struct Ask {
-  const char* range = nullptr;       // "0-99", as curl's CURLOPT_RANGE
+  const char* range = nullptr;         // "0-99", as curl's CURLOPT_RANGE
   std::vector<std::string> headers{};  // "If-None-Match: \"x\""
   bool head = false;
   const char* from = nullptr;  // the local address to connect from, "127.0.0.2"
@@ -52,8 +52,8 @@ inline size_t header_line(char* data, size_t size, size_t n, void* out) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const size_t start = line.find_first_not_of(' ', colon + 1);
     const size_t end = line.find_last_not_of("\r\n");
-    (*static_cast<std::map<std::string, std::string>*>(out))[name] =
-        start <= end ? line.substr(start, end - start + 1) : "";
+    (*static_cast<std::map<std::string, std::string>*>(out))[name] = start <= end ? line.substr(start, end - start + 1)
+                                                                                  : "";
   }
   return size * n;
 }

@@ -100,8 +100,6 @@ std::string multipart_part_head(std::string_view boundary, std::string_view type
   return out;
 }
 
-std::string multipart_end(std::string_view boundary) {
-  return "\r\n--" + std::string(boundary) + "--\r\n";
-}
+std::string multipart_end(std::string_view boundary) { return "\r\n--" + std::string(boundary) + "--\r\n"; }
 
 }  // namespace velora::platform

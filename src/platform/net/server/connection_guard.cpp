@@ -8,8 +8,7 @@
 namespace velora::platform {
 namespace {
 int64_t now_ns() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(ConnectionGuard::Clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(ConnectionGuard::Clock::now().time_since_epoch()).count();
 }
 
 int64_t seconds_to_ns(double seconds) { return static_cast<int64_t>(std::max(0.0, seconds) * 1e9); }

@@ -52,8 +52,7 @@ struct Exchange {
 };
 
 MHD_Response* text_response(std::string_view body, std::string_view type) {
-  MHD_Response* r =
-      MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(type).c_str());
   return r;
 }
@@ -151,10 +150,10 @@ struct ContentServer::Impl {
     guard.run_pending_now();
     if (daemon) MHD_stop_daemon(daemon);
     if (daemon) {
-      spdlog::info("content server {}: {} requests, {} body bytes, {} from memory, {} connections refused, {} dropped "
-                   "at their request deadline",
-                   self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(),
-                   guard.dropped());
+      spdlog::info(
+          "content server {}: {} requests, {} body bytes, {} from memory, {} connections refused, {} dropped "
+          "at their request deadline",
+          self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped());
     }
   }
 
@@ -171,8 +170,7 @@ struct ContentServer::Impl {
 
   const ApiRoute* route_of(std::string_view path) const {
     for (const ApiRoute& route : def.apis) {
-      if (path.starts_with(route.prefix) &&
-          (path.size() == route.prefix.size() || path[route.prefix.size()] == '/')) {
+      if (path.starts_with(route.prefix) && (path.size() == route.prefix.size() || path[route.prefix.size()] == '/')) {
         return &route;
       }
     }
@@ -217,11 +215,16 @@ struct ContentServer::Impl {
     const bool faulty = find_fault(ex.path, fault);
     if (faulty) {
       switch (fault.kind) {
-        case Fault::Kind::Status: return error(c, ex, static_cast<unsigned>(fault.status), "injected fault");
-        case Fault::Kind::RedirectLoop: return redirect(c, ex, ex.target);
-        case Fault::Kind::Redirect: return redirect(c, ex, fault.location);
-        case Fault::Kind::GarbageJson: return json(c, ex, MHD_HTTP_OK, "{\"mediaLink\": <<not json");
-        default: break;  // the body faults apply while sending
+        case Fault::Kind::Status:
+          return error(c, ex, static_cast<unsigned>(fault.status), "injected fault");
+        case Fault::Kind::RedirectLoop:
+          return redirect(c, ex, ex.target);
+        case Fault::Kind::Redirect:
+          return redirect(c, ex, fault.location);
+        case Fault::Kind::GarbageJson:
+          return json(c, ex, MHD_HTTP_OK, "{\"mediaLink\": <<not json");
+        default:
+          break;  // the body faults apply while sending
       }
     }
     const std::string_view api = def.api_path;
@@ -237,7 +240,8 @@ struct ContentServer::Impl {
       }
     }
     auto file = resolve_served_path(def.root, target.substr(1), &why);
-    if (!file) return error(c, ex, why == PathRefusal::NotFound ? MHD_HTTP_NOT_FOUND : MHD_HTTP_FORBIDDEN, file.error());
+    if (!file)
+      return error(c, ex, why == PathRefusal::NotFound ? MHD_HTTP_NOT_FOUND : MHD_HTTP_FORBIDDEN, file.error());
     return serve_file(c, ex, file->file, &ex.target, faulty ? &fault : nullptr);
   }
 
@@ -540,17 +544,14 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
   if (v6) flags |= MHD_USE_IPv6;
   const unsigned threads = static_cast<unsigned>(std::max(1, s.def.threads));
   s.daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &Impl::on_request, &s,  //
+      flags, 0, nullptr, nullptr, &Impl::on_request, &s,   //
       MHD_OPTION_EXTERNAL_LOGGER, &Impl::log_library, &s,  // first, so that it takes every message
-      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address),
-      MHD_OPTION_THREAD_POOL_SIZE, threads,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, threads,
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, limits.max_connections) + kRefusedHeadroom),
       MHD_OPTION_CONNECTION_TIMEOUT, static_cast<unsigned>(std::max(1, limits.idle_timeout)),
       MHD_OPTION_LISTEN_BACKLOG_SIZE, static_cast<unsigned>(std::clamp(limits.max_connections, 16, 4096)),
-      MHD_OPTION_NOTIFY_COMPLETED, &Impl::on_completed, &s,
-      MHD_OPTION_NOTIFY_CONNECTION, &Impl::on_connection, &s,
-      MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keep_escapes, &s,
-      MHD_OPTION_END);
+      MHD_OPTION_NOTIFY_COMPLETED, &Impl::on_completed, &s, MHD_OPTION_NOTIFY_CONNECTION, &Impl::on_connection, &s,
+      MHD_OPTION_UNESCAPE_CALLBACK, &Impl::keep_escapes, &s, MHD_OPTION_END);
   if (!s.daemon) {
     if (requested_port == 0) return Error{"cannot open a port on " + host};
     return Error{"port " + std::to_string(requested_port) + " on " + host + " is taken"};

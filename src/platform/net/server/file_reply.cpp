@@ -24,9 +24,12 @@ Outcome judge(const FileMeta& meta, const FileConditions& c, RangePlan& plan) {
   if (!c.if_range.empty() && c.if_range != meta.etag && c.if_range != meta.last_modified) return Outcome::Whole;
   plan = plan_ranges(c.range, meta.size);
   switch (plan.verdict) {
-    case RangePlan::Verdict::Whole: return Outcome::Whole;
-    case RangePlan::Verdict::Partial: return Outcome::Ranges;
-    case RangePlan::Verdict::Unsatisfiable: return Outcome::Unsatisfiable;
+    case RangePlan::Verdict::Whole:
+      return Outcome::Whole;
+    case RangePlan::Verdict::Partial:
+      return Outcome::Ranges;
+    case RangePlan::Verdict::Unsatisfiable:
+      return Outcome::Unsatisfiable;
   }
   return Outcome::Whole;
 }
@@ -57,8 +60,8 @@ void release_bytes(void* cls) { delete static_cast<std::shared_ptr<const std::st
 // library is done with it, even after the cache has dropped them.
 MHD_Response* response_over(std::shared_ptr<const std::string> bytes, uint64_t offset, uint64_t length) {
   auto* keep = new std::shared_ptr<const std::string>(std::move(bytes));
-  return MHD_create_response_from_buffer_with_free_callback_cls(
-      length, const_cast<char*>((*keep)->data() + offset), &release_bytes, keep);
+  return MHD_create_response_from_buffer_with_free_callback_cls(length, const_cast<char*>((*keep)->data() + offset),
+                                                                &release_bytes, keep);
 }
 
 // Several ranges, each with its own part head, read piece by piece.
@@ -102,10 +105,14 @@ FileReply reply_from_cache(const std::shared_ptr<const CachedFile>& entry, const
   const FileMeta& meta = entry->meta;
   RangePlan plan;
   switch (judge(meta, conditions, plan)) {
-    case Outcome::NotModified: return bodiless(MHD_HTTP_NOT_MODIFIED, meta);
-    case Outcome::Unsatisfiable: return bodiless(MHD_HTTP_RANGE_NOT_SATISFIABLE, meta);
-    case Outcome::Whole: return {MHD_HTTP_OK, entry->whole, true, meta.size};
-    case Outcome::Ranges: break;
+    case Outcome::NotModified:
+      return bodiless(MHD_HTTP_NOT_MODIFIED, meta);
+    case Outcome::Unsatisfiable:
+      return bodiless(MHD_HTTP_RANGE_NOT_SATISFIABLE, meta);
+    case Outcome::Whole:
+      return {MHD_HTTP_OK, entry->whole, true, meta.size};
+    case Outcome::Ranges:
+      break;
   }
   if (plan.ranges.size() > 1) return multipart(std::make_unique<PieceBody>(entry->bytes), meta, plan, boundary);
   const ByteRange& range = plan.ranges.front();

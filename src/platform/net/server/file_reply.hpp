@@ -27,7 +27,7 @@ struct FileConditions {
 struct FileReply {
   unsigned status = 200;
   MHD_Response* response = nullptr;
-  bool shared = false;     // the cache's prepared reply: the caller must not destroy it
+  bool shared = false;      // the cache's prepared reply: the caller must not destroy it
   uint64_t body_bytes = 0;  // what the body carries (a HEAD reply sends none of it)
 };
 

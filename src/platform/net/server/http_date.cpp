@@ -7,8 +7,7 @@
 namespace velora::platform {
 namespace {
 constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool number_at(std::string_view text, size_t at, size_t digits, int& out) {
   if (at + digits > text.size()) return false;
@@ -48,8 +47,7 @@ std::optional<int64_t> parse_http_date(std::string_view text) {
   }
   int year = 0;
   if (month < 0 || !number_at(text, 5, 2, tm.tm_mday) || !number_at(text, 12, 4, year) ||
-      !number_at(text, 17, 2, tm.tm_hour) || !number_at(text, 20, 2, tm.tm_min) ||
-      !number_at(text, 23, 2, tm.tm_sec)) {
+      !number_at(text, 17, 2, tm.tm_hour) || !number_at(text, 20, 2, tm.tm_min) || !number_at(text, 23, 2, tm.tm_sec)) {
     return std::nullopt;
   }
   if (tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 || tm.tm_sec > 60) return std::nullopt;
