@@ -12,6 +12,10 @@ int64_t now_ns() {
 }
 
 int64_t seconds_to_ns(double seconds) { return static_cast<int64_t>(std::max(0.0, seconds) * 1e9); }
+
+// A refused connection has had its 503; it may send its request for this
+// long (so that closing never resets a reply still unread), then it goes.
+constexpr int64_t kRefusedGraceNs = 1'000'000'000;
 }  // namespace
 
 ConnectionGuard::ConnectionGuard(const ServerLimits& limits)
@@ -43,6 +47,7 @@ ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address
   } else {
     ++refused_;
     if (from_address == 0) per_address_.erase(c->address);
+    c->deadline_ns = std::min<int64_t>(c->deadline_ns, now_ns() + kRefusedGraceNs);
   }
   c->self = open_.insert(open_.end(), c);
   return c;
@@ -111,7 +116,7 @@ void ConnectionGuard::watch() {
       if (deadline != 0 && deadline <= t) {
         c->deadline_ns = 0;
         ::shutdown(c->fd, SHUT_RDWR);
-        ++dropped_;
+        if (c->admitted) ++dropped_;
       }
     }
   }

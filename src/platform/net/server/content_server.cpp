@@ -13,15 +13,16 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstring>
-#include <nlohmann/json.hpp>
 #include <random>
 
 #include "platform/net/server/connection_guard.hpp"
+#include "platform/net/server/fault_reply.hpp"
 #include "platform/net/server/file_cache.hpp"
 #include "platform/net/server/file_reply.hpp"
 #include "platform/net/server/http_date.hpp"
 #include "platform/net/server/piece_body.hpp"
 #include "platform/net/server/served_path.hpp"
+#include "platform/net/server/storage_api.hpp"
 #include "platform/net/url.hpp"
 #include "platform/resources/resources.hpp"
 
@@ -33,7 +34,6 @@ constexpr size_t kCacheCapacity = 64 << 20;
 // Room in the library's own connection table beyond our limit, for the
 // refused connections that are being answered and closed.
 constexpr int kRefusedHeadroom = 64;
-constexpr auto kSlowBodyTick = std::chrono::milliseconds(100);
 constexpr char kRefusal[] =
     "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n"
     "Content-Length: 21\r\nRetry-After: 1\r\n\r\ntoo many connections\n";
@@ -55,18 +55,6 @@ MHD_Response* text_response(std::string_view body, std::string_view type) {
   MHD_Response* r = MHD_create_response_from_buffer(body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, std::string(type).c_str());
   return r;
-}
-
-// Each segment encoded on its own, so the link reads like a plain path.
-std::string encode_path(std::string_view path) {
-  std::string out;
-  while (true) {
-    const size_t slash = path.find('/');
-    out += percent_encode(path.substr(0, slash));
-    if (slash == std::string_view::npos) return out;
-    out += '/';
-    path.remove_prefix(slash + 1);
-  }
 }
 
 // Query values arrive with their escapes (see keep_escapes); a '+' is a space.
@@ -298,91 +286,17 @@ struct ContentServer::Impl {
     return answer_file(c, ex, reply_from_cache(entry, conditions(c), boundary));
   }
 
-  // The body faults: a whole file sent slowly, cut halfway, or shorter than announced.
-  struct FaultBody {
-    Impl* server = nullptr;
-    MHD_Connection* connection = nullptr;
-    std::unique_ptr<PieceBody> body;
-    uint64_t send_limit = 0;
-    size_t tick_bytes = 0;  // 0: not slowed
-    Clock::time_point next_tick{};
-  };
-
-  static ssize_t read_fault_body(void* cls, uint64_t pos, char* buf, size_t max) {
-    auto& f = *static_cast<FaultBody*>(cls);
-    if (pos >= f.send_limit) return MHD_CONTENT_READER_END_WITH_ERROR;  // the cut, or the short body
-    size_t n = static_cast<size_t>(std::min<uint64_t>(max, f.send_limit - pos));
-    if (f.tick_bytes > 0) {
-      const auto now = Clock::now();
-      if (now < f.next_tick) {
-        // Pausing the connection, not the thread: its other clients go on.
-        MHD_Connection* c = f.connection;
-        MHD_suspend_connection(c);
-        if (!f.server->guard.later(f.next_tick, [c] { MHD_resume_connection(c); })) {
-          MHD_resume_connection(c);
-          return MHD_CONTENT_READER_END_WITH_ERROR;
-        }
-        return 0;
-      }
-      n = std::min(n, f.tick_bytes);
-      f.next_tick = now + kSlowBodyTick;
-    }
-    const int64_t got = f.body->read(pos, buf, n);
-    return got > 0 ? static_cast<ssize_t>(got) : MHD_CONTENT_READER_END_WITH_ERROR;
-  }
-
-  static void free_fault_body(void* cls) { delete static_cast<FaultBody*>(cls); }
-
   MHD_Result answer_fault(MHD_Connection* c, Exchange& ex, std::unique_ptr<PieceBody> body, const FileMeta& meta,
                           const Fault& fault) {
-    body->add_span(0, meta.size);
-    auto* f = new FaultBody{this, c, std::move(body), meta.size};
-    uint64_t announced = meta.size;
-    if (fault.kind == Fault::Kind::WrongLength) announced += 1000;
-    if (fault.kind == Fault::Kind::CutConnection) f->send_limit = meta.size / 2;
-    if (fault.kind == Fault::Kind::SlowBody) {
-      f->tick_bytes = static_cast<size_t>(std::max(1, fault.bytes_per_second / 10));
-    }
-    MHD_Response* r = MHD_create_response_from_callback(announced, 64 * 1024, &read_fault_body, f, &free_fault_body);
-    MHD_add_response_header(r, MHD_HTTP_HEADER_CONTENT_TYPE, meta.type.c_str());
-    return queue(c, ex, MHD_HTTP_OK, r, f->send_limit);
+    const FaultReply reply = fault_reply(std::move(body), meta, fault, c, guard);
+    return queue(c, ex, MHD_HTTP_OK, reply.response, reply.body_bytes);
   }
 
   MHD_Result answer_storage_api(MHD_Connection* c, Exchange& ex, std::string_view rest) {
-    // rest is "BUCKET/o/ENCODED-NAME".
-    const size_t slash = rest.find('/');
-    if (slash == std::string_view::npos || !rest.substr(slash).starts_with("/o/")) {
-      return error(c, ex, MHD_HTTP_BAD_REQUEST, "expected /b/BUCKET/o/OBJECT");
-    }
-    auto bucket = percent_decode(rest.substr(0, slash));
-    auto name = percent_decode(rest.substr(slash + 3));
-    if (!bucket || !name || bucket->empty() || bucket->find('/') != std::string::npos) {
-      return error(c, ex, MHD_HTTP_BAD_REQUEST, "malformed bucket or object name");
-    }
-    // The bucket is one path segment: "..", "." or a slash in it never resolves.
-    PathRefusal why = PathRefusal::NotFound;
-    auto object = resolve_served_name(def.root, "storage/" + *bucket + "/" + *name, &why);
-    if (!object) {
-      const unsigned status = why == PathRefusal::NotFound ? MHD_HTTP_NOT_FOUND : MHD_HTTP_FORBIDDEN;
-      const nlohmann::json reply = {
-          {"error", {{"code", status}, {"message", "No such object: " + *bucket + "/" + *name}}}};
-      return json(c, ex, status, reply.dump());
-    }
     const char* alt = MHD_lookup_connection_value(c, MHD_GET_ARGUMENT_KIND, "alt");
-    if (alt && decode_query(alt) == "media") {
-      return serve_file(c, ex, object->file, nullptr, nullptr);
-    }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(object->file, ec);
-    const nlohmann::json metadata = {
-        {"kind", "storage#object"},
-        {"bucket", *bucket},
-        {"name", *name},
-        {"size", std::to_string(ec ? 0 : size)},
-        {"contentType", std::string(content_type_of(object->file))},
-        {"mediaLink", self.base_ + "/storage/" + percent_encode(*bucket) + "/" + encode_path(*name)},
-    };
-    return json(c, ex, MHD_HTTP_OK, metadata.dump());
+    const StorageReply reply = storage_api_reply(def.root, self.base_, rest, alt && decode_query(alt) == "media");
+    if (!reply.media.empty()) return serve_file(c, ex, reply.media, nullptr, nullptr);
+    return queue(c, ex, reply.status, text_response(reply.body, reply.content_type), reply.body.size());
   }
 
   MHD_Result answer_api(MHD_Connection* c, Exchange& ex) {

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "platform/net/server/api_route.hpp"
+#include "platform/net/server/fault.hpp"
 #include "platform/net/server/server_limits.hpp"
 #include "platform/util/result.hpp"
 
@@ -48,43 +49,6 @@ struct ContentServerDef {
   int threads = 8;
   std::vector<ApiRoute> apis{};  // JSON APIs mounted under their prefixes
   ServerLimits limits{};
-};
-
-struct Fault {
-  enum class Kind {
-    Status,         // answers `status` with a short body
-    SlowBody,       // sends the body at `bytes_per_second`
-    CutConnection,  // announces the full length, sends half, closes
-    WrongLength,    // announces more bytes than it sends, then closes
-    GarbageJson,    // answers 200 with a body that is not JSON
-    RedirectLoop,   // redirects every request to itself
-    Redirect,       // redirects to `location`
-  };
-  Kind kind = Kind::Status;
-  int status = 500;
-  int bytes_per_second = 1024;
-  std::string location;
-
-  static Fault of(Kind kind) {
-    Fault f;
-    f.kind = kind;
-    return f;
-  }
-  static Fault status_code(int status) {
-    Fault f = of(Kind::Status);
-    f.status = status;
-    return f;
-  }
-  static Fault slow_body(int bytes_per_second) {
-    Fault f = of(Kind::SlowBody);
-    f.bytes_per_second = bytes_per_second;
-    return f;
-  }
-  static Fault redirect(std::string location) {
-    Fault f = of(Kind::Redirect);
-    f.location = std::move(location);
-    return f;
-  }
 };
 
 class ContentServer {
