@@ -39,6 +39,14 @@ BeatMap measure_beats(std::span<const double> intended, std::span<const double> 
   return map;
 }
 
+void keep_clear_starts(BeatMap& map, const Audio& audio) {
+  // Within 4 ms and rising by half, where a player's ear would accept 5 ms
+  // and a quarter: what is kept is clear with room to spare.
+  const size_t before = map.beats.size();
+  std::erase_if(map.beats, [&](double beat) { return !starts_clearly(audio, beat, 0.004, 1.5); });
+  map.dropped += before - map.beats.size();
+}
+
 std::string format_beat_file(std::span<const double> beats) {
   std::string text;
   char buffer[32];

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "audio_buffer.hpp"
+
 namespace contentgen::audio {
 
 struct BeatMap {
@@ -21,6 +23,11 @@ struct BeatMap {
 };
 
 BeatMap measure_beats(std::span<const double> intended, std::span<const double> onsets);
+
+// Leaves out (and counts as dropped) the beats where no sound clearly starts
+// (onsets.hpp), such as a kick under a ringing cymbal: a player would not
+// hear them.
+void keep_clear_starts(BeatMap& map, const Audio& audio);
 
 // One beat per line, seconds with a decimal point and three decimals. No
 // newline after the last: a reader that splits on newlines would otherwise

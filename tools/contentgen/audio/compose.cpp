@@ -112,8 +112,9 @@ class Arranger {
     return bar_start_ + (step + style_.genre->swing * swing) * style_.step_seconds();
   }
 
-  void note(Part part, int step, int length, int pitch, float velocity) {
-    double start = time_at(step);
+  // `delay` (seconds) moves the note off the grid, as a strum does.
+  void note(Part part, int step, int length, int pitch, float velocity, double delay = 0.0) {
+    double start = time_at(step) + delay;
     double held = time_at(step + length) - start;
     // The tune is articulated, not slurred: each note stops a breath before
     // the next, so every note is heard to start.
@@ -217,6 +218,10 @@ class Arranger {
 
   std::vector<int> voicing(int root) const {
     std::vector<int> pitches;
+    if (style_.genre->production.power_chords) {
+      const int base = fold_into(scale_.pitch(root), kChordLow);
+      return {base, base + 7, base + 12};
+    }
     std::array<int, 4> degrees = scale_.chord(root);
     size_t count = style_.genre->sevenths ? 4 : 3;
     for (size_t i = 0; i < count; ++i) pitches.push_back(fold_into(scale_.pitch(degrees[i]), kChordLow));
@@ -234,8 +239,12 @@ class Arranger {
       char symbol = pattern[step];
       int length = held_steps(pattern, step);
       if (symbol == 'C') {
-        for (int pitch : chord)
-          note(Part::Keys, static_cast<int>(step), length, pitch, step % 4 == 0 ? 0.9f : 0.75f);
+        // A guitar strums down on the beat and up between, 12 ms a string.
+        const bool strum = style_.genre->production.strum, up = step % 4 != 0;
+        for (size_t i = 0; i < chord.size(); ++i) {
+          const double delay = strum ? 0.012 * static_cast<double>(up ? chord.size() - 1 - i : i) : 0.0;
+          note(Part::Keys, static_cast<int>(step), length, chord[i], step % 4 == 0 ? 0.9f : 0.75f, delay);
+        }
       } else if (symbol == 'a') {
         // Up and down through two octaves of the chord.
         size_t period = 2 * arpeggio.size() - 2;
@@ -255,6 +264,7 @@ class Arranger {
     for (const MelodyNote& m : phrase.notes) {
       if (m.bar != bar) continue;
       note(Part::Lead, m.step, m.length, scale_.pitch(m.degree), m.velocity);
+      note(Part::Voice, m.step, m.length, scale_.pitch(m.degree), m.velocity);
       if (harmony) note(Part::Harmony, m.step, m.length, scale_.pitch(m.degree - 2), m.velocity);
     }
   }

@@ -60,24 +60,29 @@ class Decay {
 float saturate(float x) { return x * (27.0f + x * x) / (27.0f + 9.0f * x * x); }
 
 void kick(const DrumKit& kit, Noise& noise, std::span<float> out) {
+  const bool boom = kit.style == KitStyle::Boom;
   HighPass click_filter(2000.0f);
-  Decay sweep(0.025f), body(kit.kick_decay / 5.0f), click(0.0015f);
+  Decay sweep(boom ? 0.06f : 0.025f), body(kit.kick_decay / (boom ? 3.0f : 5.0f)), click(0.0015f);
+  const float fall = boom ? 1.6f : 3.5f, drive = boom ? 2.4f : 1.6f, snap = boom ? 0.25f : 0.5f;
   double phase = 0.0;
   for (float& s : out) {
-    phase += kit.kick_hz * (1.0f + 3.5f * sweep.next()) / kSr;
-    s = saturate(1.6f * sine_turns(phase)) * body.next() +
-        0.5f * click_filter.process(noise.next()) * click.next();
+    phase += kit.kick_hz * (1.0f + fall * sweep.next()) / kSr;
+    s = saturate(drive * sine_turns(phase)) * body.next() +
+        snap * click_filter.process(noise.next()) * click.next();
   }
 }
 
 void snare(const DrumKit& kit, Noise& noise, std::span<float> out) {
-  HighPass filter(1200.0f);
-  Decay low(0.04f), high(0.03f), rattle(kit.snare_decay / 4.0f);
+  // A cajon's slap is lower and shorter; brushes barely ring the drum.
+  const bool hand = kit.style == KitStyle::Hand, brushes = kit.style == KitStyle::Brushes;
+  HighPass filter(hand ? 700.0f : brushes ? 2500.0f : 1200.0f);
+  Decay low(hand ? 0.025f : 0.04f), high(0.03f), rattle(kit.snare_decay / (hand ? 7.0f : brushes ? 2.5f : 4.0f));
+  const float body = brushes ? 0.15f : 1.0f, hiss = brushes ? 0.6f : 0.75f;
   const double step = kit.snare_hz / kSr;
   for (size_t n = 0; n < out.size(); ++n) {
     double turns = step * static_cast<double>(n);
     float tone = 0.5f * sine_turns(turns) * low.next() + 0.25f * sine_turns(1.6 * turns) * high.next();
-    out[n] = tone + 0.75f * filter.process(noise.next()) * rattle.next();
+    out[n] = body * tone + hiss * filter.process(noise.next()) * rattle.next();
   }
 }
 
@@ -125,7 +130,7 @@ size_t drum_frames(Part part, const DrumKit& kit) {
     case Part::Clap:
       return to_frames(0.25);
     case Part::Hat:
-      return to_frames(kit.hat_decay * 1.4);
+      return to_frames(kit.style == KitStyle::Brushes ? 0.4 : kit.hat_decay * 1.4);
     case Part::OpenHat:
       return to_frames(0.4);
     case Part::Rim:
@@ -140,7 +145,8 @@ size_t drum_frames(Part part, const DrumKit& kit) {
 }
 
 void render_drum(Part part, const DrumKit& kit, float velocity, uint64_t noise_seed, std::span<float> out) {
-  Noise noise(noise_seed, kit.chip);
+  Noise noise(noise_seed, kit.style == KitStyle::Chip);
+  const bool boom = kit.style == KitStyle::Boom, ride = kit.style == KitStyle::Brushes;
   switch (part) {
     case Part::Kick:
       kick(kit, noise, out);
@@ -152,7 +158,10 @@ void render_drum(Part part, const DrumKit& kit, float velocity, uint64_t noise_s
       clap(noise, out);
       break;
     case Part::Hat:
-      metal(noise, 7000.0f, kit.hat_decay / 5.0f, 0.8f, 0.0f, out);
+      if (ride)
+        metal(noise, 4500.0f, 0.07f, 0.4f, 0.0f, out);
+      else
+        metal(noise, boom ? 9000.0f : 7000.0f, kit.hat_decay / (boom ? 7.0f : 5.0f), 0.8f, 0.0f, out);
       break;
     case Part::OpenHat:
       metal(noise, 6000.0f, 0.08f, 0.7f, 0.0f, out);

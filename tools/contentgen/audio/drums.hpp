@@ -4,7 +4,10 @@
 // burst of high noise. Clap: three quick noise bursts and a tail. Hats,
 // shaker and crash: high-passed noise of different lengths. Rim: a short
 // knock. Every hit starts at full level on its first frame, so its onset is
-// sharp enough to tap to. A chip kit uses coarse 8-bit style noise.
+// sharp enough to tap to. The kit's style changes them: a chip kit uses
+// coarse 8-bit style noise; an 808 ("Boom") has a long sub kick that falls
+// slowly in pitch and short crisp hats; brushes swish on the snare and ride
+// a cymbal instead of the hats; a cajon ("Hand") thumps and slaps.
 #pragma once
 
 #include <cstddef>

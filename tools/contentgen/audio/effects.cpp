@@ -73,6 +73,46 @@ void high_pass(std::vector<float>& samples, float hz) {
   }
 }
 
+// One audio-cookbook biquad, run in place.
+class Biquad {
+ public:
+  enum class Shape { LowShelf, Bell, HighShelf, LowPass };
+  // `q` is the low-pass's resonance; the others ignore it.
+  Biquad(Shape shape, double hz, double db, double q = 0.7071) {
+    const double a = std::pow(10.0, db / 40.0), w = 6.283185307179586 * hz / kSampleRate;
+    const double c = std::cos(w), s = std::sin(w);
+    double b0, b1, b2, a0, a1, a2;
+    if (shape == Shape::LowPass) {
+      const double alpha = s / (2.0 * q);
+      b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
+    } else if (shape == Shape::Bell) {
+      const double alpha = s / (2.0 * 0.8);
+      b0 = 1 + alpha * a, b1 = -2 * c, b2 = 1 - alpha * a, a0 = 1 + alpha / a, a1 = -2 * c, a2 = 1 - alpha / a;
+    } else {
+      const double alpha = s / 2.0 * std::sqrt(2.0), root = 2.0 * std::sqrt(a) * alpha;
+      const double sign = shape == Shape::LowShelf ? 1.0 : -1.0;
+      b0 = a * ((a + 1) - sign * (a - 1) * c + root);
+      b1 = sign * 2 * a * ((a - 1) - sign * (a + 1) * c);
+      b2 = a * ((a + 1) - sign * (a - 1) * c - root);
+      a0 = (a + 1) + sign * (a - 1) * c + root;
+      a1 = -sign * 2 * ((a - 1) + sign * (a + 1) * c);
+      a2 = (a + 1) + sign * (a - 1) * c - root;
+    }
+    b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
+  }
+  void run(std::vector<float>& samples) const {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& sample : samples) {
+      const double x = sample, y = b0_ * x + b1_ * x1 + b2_ * x2 - a1_ * y1 - a2_ * y2;
+      x2 = x1, x1 = x, y2 = y1, y1 = y;
+      sample = static_cast<float>(y);
+    }
+  }
+
+ private:
+  double b0_, b1_, b2_, a1_, a2_;
+};
+
 float fade_curve(double x) {
   return static_cast<float>(0.5 - 0.5 * std::cos(3.14159265358979 * std::clamp(x, 0.0, 1.0)));
 }
@@ -109,9 +149,21 @@ void add_echo(std::span<const float> send, size_t delay_frames, float feedback, 
   }
 }
 
+void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid_hz, float high_db) {
+  if (low_db != 0.0f) Biquad(Biquad::Shape::LowShelf, 150.0, low_db).run(samples);
+  if (mid_db != 0.0f) Biquad(Biquad::Shape::Bell, mid_hz, mid_db).run(samples);
+  if (high_db != 0.0f) Biquad(Biquad::Shape::HighShelf, 5000.0, high_db).run(samples);
+}
+
 Audio master(std::vector<float> left, std::vector<float> right, const Mastering& settings) {
-  high_pass(left, 30.0f);
-  high_pass(right, 30.0f);
+  // Rumble out below 30 Hz, and above 15 kHz what the encoders would drop
+  // anyway (a fourth-order Butterworth): what is measured here is then what
+  // the decoded file holds, in loudness and in peaks.
+  for (std::vector<float>* side : {&left, &right}) {
+    high_pass(*side, 30.0f);
+    Biquad(Biquad::Shape::LowPass, 15000.0, 0.0, 0.5412).run(*side);
+    Biquad(Biquad::Shape::LowPass, 15000.0, 0.0, 1.3066).run(*side);
+  }
   const size_t frames = left.size();
   const size_t fade_in = to_frames(settings.fade_in), fade_out = to_frames(settings.fade_out);
   Audio out;
@@ -125,13 +177,17 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
     out.samples[2 * n] = left[n] * g;
     out.samples[2 * n + 1] = right[n] * g;
   }
-  // Limiting takes a little loudness away, so the gain is set again after
-  // it; what is left to correct after the second pass is the encoder's.
-  for (int pass = 0; pass < 2; ++pass) {
-    const double missing = kTargetLufs - measure_loudness(out, false).integrated_lufs;
-    if (pass > 0 && std::abs(missing) < 0.1) break;
-    apply_gain_db(out, missing);
+  // Limiting takes a little loudness away, so the gain is set again after it.
+  // The limiter takes its share of that gain too, so each later step divides
+  // the shortfall by how much of the step before came through.
+  double loudness = integrated_loudness(out), came_through = 1.0;
+  for (int step = 0; step < 4 && (step == 0 || std::abs(kTargetLufs - loudness) >= 0.05); ++step) {
+    const double gain = (kTargetLufs - loudness) / came_through;
+    apply_gain_db(out, gain);
     limit_true_peaks(out, settings.ceiling_dbtp);
+    const double before = loudness;
+    loudness = integrated_loudness(out);
+    if (step > 0 || std::abs(gain) < 3.0) came_through = std::clamp((loudness - before) / gain, 0.2, 1.0);
   }
   return out;
 }

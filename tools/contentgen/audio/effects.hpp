@@ -8,7 +8,7 @@
 
 namespace contentgen::audio {
 
-// A Schroeder-Moorer reverb (eight damped combs and four all-passes per
+// A Freeverb-style reverb (eight damped combs and four all-passes per
 // side, the sides tuned apart for width): mono in, stereo wet out, added.
 void add_reverb(std::span<const float> send, float room, float damping, std::span<float> left,
                 std::span<float> right);
@@ -17,10 +17,14 @@ void add_reverb(std::span<const float> send, float room, float damping, std::spa
 void add_echo(std::span<const float> send, size_t delay_frames, float feedback, std::span<float> left,
               std::span<float> right);
 
+// Shelves and a bell on the whole mix (audio-cookbook biquads): `low_db`
+// below 150 Hz, `mid_db` around `mid_hz`, `high_db` above 5 kHz.
+void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid_hz, float high_db);
+
 struct Mastering {
   // No true peak above this before encoding; the room up to the decoded
   // ceiling (loudness.hpp) is for the codec's overshoot.
-  float ceiling_dbtp = -1.6f;
+  float ceiling_dbtp = -2.4f;
   double fade_in = 0.03;  // seconds
   double fade_out = 1.2;
 };

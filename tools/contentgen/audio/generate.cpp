@@ -33,7 +33,8 @@ std::string count(size_t n) { return decimal(static_cast<long long>(n)); }
 
 std::string levels(const WrittenSong& song) {
   return fixed(song.decoded.seconds(), 1) + " s, " + fixed(song.loudness.integrated_lufs, 1) + " LUFS, true peak " +
-         fixed(song.loudness.true_peak_dbtp, 1) + " dBTP";
+         fixed(song.loudness.true_peak_dbtp, 1) + " dBTP" +
+         (song.encodings > 1 ? ", encoded " + count(static_cast<size_t>(song.encodings)) + " times" : "");
 }
 
 std::string beat_summary(const BeatMap& map) {
@@ -67,7 +68,8 @@ void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Fa
     failures.record(
         Error{song_path.string() + ": song lasts " + fixed(decoded.seconds(), 1) + " s, not 60-120"});
 
-  const BeatMap beats = measure_beats(song.taps, detect_onsets(decoded));
+  BeatMap beats = measure_beats(song.taps, detect_onsets(decoded));
+  keep_clear_starts(beats, decoded);
   auto beat_path = out.packaged / "Beats" / numbered("nb", number, "time.txt");
   // The game's orb pool lays out the first 30 beats at once.
   if (beats.beats.size() < 30)

@@ -1,5 +1,8 @@
-// The genre table: tempo ranges, grooves and instruments that sound like
-// bright pop of one kind or another. Instruments are starting points; each
+// The genre table: tempo ranges, grooves, instruments and a mix for each of
+// twelve kinds of pop, each with a sound of its own: a driven guitar for
+// pop-rock, a strummed steel-string and a cajon for acoustic, a piano and
+// strings for ballads, an 808 for hip-hop-pop, supersaws pumping against the
+// kick for dance, an electric piano and brushes for swing. Instruments are starting points; each
 // song varies them a little (style.cpp).
 #include <array>
 
@@ -105,6 +108,33 @@ const Timbre kSynthBass = [] {
 const Timbre kFmBass = fm(1.0f, 2.0f, 0.08f, 0.5f, 0.55f, 0.08f, 0.75f);
 const Timbre kPluckBass = pluck(0.3f, 0.9f, 0.9f);
 const Timbre kChipSquareBass = analog(0.5f, 1, 0, 3000, 0.0f, 0.002f, 0.1f, 0.85f, 0.03f, 0.4f);
+// A sub that rings like an 808's, a little driven so small speakers hear it.
+const Timbre kBoomBass = [] {
+  Timbre t = soft(0.003f, 1.2f, 0.5f, 0.12f, 0.05f, 0, 1.0f);
+  t.drive = 0.25f;
+  return t;
+}();
+
+// Instruments of particular genres.
+Timbre piano(float hardness, float ring, float gain) {
+  Timbre t;
+  t.engine = Engine::Piano;
+  t.attack = 0.001f, t.decay = ring, t.sustain = 1.0f, t.release = 0.3f, t.colour = hardness, t.gain = gain;
+  return t;
+}
+Timbre driven(Timbre t, float drive) {
+  t.drive = drive;
+  return t;
+}
+const Timbre kDrivenBass = driven(pluck(0.45f, 1.0f, 0.9f), 0.3f);
+const Timbre kGrandPiano = piano(0.45f, 3.2f, 0.75f);
+const Timbre kPopPiano = piano(0.8f, 2.2f, 0.65f);
+const Timbre kSupersaw = analog(0.0f, 7, 30, 5200, 1.0f, 0.004f, 0.3f, 0.8f, 0.07f, 0.45f);
+const Timbre kSupersawPad = analog(0.0f, 5, 24, 3200, 0.0f, 0.01f, 0.5f, 0.9f, 0.25f, 0.16f);
+const Timbre kSteelGuitar = pluck(0.8f, 2.2f, 0.55f);
+const Timbre kCrunchGuitar = driven(pluck(0.75f, 1.8f, 0.5f), 0.75f);
+const Timbre kLeadGuitar = with_vibrato(driven(pluck(0.85f, 1.4f, 0.6f), 0.9f), 18);
+const Timbre kSteelPan = fm(2.0f, 1.6f, 0.3f, 0.8f, 0.0f, 0.35f, 0.75f);
 
 // ---- Genres ----------------------------------------------------------------
 
@@ -118,9 +148,9 @@ const std::array<DrumPattern, 2> kSynthPopDrums = {{
     {"X...x...X...x...", "", "....X.......X...", "..x...x...x...x.", "", "", ""},
     {"X.....x.X.......", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
 }};
-const std::array<DrumPattern, 2> kDiscoDrums = {{
-    {"X...X...X...X...", "", "....X.......X...", "x...x...x...x...", "..x...x...x...x.", "", ""},
-    {"X...X...X...X...", "....X.......X...", "", "xxxxxxxxxxxxxxxx", "", "", ""},
+const std::array<DrumPattern, 2> kDanceDrums = {{
+    {"X...X...X...X...", "", "....X.......X...", "x.xxx.xxx.xxx.xx", "..x...x...x...x.", "", ""},
+    {"X...X...X...X...", "....X.......X...", "....X.......X...", "xxxxxxxxxxxxxxxx", "..x...x...x...x.", "", ""},
 }};
 const std::array<DrumPattern, 2> kBalladDrums = {{
     {"X.......x.x.....", "........X.......", "", "x...x...x...x...", "", "", ""},
@@ -138,9 +168,9 @@ const std::array<DrumPattern, 2> kChipDrums = {{
     {"X...X...X..xX...", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
     {"X.X...X.X.X...X.", "....X.......X..x", "", "xxxxxxxxxxxxxxxx", "", "", ""},
 }};
-const std::array<DrumPattern, 2> kLoFiDrums = {{
-    {"X......xX.x.....", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
-    {"X.....x...X.....", "....X.......X...", "", "x.xxx.xxx.xxx.xx", "", "", ""},
+const std::array<DrumPattern, 2> kHipHopDrums = {{
+    {"X......xX.x.....", "", "....X.......X...", "x.x.xxx.x.x.xxxx", "", "", ""},
+    {"X.....X...X.....", "", "....X.......X...", "xxx.x.x.xxx.x.xx", "", "", ""},
 }};
 const std::array<DrumPattern, 2> kWaltzDrums = {{
     {"X...........", "....x...x...", "", "x.x.x.x.x.x.", "", "", ""},
@@ -154,9 +184,9 @@ const std::array<DrumPattern, 2> kRockDrums = {{
     {"X.....x.X.x.....", "....X.......X...", "", "x.x.x.x.x.x.x.x.", "", "", ""},
     {"X.X.....X.X.....", "....X.......X...", "", "xxxxxxxxxxxxxxxx", "", "", ""},
 }};
-const std::array<DrumPattern, 2> kDreamDrums = {{
-    {"X.........X.....", "........X.......", "", "x.x.x.x.x.x.x.x.", "", "", ""},
-    {"X.......X.......", "", "....X.......X...", "", "", "", "xoxoxoxoxoxoxoxo"},
+const std::array<DrumPattern, 2> kAcousticDrums = {{
+    {"X.....x...x.....", "....X.......X...", "", "", "", "", "x.xxx.xxx.xxx.xx"},
+    {"X.......X..x....", "....X.......X..o", "", "", "", "", "xoxoxoxoxoxoxoxo"},
 }};
 const std::array<DrumPattern, 2> kSwingDrums = {{
     {"X.......X.......", "....x.......x...", "", "x...x.x.x...x.x.", "", "", ""},
@@ -164,96 +194,126 @@ const std::array<DrumPattern, 2> kSwingDrums = {{
 }};
 
 constexpr std::array<std::string_view, 2> kSynthPopBass = {"R.R.R.R.R.R.R.R.", "R..R..R.R..R..R."};
-constexpr std::array<std::string_view, 2> kDiscoBass = {"R.O.R.O.R.O.R.O.", "R.OR.OR.R.OR.O.F"};
+constexpr std::array<std::string_view, 2> kDanceBass = {"..O...O...O...O.", "R.O.R.O.R.O.R.O."};
 constexpr std::array<std::string_view, 2> kBalladBass = {"R-------F-------", "R-----------R---"};
 constexpr std::array<std::string_view, 2> kFunkBass = {"R..O..R.R.F..O.R", "R-.R..O.R..R.F.O"};
 constexpr std::array<std::string_view, 2> kIslandBass = {"R--.F...R--.O...", "R-..R-..F-..R-.."};
 constexpr std::array<std::string_view, 2> kChipBass = {"RORORORORORORORO", "R.R.O.R.R.R.F.O."};
-constexpr std::array<std::string_view, 2> kLoFiBass = {"R-----.R..F-----", "R---..R-....F---"};
+constexpr std::array<std::string_view, 2> kHipHopBass = {"R------.R-R-----", "R-----R---R-----"};
 constexpr std::array<std::string_view, 2> kWaltzBass = {"R---....F---", "R---........"};
 constexpr std::array<std::string_view, 2> kBossaBass = {"R--.F-..R--.F-..", "R--.F-.RR--.F-.W"};
 constexpr std::array<std::string_view, 2> kRockBass = {"R.R.R.R.R.R.RR.R", "R.R.R.R.F.F.O.O."};
-constexpr std::array<std::string_view, 2> kDreamBass = {"R-------R-------", "R-----------F---"};
+constexpr std::array<std::string_view, 2> kAcousticBass = {"R---F---R---F---", "R-----.RF---R---"};
 constexpr std::array<std::string_view, 2> kSwingBass = {"R---T---F---W---", "R---O---F---W---"};
 
 constexpr std::array<std::string_view, 2> kSynthPopComp = {"a.a.a.a.a.a.a.a.", "C-..C-..C-..C-.."};
-constexpr std::array<std::string_view, 2> kDiscoComp = {"..C-..C-..C-..C-", ".C..C..C.C..C..C"};
-constexpr std::array<std::string_view, 2> kBalladComp = {"a.a.a.a.a.a.a.a.", "C-------C-------"};
+constexpr std::array<std::string_view, 2> kDanceComp = {"..C-..C-..C-..C-", ".C..C..C.C..C..C"};
+constexpr std::array<std::string_view, 2> kBalladComp = {"a.a.a.a.a.a.a.a.", "C-------a.a.a.a."};
 constexpr std::array<std::string_view, 2> kFunkComp = {".C..C.-C..C..C.C", "..C.C..C..C.C..C"};
 constexpr std::array<std::string_view, 2> kIslandComp = {"..C...C...C...C.", "..C-..C-..C-..C-"};
 constexpr std::array<std::string_view, 2> kChipComp = {"aaaaaaaaaaaaaaaa", "a.aaa.aaa.aaa.aa"};
-constexpr std::array<std::string_view, 2> kLoFiComp = {"C-------..C-----", "C-----..C-------"};
+constexpr std::array<std::string_view, 2> kHipHopComp = {"C-------..C-----", "C-----..C-------"};
 constexpr std::array<std::string_view, 2> kWaltzComp = {"....C...C...", "....C-..C-.."};
-constexpr std::array<std::string_view, 2> kBossaComp = {"C..C..C...C..C..", "a.a.a.a.a.a.a.a."};
+constexpr std::array<std::string_view, 2> kBossaComp = {"C..C..C...C..C..", "C.C..C.C..C..C.."};
 constexpr std::array<std::string_view, 2> kRockComp = {"C.C.C.C.C.C.C.C.", "C---C---C-.CC---"};
-constexpr std::array<std::string_view, 2> kDreamComp = {"a...a...a...a...", "a.a.a.a.a.a.a.a."};
+constexpr std::array<std::string_view, 2> kAcousticComp = {"C-C-C.C-C-C.C.C.", "C---C.C-C-C.C---"};
 constexpr std::array<std::string_view, 2> kSwingComp = {"C-....C.........", "....C-......C-.."};
 
-const std::array<Timbre, 3> kSynthPopLeads = {kSawLead, kSquareLead, kPluckLead};
-const std::array<Timbre, 3> kDiscoLeads = {kBrass, kSquareLead, kOrganLead};
+const std::array<Timbre, 2> kSynthPopLeads = {kSawLead, kSquareLead};
+const std::array<Timbre, 2> kDanceLeads = {kSupersaw, kBrass};
 const std::array<Timbre, 3> kBalladLeads = {kFlute, kWhistle, kBell};
 const std::array<Timbre, 3> kFunkLeads = {kOrganLead, kBrass, kSawLead};
-const std::array<Timbre, 3> kIslandLeads = {kMarimba, kBell, kWhistle};
+const std::array<Timbre, 3> kIslandLeads = {kMarimba, kSteelPan, kWhistle};
 const std::array<Timbre, 2> kChipLeads = {kChipLead, kSquareLead};
-const std::array<Timbre, 3> kLoFiLeads = {kVibes, kFlute, kPluckLead};
+const std::array<Timbre, 2> kHipHopLeads = {kBell, kMusicBox};
 const std::array<Timbre, 3> kWaltzLeads = {kMusicBox, kOrganLead, kFlute};
 const std::array<Timbre, 3> kBossaLeads = {kFlute, kVibes, kWhistle};
-const std::array<Timbre, 2> kRockLeads = {kSawLead, kSquareLead};
-const std::array<Timbre, 3> kDreamLeads = {kBell, kSawLead, kWhistle};
+const std::array<Timbre, 1> kRockLeads = {kLeadGuitar};
+const std::array<Timbre, 2> kAcousticLeads = {kWhistle, kPluckLead};
 const std::array<Timbre, 3> kSwingLeads = {kVibes, kOrganLead, kBrass};
 
-const std::array<Timbre, 2> kSynthPopKeys = {kStab, kHarp};
-const std::array<Timbre, 2> kDiscoKeys = {kStab, kEPiano};
-const std::array<Timbre, 2> kBalladKeys = {kKeysPiano, kHarp};
+const std::array<Timbre, 1> kSynthPopKeys = {kStab};
+const std::array<Timbre, 1> kDanceKeys = {kStab};
+const std::array<Timbre, 1> kBalladKeys = {kGrandPiano};
 const std::array<Timbre, 2> kFunkKeys = {kClav, kEPiano};
 const std::array<Timbre, 2> kIslandKeys = {kOrganKeys, kClav};
 const std::array<Timbre, 1> kChipKeys = {kChipArp};
-const std::array<Timbre, 2> kLoFiKeys = {kEPiano, kKeysPiano};
-const std::array<Timbre, 2> kWaltzKeys = {kAccordion, kKeysPiano};
-const std::array<Timbre, 2> kBossaKeys = {kNylon, kEPiano};
-const std::array<Timbre, 2> kRockKeys = {kStab, kOrganKeys};
-const std::array<Timbre, 2> kDreamKeys = {kHarp, kEPiano};
-const std::array<Timbre, 2> kSwingKeys = {kKeysPiano, kEPiano};
+const std::array<Timbre, 2> kHipHopKeys = {kEPiano, kPopPiano};
+const std::array<Timbre, 1> kWaltzKeys = {kAccordion};
+const std::array<Timbre, 1> kBossaKeys = {kNylon};
+const std::array<Timbre, 1> kRockKeys = {kCrunchGuitar};
+const std::array<Timbre, 1> kAcousticKeys = {kSteelGuitar};
+const std::array<Timbre, 2> kSwingKeys = {kEPiano, kPopPiano};
 
 const std::array<Timbre, 2> kSynthPopBasses = {kSynthBass, kFmBass};
-const std::array<Timbre, 2> kDiscoBasses = {kFmBass, kSynthBass};
+const std::array<Timbre, 2> kDanceBasses = {kSynthBass, kFmBass};
 const std::array<Timbre, 2> kBalladBasses = {kSubBass, kRoundBass};
 const std::array<Timbre, 2> kFunkBasses = {kFmBass, kSynthBass};
 const std::array<Timbre, 2> kIslandBasses = {kRoundBass, kSubBass};
 const std::array<Timbre, 1> kChipBasses = {kChipSquareBass};
-const std::array<Timbre, 2> kLoFiBasses = {kSubBass, kPluckBass};
+const std::array<Timbre, 1> kHipHopBasses = {kBoomBass};
 const std::array<Timbre, 2> kWaltzBasses = {kRoundBass, kPluckBass};
 const std::array<Timbre, 2> kBossaBasses = {kPluckBass, kRoundBass};
-const std::array<Timbre, 2> kRockBasses = {kSynthBass, kPluckBass};
-const std::array<Timbre, 2> kDreamBasses = {kSubBass, kSynthBass};
+const std::array<Timbre, 1> kRockBasses = {kDrivenBass};
+const std::array<Timbre, 2> kAcousticBasses = {kPluckBass, kRoundBass};
 const std::array<Timbre, 2> kSwingBasses = {kPluckBass, kRoundBass};
 
+const std::array<Timbre, 1> kDancePads = {kSupersawPad};
+const std::array<Timbre, 1> kBalladPads = {kStringPad};
+const std::array<Timbre, 1> kHipHopPads = {kWarmPad};
+
+Production production(KitStyle kit, std::array<float, 7> levels, float room, float damping, std::array<float, 4> tone,
+                      float sidechain = 0.0f, bool strum = false, bool power_chords = false) {
+  Production p;
+  p.low_db = tone[0], p.mid_db = tone[1], p.mid_hz = tone[2], p.high_db = tone[3];
+  p.kit = kit;
+  p.voice = levels[0], p.lead = levels[1], p.keys = levels[2], p.pad = levels[3];
+  p.bass = levels[4], p.drums = levels[5], p.hats = levels[6];
+  p.room = room, p.damping = damping, p.sidechain = sidechain;
+  p.strum = strum, p.power_chords = power_chords;
+  return p;
+}
+
+using K = KitStyle;
 //  name         bpm       meter swing 7ths  reverb echo
 const std::array<Genre, 12> kGenres = {{
     {"synth-pop", 110, 126, 4, 0.0, false, 0.22f, 0.18f, kMixedModes, kSynthPopDrums, kSynthPopBass,
-     kSynthPopComp, kSynthPopLeads, kSynthPopKeys, kSynthPopBasses, kPads},
-    {"disco", 114, 128, 4, 0.0, true, 0.18f, 0.08f, kMixedModes, kDiscoDrums, kDiscoBass, kDiscoComp,
-     kDiscoLeads, kDiscoKeys, kDiscoBasses, kPads},
+     kSynthPopComp, kSynthPopLeads, kSynthPopKeys, kSynthPopBasses, kPads,
+     //                   voice lead keys pad  bass drums hats     room damp  tone: low, mid dB and Hz, high
+     production(K::Studio, {1.0f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, 0.5f, 0.4f, {-3, 3, 2500, 3}, 0.3f)},
+    {"dance", 120, 128, 4, 0.0, true, 0.18f, 0.08f, kMixedModes, kDanceDrums, kDanceBass, kDanceComp,
+     kDanceLeads, kDanceKeys, kDanceBasses, kDancePads,
+     production(K::Studio, {0.85f, 0.9f, 0.8f, 1.8f, 1.1f, 1.25f, 1.5f}, 0.55f, 0.3f, {2, -3, 800, 3}, 0.85f)},
     {"ballad", 68, 84, 4, 0.0, false, 0.35f, 0.15f, kBrightModes, kBalladDrums, kBalladBass,
-     kBalladComp, kBalladLeads, kBalladKeys, kBalladBasses, kPads},
+     kBalladComp, kBalladLeads, kBalladKeys, kBalladBasses, kBalladPads,
+     production(K::Studio, {1.15f, 0.45f, 1.6f, 0.8f, 0.7f, 0.4f, 0.4f}, 0.85f, 0.55f, {1, -1, 1200, -2})},
     {"funk-pop", 96, 110, 4, 0.15, true, 0.12f, 0.05f, kBluesyModes, kFunkDrums, kFunkBass, kFunkComp,
-     kFunkLeads, kFunkKeys, kFunkBasses, kNoPad},
+     kFunkLeads, kFunkKeys, kFunkBasses, kNoPad,
+     production(K::Studio, {1.0f, 0.8f, 1.4f, 0.0f, 1.35f, 1.1f, 1.3f}, 0.3f, 0.6f, {1, 3, 600, 0})},
     {"island", 84, 98, 4, 0.1, false, 0.2f, 0.2f, kBrightModes, kIslandDrums, kIslandBass,
-     kIslandComp, kIslandLeads, kIslandKeys, kIslandBasses, kNoPad},
+     kIslandComp, kIslandLeads, kIslandKeys, kIslandBasses, kNoPad,
+     production(K::Hand, {1.0f, 1.1f, 1.1f, 0.0f, 1.2f, 0.9f, 1.0f}, 0.45f, 0.5f, {0, 3, 3000, 0})},
     {"chiptune", 132, 158, 4, 0.0, false, 0.08f, 0.12f, kFolkModes, kChipDrums, kChipBass, kChipComp,
-     kChipLeads, kChipKeys, kChipBasses, kNoPad},
-    {"lo-fi", 72, 90, 4, 0.55, true, 0.25f, 0.1f, kDarkModes, kLoFiDrums, kLoFiBass, kLoFiComp,
-     kLoFiLeads, kLoFiKeys, kLoFiBasses, kNoPad},
+     kChipLeads, kChipKeys, kChipBasses, kNoPad,
+     production(K::Chip, {0.75f, 1.2f, 1.1f, 0.0f, 1.0f, 1.0f, 1.1f}, 0.15f, 0.2f, {-3, 2, 1800, 2})},
+    {"hip-hop-pop", 80, 96, 4, 0.3, true, 0.25f, 0.1f, kDarkModes, kHipHopDrums, kHipHopBass, kHipHopComp,
+     kHipHopLeads, kHipHopKeys, kHipHopBasses, kHipHopPads,
+     production(K::Boom, {1.1f, 0.6f, 0.7f, 0.7f, 1.6f, 1.3f, 1.6f}, 0.4f, 0.5f, {3, -3, 1200, 2}, 0.25f)},
     {"waltz", 132, 168, 3, 0.0, false, 0.28f, 0.1f, kFolkModes, kWaltzDrums, kWaltzBass, kWaltzComp,
-     kWaltzLeads, kWaltzKeys, kWaltzBasses, kNoPad},
+     kWaltzLeads, kWaltzKeys, kWaltzBasses, kNoPad,
+     production(K::Studio, {1.0f, 1.0f, 1.3f, 0.0f, 0.9f, 0.55f, 0.6f}, 0.65f, 0.6f, {-2, 4, 900, 1})},
     {"bossa", 100, 124, 4, 0.0, true, 0.2f, 0.08f, kMixedModes, kBossaDrums, kBossaBass, kBossaComp,
-     kBossaLeads, kBossaKeys, kBossaBasses, kNoPad},
+     kBossaLeads, kBossaKeys, kBossaBasses, kNoPad,
+     production(K::Brushes, {1.0f, 0.7f, 1.4f, 0.0f, 0.9f, 0.7f, 0.8f}, 0.45f, 0.7f, {-2, 4, 400, -3}, 0.0f, true)},
     {"pop-rock", 126, 148, 4, 0.0, false, 0.15f, 0.08f, kDarkModes, kRockDrums, kRockBass, kRockComp,
-     kRockLeads, kRockKeys, kRockBasses, kNoPad},
-    {"dream-pop", 88, 104, 4, 0.0, true, 0.45f, 0.3f, kBrightModes, kDreamDrums, kDreamBass,
-     kDreamComp, kDreamLeads, kDreamKeys, kDreamBasses, kPads},
+     kRockLeads, kRockKeys, kRockBasses, kNoPad,
+     production(K::Studio, {0.95f, 0.6f, 1.5f, 0.0f, 1.1f, 1.2f, 1.0f}, 0.35f, 0.4f, {1, 4, 1200, -1}, 0.0f, true, true)},
+    {"acoustic", 88, 112, 4, 0.0, false, 0.25f, 0.1f, kBrightModes, kAcousticDrums, kAcousticBass,
+     kAcousticComp, kAcousticLeads, kAcousticKeys, kAcousticBasses, kNoPad,
+     production(K::Hand, {1.05f, 0.6f, 1.5f, 0.0f, 0.9f, 0.8f, 1.0f}, 0.45f, 0.55f, {-3, -3, 300, 4}, 0.0f, true)},
     {"swing", 104, 124, 4, 0.6, true, 0.22f, 0.05f, kBluesyModes, kSwingDrums, kSwingBass,
-     kSwingComp, kSwingLeads, kSwingKeys, kSwingBasses, kNoPad},
+     kSwingComp, kSwingLeads, kSwingKeys, kSwingBasses, kNoPad,
+     production(K::Brushes, {1.0f, 0.8f, 1.2f, 0.0f, 1.0f, 0.8f, 1.0f}, 0.5f, 0.6f, {1, -3, 500, 1})},
 }};
 
 }  // namespace

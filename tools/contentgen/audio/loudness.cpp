@@ -20,8 +20,9 @@ struct CloseState {
 double to_db(double linear) { return 20.0 * std::log10(std::max(linear, 1e-9)); }
 
 // Windowed-sinc taps that interpolate a quarter, a half and three quarters of
-// the way from sample n to n + 1, from the samples n − 3 … n + 4.
-constexpr size_t kTaps = 8;
+// the way from sample n to n + 1, from the samples n − 7 … n + 8.
+constexpr size_t kTaps = 16;
+constexpr double kCentre = 7.0;
 using Phase = std::array<float, kTaps>;
 std::array<Phase, 3> interpolation_phases() {
   std::array<Phase, 3> phases{};
@@ -29,9 +30,9 @@ std::array<Phase, 3> interpolation_phases() {
     const double frac = static_cast<double>(p + 1) / 4.0;
     double sum = 0.0;
     for (size_t t = 0; t < kTaps; ++t) {
-      const double x = static_cast<double>(t) - 3.0 - frac;
+      const double x = static_cast<double>(t) - kCentre - frac;
       const double sinc = std::sin(std::numbers::pi * x) / (std::numbers::pi * x);
-      const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / 4.5);
+      const double window = 0.5 + 0.5 * std::cos(std::numbers::pi * x / (kCentre + 1.5));
       phases[p][t] = static_cast<float>(sinc * window);
       sum += phases[p][t];
     }
@@ -49,12 +50,12 @@ std::vector<float> true_levels(const Audio& audio, float floor) {
   const size_t frames = audio.frames(), channels = static_cast<size_t>(audio.channels);
   std::vector<float> level(frames, 0.0f), padded(frames + kTaps, 0.0f);
   for (size_t c = 0; c < channels; ++c) {
-    // padded[n + 3] is frame n, so the taps of frame n start at padded[n].
-    for (size_t n = 0; n < frames; ++n) padded[n + 3] = audio.samples[n * channels + c];
+    // padded[n + 7] is frame n, so the taps of frame n start at padded[n].
+    for (size_t n = 0; n < frames; ++n) padded[n + 7] = audio.samples[n * channels + c];
     for (size_t n = 0; n < frames; ++n) {
       const float* taps = padded.data() + n;
-      float peak = std::abs(taps[3]);
-      if (std::max(peak, std::abs(taps[4])) >= floor)
+      float peak = std::abs(taps[7]);
+      if (std::max(peak, std::abs(taps[8])) >= floor)
         for (const Phase& phase : kPhases) {
           float sum = 0.0f;
           for (size_t t = 0; t < kTaps; ++t) sum += phase[t] * taps[t];
@@ -68,25 +69,21 @@ std::vector<float> true_levels(const Audio& audio, float floor) {
 
 }  // namespace
 
-Loudness measure_loudness(const Audio& audio, bool true_peak) {
-  Loudness out;
-  const int mode = EBUR128_MODE_I | (true_peak ? EBUR128_MODE_TRUE_PEAK : 0);
+double integrated_loudness(const Audio& audio) {
   std::unique_ptr<ebur128_state, CloseState> state(
-      ebur128_init(static_cast<unsigned>(audio.channels), static_cast<unsigned long>(audio.rate), mode));
-  if (!state) return out;
+      ebur128_init(static_cast<unsigned>(audio.channels), static_cast<unsigned long>(audio.rate), EBUR128_MODE_I));
+  if (!state) return -70.0;
   ebur128_add_frames_float(state.get(), audio.samples.data(), audio.frames());
   double lufs = -HUGE_VAL;
-  if (ebur128_loudness_global(state.get(), &lufs) == EBUR128_SUCCESS && std::isfinite(lufs))
-    out.integrated_lufs = lufs;
-  if (true_peak) {
-    double peak = 0.0;
-    for (unsigned c = 0; c < static_cast<unsigned>(audio.channels); ++c) {
-      double channel = 0.0;
-      if (ebur128_true_peak(state.get(), c, &channel) == EBUR128_SUCCESS) peak = std::max(peak, channel);
-    }
-    out.true_peak_dbtp = to_db(peak);
-  }
-  return out;
+  if (ebur128_loudness_global(state.get(), &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs)) return -70.0;
+  return lufs;
+}
+
+Loudness measure_loudness(const Audio& audio) {
+  float sample_peak = 0.0f;
+  for (float s : audio.samples) sample_peak = std::max(sample_peak, std::abs(s));
+  const std::vector<float> level = true_levels(audio, 0.5f * sample_peak);
+  return {integrated_loudness(audio), to_db(*std::max_element(level.begin(), level.end()))};
 }
 
 void apply_gain_db(Audio& audio, double db) {

@@ -19,12 +19,17 @@ inline constexpr double kLoudnessTolerance = 0.3;
 
 struct Loudness {
   double integrated_lufs = -70.0;
-  double true_peak_dbtp = -70.0;  // −70 when not measured
+  double true_peak_dbtp = -70.0;
 };
 
-// Integrated loudness, and the true peak when `true_peak` is set (it costs
-// an oversampling pass).
-Loudness measure_loudness(const Audio& audio, bool true_peak);
+// Integrated loudness (libebur128) and true peak. libebur128's own true-peak
+// meter costs three times its loudness meter, so the peak is estimated here
+// with the same 4× oversampling but only around the loudest samples; the
+// content tests check the files with libebur128's meter itself, and the
+// generator keeps a margin of 0.15 dB below the ceiling for the difference.
+Loudness measure_loudness(const Audio& audio);
+double integrated_loudness(const Audio& audio);
+inline constexpr double kTruePeakMargin = 0.15;
 
 // Multiplies every sample by the gain of `db` decibels.
 void apply_gain_db(Audio& audio, double db);

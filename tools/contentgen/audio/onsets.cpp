@@ -116,4 +116,33 @@ double nearest_onset(std::span<const double> onsets, double time, double toleran
   return best;
 }
 
+namespace {
+
+// Mean square of the mono signal's sample-to-sample change over [from, from + length) seconds.
+double high_energy(const Audio& audio, double from, double length) {
+  const size_t channels = static_cast<size_t>(audio.channels);
+  const size_t first = static_cast<size_t>(std::max(0.0, from) * audio.rate) + 1;
+  const size_t count = static_cast<size_t>(length * audio.rate);
+  auto mono = [&](size_t n) {
+    double sum = 0.0;
+    for (size_t c = 0; c < channels; ++c) sum += audio.samples[n * channels + c];
+    return sum;
+  };
+  double sum = 0.0;
+  for (size_t n = first; n < first + count && n < audio.frames(); ++n) {
+    const double change = mono(n) - mono(n - 1);
+    sum += change * change;
+  }
+  return sum / static_cast<double>(std::max<size_t>(1, count));
+}
+
+}  // namespace
+
+bool starts_clearly(const Audio& audio, double time, double tolerance, double rise) {
+  constexpr double kSpan = 0.010, kStep = 0.0005;
+  for (double at = time - tolerance; at <= time + tolerance + 1e-9; at += kStep)
+    if (high_energy(audio, at, kSpan) > rise * high_energy(audio, at - kSpan, kSpan)) return true;
+  return false;
+}
+
 }  // namespace contentgen::audio

@@ -22,6 +22,12 @@ namespace contentgen::audio {
 // Onset times in seconds, ascending, at least 30 ms apart.
 std::vector<double> detect_onsets(const Audio& audio);
 
+// Whether a sound clearly starts within `tolerance` seconds of `time`, seen
+// in the highs (the sample-to-sample change of the mono signal), where a
+// start shows even over a loud bass: the 10 ms after some point are `rise`
+// times as loud as the 10 ms before it.
+bool starts_clearly(const Audio& audio, double time, double tolerance, double rise);
+
 // The onset in `onsets` (ascending) nearest to `time`, or a negative value
 // when there is none within `tolerance` seconds.
 double nearest_onset(std::span<const double> onsets, double time, double tolerance);

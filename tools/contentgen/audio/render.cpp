@@ -8,6 +8,7 @@
 #include "rng.hpp"
 #include "synth.hpp"
 #include "theory.hpp"
+#include "voice.hpp"
 
 namespace contentgen::audio {
 namespace {
@@ -19,10 +20,12 @@ struct Channel {
   float reverb, echo;
 };
 
-Channel channel_for(Part part, const SongStyle& style) {
+Channel base_channel(Part part, const SongStyle& style) {
   switch (part) {
     case Part::Lead:
-      return {0.55f, 0.0f, style.reverb, style.echo};
+      return {0.4f, 0.2f, style.reverb, style.echo};
+    case Part::Voice:
+      return {0.5f, 0.0f, style.reverb + 0.08f, style.echo};
     case Part::Harmony:
       return {0.25f, 0.3f, style.reverb, style.echo};
     case Part::Keys:
@@ -51,6 +54,59 @@ Channel channel_for(Part part, const SongStyle& style) {
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
+// The default mix, with the genre's own levels.
+Channel channel_for(Part part, const SongStyle& style) {
+  Channel channel = base_channel(part, style);
+  const Production& p = style.genre->production;
+  switch (part) {
+    case Part::Voice:
+      channel.gain *= p.voice;
+      break;
+    case Part::Lead:
+    case Part::Harmony:
+      channel.gain *= p.lead;
+      break;
+    case Part::Keys:
+      channel.gain *= p.keys;
+      break;
+    case Part::Pad:
+      channel.gain *= p.pad;
+      break;
+    case Part::Bass:
+      channel.gain *= p.bass;
+      break;
+    case Part::Hat:
+    case Part::OpenHat:
+    case Part::Shaker:
+      channel.gain *= p.drums * p.hats;
+      break;
+    default:
+      channel.gain *= p.drums;
+      break;
+  }
+  return channel;
+}
+
+// Pads and chords that duck under each kick and swell back within a beat:
+// the pumping of dance music. Returns the gain at each frame.
+std::vector<float> side_chain(const SongStyle& style, const Score& score, size_t frames) {
+  std::vector<float> gain(frames, 1.0f);
+  const float depth = style.genre->production.sidechain;
+  if (depth <= 0.0f) return gain;
+  const size_t recovery = to_frames(0.5 * 60.0 / style.bpm);
+  for (const Note& note : score.notes) {
+    if (note.part != Part::Kick) continue;
+    const size_t start = to_frames(note.start);
+    for (size_t i = 0; i < recovery && start + i < frames; ++i) {
+      const float x = static_cast<float>(i) / static_cast<float>(recovery);
+      gain[start + i] = std::min(gain[start + i], 1.0f - depth * (1.0f - x) * (1.0f - x));
+    }
+  }
+  return gain;
+}
+
+bool ducks(Part part) { return part == Part::Pad || part == Part::Keys; }
+
 const Timbre& timbre_for(Part part, const SongStyle& style) {
   switch (part) {
     case Part::Keys:
@@ -69,12 +125,38 @@ const Timbre& timbre_for(Part part, const SongStyle& style) {
 Audio render(const SongStyle& style, const Score& score, double ring_out, const Mastering& mastering) {
   const size_t frames = to_frames(score.length + ring_out);
   std::vector<float> left(frames, 0.0f), right(frames, 0.0f), reverb(frames, 0.0f), echo(frames, 0.0f);
+  // The parts the kick ducks go through a stereo bus of their own first.
+  const bool pumping = style.genre->production.sidechain > 0.0f;
+  std::vector<float> ducked_left(pumping ? frames : 0, 0.0f), ducked_right(pumping ? frames : 0, 0.0f);
   std::vector<float> scratch;
+  std::vector<SungNote> sung;
   Rng seeds = Rng::for_item(style.seed, "note noise", 0);
+  auto mix = [&](Part part, std::span<const float> sound, size_t start) {
+    const Channel channel = channel_for(part, style);
+    const float angle = (channel.pan + 1.0f) * 0.785398f;  // constant-power pan
+    const float to_left = channel.gain * std::cos(angle) * 1.4142f;
+    const float to_right = channel.gain * std::sin(angle) * 1.4142f;
+    const float to_reverb = channel.gain * channel.reverb, to_echo = channel.gain * channel.echo;
+    const bool duck = pumping && ducks(part);
+    float* out_left = duck ? ducked_left.data() : left.data();
+    float* out_right = duck ? ducked_right.data() : right.data();
+    const size_t count = std::min(sound.size(), frames - start);
+    for (size_t i = 0; i < count; ++i) {
+      float s = sound[i];
+      out_left[start + i] += s * to_left;
+      out_right[start + i] += s * to_right;
+      reverb[start + i] += s * to_reverb;
+      echo[start + i] += s * to_echo;
+    }
+  };
   for (const Note& note : score.notes) {
     const size_t start = to_frames(note.start);
     if (start >= frames) continue;
     const uint64_t noise_seed = seeds.next();
+    if (note.part == Part::Voice) {
+      sung.push_back({note.start, note.length, note.pitch, note.velocity});
+      continue;
+    }
     if (is_drum(note.part)) {
       scratch.assign(drum_frames(note.part, style.kit), 0.0f);
       render_drum(note.part, style.kit, note.velocity, noise_seed, scratch);
@@ -83,18 +165,18 @@ Audio render(const SongStyle& style, const Score& score, double ring_out, const 
       scratch.assign(voice_frames(timbre, note.length), 0.0f);
       render_voice(timbre, midi_to_hz(note.pitch), note.length, note.velocity, noise_seed, scratch);
     }
-    const Channel channel = channel_for(note.part, style);
-    const float angle = (channel.pan + 1.0f) * 0.785398f;  // constant-power pan
-    const float to_left = channel.gain * std::cos(angle) * 1.4142f;
-    const float to_right = channel.gain * std::sin(angle) * 1.4142f;
-    const float to_reverb = channel.gain * channel.reverb, to_echo = channel.gain * channel.echo;
-    const size_t count = std::min(scratch.size(), frames - start);
-    for (size_t i = 0; i < count; ++i) {
-      float s = scratch[i];
-      left[start + i] += s * to_left;
-      right[start + i] += s * to_right;
-      reverb[start + i] += s * to_reverb;
-      echo[start + i] += s * to_echo;
+    mix(note.part, scratch, start);
+  }
+  if (!sung.empty()) {
+    scratch.assign(frames, 0.0f);
+    sing(*style.singer, sung, style.seed, scratch);
+    mix(Part::Voice, scratch, 0);
+  }
+  if (pumping) {
+    const std::vector<float> gain = side_chain(style, score, frames);
+    for (size_t n = 0; n < frames; ++n) {
+      left[n] += ducked_left[n] * gain[n];
+      right[n] += ducked_right[n] * gain[n];
     }
   }
   // A dotted eighth: the echo falls between the beats.
@@ -106,7 +188,11 @@ Audio render(const SongStyle& style, const Score& score, double ring_out, const 
     right[n] += echo_right[n];
     reverb[n] += 0.3f * (echo_left[n] + echo_right[n]);
   }
-  add_reverb(reverb, std::min(0.85f, 0.3f + style.reverb), 0.5f, left, right);
+  const Production& production = style.genre->production;
+  const float room = std::clamp(production.room + (style.reverb - style.genre->reverb), 0.0f, 0.9f);
+  add_reverb(reverb, room, production.damping, left, right);
+  for (std::vector<float>* side : {&left, &right})
+    equalise(*side, production.low_db, production.mid_db, production.mid_hz, production.high_db);
   return master(std::move(left), std::move(right), mastering);
 }
 

@@ -8,6 +8,7 @@ namespace contentgen::audio {
 
 enum class Part : uint8_t {
   Lead,
+  Voice,  // the sung line (voice.hpp), on the lead's notes
   Harmony,
   Keys,
   Pad,

@@ -26,17 +26,26 @@ RhythmSong render_rhythm_song(const SongStyle& style) {
 
 Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio, FileFormat format) {
   float ceiling = Mastering{}.ceiling_dbtp;
+  constexpr double kPeakLimit = kTruePeakCeilingDbtp - kTruePeakMargin;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (Status written = write_audio(path, audio, format); !written) return Error{written.error()};
     Result<Audio> decoded = read_audio(path);
     if (!decoded) return Error{decoded.error()};
-    const Loudness loudness = measure_loudness(*decoded, true);
-    const bool peaks_fit = loudness.true_peak_dbtp <= kTruePeakCeilingDbtp;
+    const Loudness loudness = measure_loudness(*decoded);
+    const bool peaks_fit = loudness.true_peak_dbtp <= kPeakLimit;
     if (peaks_fit && std::abs(loudness.integrated_lufs - kTargetLufs) <= kLoudnessTolerance)
-      return WrittenSong{std::move(*decoded), loudness};
-    if (!peaks_fit) ceiling -= static_cast<float>(loudness.true_peak_dbtp - kTruePeakCeilingDbtp) + 0.2f;
-    apply_gain_db(audio, kTargetLufs - loudness.integrated_lufs);
-    limit_true_peaks(audio, ceiling);
+      return WrittenSong{std::move(*decoded), loudness, attempt + 1};
+    // The encoder's own shift of loudness and peaks is about the same from
+    // one try to the next, so the next input aims beside the target by it.
+    if (!peaks_fit) ceiling -= static_cast<float>(loudness.true_peak_dbtp - kPeakLimit) + 0.2f;
+    double before = integrated_loudness(audio);
+    const double aim = kTargetLufs - (loudness.integrated_lufs - before);
+    for (int pass = 0; pass < 4; ++pass) {
+      apply_gain_db(audio, (pass == 0 ? 1.0 : 1.2) * (aim - before));
+      limit_true_peaks(audio, ceiling);
+      before = integrated_loudness(audio);
+      if (std::abs(before - aim) < 0.05) break;
+    }
   }
   return Error{path.string() + ": the decoded file stays off the target loudness or above the true-peak ceiling"};
 }

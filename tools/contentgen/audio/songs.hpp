@@ -23,6 +23,7 @@ RhythmSong render_rhythm_song(const SongStyle& style);
 struct WrittenSong {
   Audio decoded;  // as the game will read it
   Loudness loudness;
+  int encodings = 1;  // how many tries it took
 };
 
 // Encodes and reads the file back as the game will, and measures it. Lossy

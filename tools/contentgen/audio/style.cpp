@@ -20,7 +20,7 @@ const T& pick(Rng& rng, std::span<const T> items) {
 struct TitleHint {
   std::string_view word, genre;
 };
-constexpr std::array<TitleHint, 12> kTitleHints = {{
+constexpr std::array<TitleHint, 11> kTitleHints = {{
     {"Waltz", "waltz"},
     {"Carousel", "waltz"},
     {"Swing", "swing"},
@@ -31,8 +31,7 @@ constexpr std::array<TitleHint, 12> kTitleHints = {{
     {"Thunder", "pop-rock"},
     {"Tide", "island"},
     {"Postcard", "bossa"},
-    {"Daydream", "dream-pop"},
-    {"Midnight", "lo-fi"},
+    {"Midnight", "hip-hop-pop"},
 }};
 
 using Progression = std::array<int, 4>;
@@ -90,7 +89,6 @@ const Genre* genre_named(std::string_view name) {
 
 std::vector<const Genre*> assign_genres(Rng& rng) {
   const size_t songs = velora::tables::kSongs.size();
-  const size_t per_genre = (songs + genres().size() - 1) / genres().size();
   std::vector<const Genre*> assigned(songs, nullptr);
   std::vector<size_t> used(genres().size(), 0);
   auto take = [&](size_t song, const Genre* genre) {
@@ -108,8 +106,13 @@ std::vector<const Genre*> assign_genres(Rng& rng) {
   size_t next_genre = static_cast<size_t>(rng.between(0, static_cast<int>(genres().size()) - 1));
   for (size_t song : order) {
     if (assigned[song]) continue;
-    while (used[next_genre] >= per_genre) next_genre = (next_genre + 1) % genres().size();
-    take(song, &genres()[next_genre]);
+    // The least used genre, searched from a walking start, so they fill evenly.
+    size_t pick = next_genre;
+    for (size_t k = 0; k < genres().size(); ++k) {
+      const size_t candidate = (next_genre + k) % genres().size();
+      if (used[candidate] < used[pick]) pick = candidate;
+    }
+    take(song, &genres()[pick]);
     next_genre = (next_genre + 5) % genres().size();  // 5 is coprime with 12: walks all genres
   }
   return assigned;
@@ -151,6 +154,17 @@ void assign_tempos(std::vector<SongStyle>& styles, Rng& rng) {
           (static_cast<double>(slots[i]) + rng.uniform(0.3, 0.7)) / static_cast<double>(members.size());
       members[i]->bpm = std::round(genre.bpm_low + at * (genre.bpm_high - genre.bpm_low));
     }
+  }
+}
+
+// Inside a genre, singers take turns from a random first one, so songs of
+// one genre are sung by different voices.
+void assign_singers(std::vector<SongStyle>& styles, Rng& rng) {
+  const auto voices = singers();
+  for (const Genre& genre : genres()) {
+    size_t next = static_cast<size_t>(rng.between(0, static_cast<int>(voices.size()) - 1));
+    for (SongStyle& style : styles)
+      if (style.genre == &genre) style.singer = &voices[next++ % voices.size()];
   }
 }
 
@@ -198,7 +212,23 @@ void choose_parts(SongStyle& style, Rng& rng) {
   style.kit.snare_hz = static_cast<float>(rng.uniform(170, 240));
   style.kit.snare_decay = static_cast<float>(rng.uniform(0.11, 0.22));
   style.kit.hat_decay = static_cast<float>(rng.uniform(0.03, 0.065));
-  style.kit.chip = genre.name == "chiptune";
+  style.kit.style = genre.production.kit;
+  switch (style.kit.style) {
+    case KitStyle::Boom:
+      style.kit.kick_hz = static_cast<float>(rng.uniform(40, 48));
+      style.kit.kick_decay = static_cast<float>(rng.uniform(0.7, 1.0));
+      break;
+    case KitStyle::Hand:
+      style.kit.kick_hz = static_cast<float>(rng.uniform(70, 86));
+      style.kit.kick_decay = static_cast<float>(rng.uniform(0.14, 0.2));
+      style.kit.snare_hz = static_cast<float>(rng.uniform(230, 290));
+      break;
+    case KitStyle::Brushes:
+      style.kit.snare_decay = static_cast<float>(rng.uniform(0.25, 0.35));
+      break;
+    default:
+      break;
+  }
 
   style.reverb = vary(rng, genre.reverb, 0.2f);
   style.echo = vary(rng, genre.echo, 0.3f);
@@ -222,6 +252,8 @@ std::string SongStyle::describe() const {
   out += pitch_class_name(tonic_pc);
   out += ' ';
   out += audio::mode(mode).name;
+  out += ", sung by ";
+  out += singer->name;
   return out;
 }
 
@@ -237,6 +269,7 @@ std::vector<SongStyle> song_styles(uint64_t seed) {
   }
   assign_keys(styles, rng);
   assign_tempos(styles, rng);
+  assign_singers(styles, rng);
   for (SongStyle& style : styles) {
     Rng song_rng(style.seed);
     choose_parts(style, song_rng);

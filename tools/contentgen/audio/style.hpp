@@ -1,8 +1,8 @@
 // SongStyle: everything that makes one song sound like itself.
 //
-// Each of the 44 titles gets a genre (synth-pop, disco, ballad, …), and within
+// Each of the 44 titles gets a genre (synth-pop, dance, ballad, …), and within
 // it its own tempo, key and mode, chord progression, drum, bass and comping
-// patterns, instruments and effect sends. The genres spread evenly over the
+// patterns, instruments, effect sends and singer. The genres spread evenly over the
 // titles, keys and modes never repeat as a pair, and tempos differ inside a
 // genre, so two songs that share a genre still differ in several ways.
 //
@@ -22,6 +22,7 @@
 
 #include "theory.hpp"
 #include "timbre.hpp"
+#include "voice.hpp"
 
 namespace contentgen::audio {
 
@@ -29,13 +30,38 @@ struct DrumPattern {
   std::string_view kick, snare, clap, hat, open_hat, rim, shaker;
 };
 
+// How a genre's drums are made (drums.hpp).
+enum class KitStyle {
+  Studio,   // a pop kit
+  Chip,     // 8-bit noise
+  Boom,     // an 808: long sub kick with a slow fall, crisp hats
+  Brushes,  // brushes on the snare, a ride instead of the hats
+  Hand,     // a cajon: a thump and a slap
+};
+
 struct DrumKit {
+  KitStyle style = KitStyle::Studio;
   float kick_hz = 50.0f;     // body pitch
   float kick_decay = 0.35f;  // seconds
   float snare_hz = 190.0f;
   float snare_decay = 0.16f;
   float hat_decay = 0.045f;
-  bool chip = false;  // 8-bit noise
+};
+
+// A genre's mix: levels of each part against the default (1), the room,
+// how far each kick ducks the pads and chords (side-chain, 0 … 1), and how
+// chords are played.
+struct Production {
+  KitStyle kit = KitStyle::Studio;
+  float voice = 1.0f, lead = 1.0f, keys = 1.0f, pad = 1.0f, bass = 1.0f, drums = 1.0f, hats = 1.0f;
+  float room = 0.5f, damping = 0.5f;  // of the shared reverb
+  // The master's tone, in dB: a low shelf below 150 Hz, a bell at `mid_hz`
+  // and a high shelf above 5 kHz (a dark ballad, a scooped dance floor, a
+  // mid-forward rock band, the boxy body of a nylon guitar).
+  float low_db = 0.0f, mid_db = 0.0f, high_db = 0.0f, mid_hz = 1200.0f;
+  float sidechain = 0.0f;
+  bool strum = false;         // chord notes a few ms apart, as on a guitar
+  bool power_chords = false;  // root, fifth and octave only
 };
 
 struct Genre {
@@ -50,6 +76,7 @@ struct Genre {
   std::span<const std::string_view> bass_lines;
   std::span<const std::string_view> comping;
   std::span<const Timbre> leads, keys, basses, pads;  // no pads: no pad layer
+  Production production;
 };
 
 std::span<const Genre> genres();
@@ -69,14 +96,15 @@ struct SongStyle {
   Timbre lead, keys, bass, pad;
   bool has_pad = false;
   float reverb = 0.2f, echo = 0.1f;
-  double notes_per_second = 2.5;  // density of the tune
+  const Singer* singer = nullptr;  // who sings the tune
+  double notes_per_second = 2.5;   // density of the tune
   uint64_t seed = 0;              // the song's own random streams
 
   Scale scale() const;
   int steps_per_bar() const { return genre->beats_per_bar * 4; }
   double step_seconds() const { return 15.0 / bpm; }
   double bar_seconds() const { return step_seconds() * steps_per_bar(); }
-  // "Cherry Static: disco, 122 bpm, F# dorian".
+  // "Cherry Static: dance, 122 bpm, F# dorian, sung by Noa".
   std::string describe() const;
 };
 

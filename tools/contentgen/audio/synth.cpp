@@ -224,6 +224,68 @@ void organ(const Timbre& t, double hz, Envelope& env, std::span<float> out) {
   }
 }
 
+// A struck stiff string: each partial a damped resonator, tuned a little
+// sharp of the harmonic series (f_n = n·f·√(1 + B·n²)), dying sooner the
+// higher it is, and barely excited where the hammer strikes near its node.
+// The lowest three partials have a second string a hair sharp, so they beat.
+void piano(const Timbre& t, double hz, Envelope& env, uint64_t seed, std::span<float> out) {
+  struct Mode {
+    float a1, a2, y1, y2;
+  };
+  std::array<Mode, 16> modes{};
+  size_t count = 0;
+  const double stiffness = 0.00025 + 0.0004 * hz / 1000.0;
+  const double tilt = 1.4 - 0.8 * t.colour;
+  for (int n = 1; n <= 12 && count < modes.size(); ++n) {
+    for (int string = 0; string < (n <= 3 ? 2 : 1) && count < modes.size(); ++string) {
+      const double f = n * hz * std::sqrt(1.0 + stiffness * n * n) * (string ? 1.0006 : 1.0);
+      if (f > 12000.0) break;
+      const double amplitude = std::abs(std::sin(kTwoPi / 2 * n / 7.3)) / std::pow(n, tilt) * (n <= 3 ? 0.6 : 1.0);
+      const double tau = std::max(0.05, t.decay / (1.0 + 0.4 * (n - 1)) * std::pow(261.6 / hz, 0.35));
+      const double r = std::exp(-1.0 / (tau * kSr)), w = kTwoPi * f / kSr;
+      // Started so that y[n] = amplitude · rⁿ · sin(w·n).
+      modes[count++] = {static_cast<float>(2.0 * r * std::cos(w)), static_cast<float>(-r * r),
+                        static_cast<float>(amplitude * r * std::sin(w)), 0.0f};
+    }
+  }
+  Rng rng(seed);
+  float thump = 0.0f;
+  const size_t hammer = to_frames(0.004);
+  for (size_t i = 0; i < out.size(); ++i) {
+    float sum = 0.0f;
+    for (size_t m = 0; m < count; ++m) {
+      Mode& mode = modes[m];
+      const float y = mode.a1 * mode.y1 + mode.a2 * mode.y2;
+      mode.y2 = mode.y1;
+      mode.y1 = y;
+      sum += y;
+    }
+    if (i < hammer) {
+      thump += 0.3f * (static_cast<float>(rng.uniform(-1.0, 1.0)) - thump);
+      sum += 0.25f * t.colour * thump * (1.0f - static_cast<float>(i) / static_cast<float>(hammer));
+    }
+    out[i] = sum * env.next();
+  }
+}
+
+// A guitar amp: a soft clipper after a pre-gain, then a cabinet that rolls
+// off the fizz above about 4 kHz.
+void distort(float drive, std::span<float> out) {
+  const float pre = 1.0f + 14.0f * drive;
+  auto clip = [](float x) {
+    x = std::clamp(x, -3.0f, 3.0f);
+    return x * (27.0f + x * x) / (27.0f + 9.0f * x * x);
+  };
+  const float norm = 1.0f / clip(pre * 0.5f) * 0.5f;
+  const float cab = 1.0f - std::exp(-2.0f * static_cast<float>(kTwoPi / 2) * 4000.0f / kSr);
+  float first = 0.0f, second = 0.0f;
+  for (float& s : out) {
+    first += cab * (clip(pre * s) * norm - first);
+    second += cab * (first - second);
+    s = second;
+  }
+}
+
 }  // namespace
 
 float sine_turns(double phase) {
@@ -248,7 +310,8 @@ size_t voice_frames(const Timbre& timbre, double held) { return to_frames(held +
 void render_voice(const Timbre& timbre, double hz, double held, float velocity, uint64_t noise_seed,
                   std::span<float> out) {
   // A plucked string decays by itself; its envelope only damps it on release.
-  const float sustain = timbre.engine == Engine::Pluck ? 1.0f : timbre.sustain;
+  const bool rings = timbre.engine == Engine::Pluck || timbre.engine == Engine::Piano;
+  const float sustain = rings ? 1.0f : timbre.sustain;
   Envelope env(timbre, to_frames(held), sustain);
   switch (timbre.engine) {
     case Engine::Soft:
@@ -266,7 +329,11 @@ void render_voice(const Timbre& timbre, double hz, double held, float velocity, 
     case Engine::Organ:
       organ(timbre, hz, env, out);
       break;
+    case Engine::Piano:
+      piano(timbre, hz, env, noise_seed, out);
+      break;
   }
+  if (timbre.drive > 0.0f) distort(timbre.drive, out);
   scale_and_taper(out, timbre.gain * velocity);
 }
 

@@ -1,18 +1,20 @@
 // Timbre: the recipe of one synthesised instrument.
 //
-// Five small engines cover the sounds of the songs: a soft sine with a little
+// Six small engines cover the sounds of the songs: a soft sine with a little
 // harmonic colour (flutes, whistles, sub basses), two-operator FM (bells,
 // electric pianos, marimbas, FM basses), an "analog" engine of detuned
 // band-limited saw/square oscillators through a resonant low-pass (leads,
-// pads, brass, clavs), Karplus-Strong plucked strings (guitars, harps) and an
-// additive organ. Fields an engine does not use are ignored.
+// pads, brass, clavs; with seven voices, a supersaw), Karplus-Strong plucked
+// strings (guitars, harps), an additive organ and a modal piano (the decaying
+// partials of a stiff string struck by a hammer). Any of them can be driven
+// into an amp's distortion. Fields an engine does not use are ignored.
 #pragma once
 
 #include <array>
 
 namespace contentgen::audio {
 
-enum class Engine { Soft, Fm, Analog, Pluck, Organ };
+enum class Engine { Soft, Fm, Analog, Pluck, Organ, Piano };
 
 struct Timbre {
   Engine engine = Engine::Soft;
@@ -22,6 +24,7 @@ struct Timbre {
   float sustain = 0.7f;
   float release = 0.15f;
   // Soft: amount of 2nd and 3rd harmonic. Pluck: brightness of the string.
+  // Piano: hardness of the hammer (and `decay`: how long the lowest partial rings).
   float colour = 0.2f;
   // Fm: modulator/carrier frequency ratio, index at the attack, the share of
   // that index that stays, and how fast the rest decays (seconds).
@@ -43,6 +46,9 @@ struct Timbre {
   // Pitch vibrato that fades in over the first half second.
   float vibrato_cents = 0.0f;
   float vibrato_hz = 5.0f;
+  // Amp distortion after the engine: 0 clean … 1 crunchy, through a
+  // speaker cabinet's low-pass.
+  float drive = 0.0f;
   float gain = 1.0f;
 };
 
