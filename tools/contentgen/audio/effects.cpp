@@ -178,16 +178,17 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
     out.samples[2 * n + 1] = right[n] * g;
   }
   // Limiting takes a little loudness away, so the gain is set again after it.
-  // The limiter takes its share of that gain too, so each later step divides
-  // the shortfall by how much of the step before came through.
+  // The limiter takes its share of that gain too, about half of a small
+  // step at this loudness; later steps divide the shortfall by the share of
+  // the step before that came through.
   double loudness = integrated_loudness(out), came_through = 1.0;
-  for (int step = 0; step < 4 && (step == 0 || std::abs(kTargetLufs - loudness) >= 0.05); ++step) {
+  for (int step = 0; step < 4 && (step == 0 || std::abs(kTargetLufs - loudness) >= 0.08); ++step) {
     const double gain = (kTargetLufs - loudness) / came_through;
     apply_gain_db(out, gain);
     limit_true_peaks(out, settings.ceiling_dbtp);
     const double before = loudness;
     loudness = integrated_loudness(out);
-    if (step > 0 || std::abs(gain) < 3.0) came_through = std::clamp((loudness - before) / gain, 0.2, 1.0);
+    came_through = step == 0 && std::abs(gain) >= 3.0 ? 0.5 : std::clamp((loudness - before) / gain, 0.2, 1.0);
   }
   return out;
 }

@@ -129,7 +129,7 @@ Timbre driven(Timbre t, float drive) {
 const Timbre kDrivenBass = driven(pluck(0.45f, 1.0f, 0.9f), 0.3f);
 const Timbre kGrandPiano = piano(0.45f, 3.2f, 0.75f);
 const Timbre kPopPiano = piano(0.8f, 2.2f, 0.65f);
-const Timbre kSupersaw = analog(0.0f, 7, 30, 5200, 1.0f, 0.004f, 0.3f, 0.8f, 0.07f, 0.45f);
+const Timbre kSupersaw = analog(0.0f, 5, 30, 5200, 1.0f, 0.004f, 0.3f, 0.8f, 0.07f, 0.45f);
 const Timbre kSupersawPad = analog(0.0f, 5, 24, 3200, 0.0f, 0.01f, 0.5f, 0.9f, 0.25f, 0.16f);
 const Timbre kSteelGuitar = pluck(0.8f, 2.2f, 0.55f);
 const Timbre kCrunchGuitar = driven(pluck(0.75f, 1.8f, 0.5f), 0.75f);

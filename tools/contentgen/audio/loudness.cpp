@@ -42,9 +42,10 @@ std::array<Phase, 3> interpolation_phases() {
 }
 
 // The highest absolute level of each frame and of the three points after
-// it. Between two samples well below `floor` the signal cannot rise above it
-// (a band-limited signal overshoots its samples by a few dB at most), so only
-// the loud stretches are interpolated.
+// it. Between two samples below `floor` (3 dB under the level that matters)
+// music does not rise above that level: a band-limited signal overshoots its
+// samples by well under 3 dB but for contrived cases. So only the loud
+// stretches are interpolated.
 std::vector<float> true_levels(const Audio& audio, float floor) {
   static const std::array<Phase, 3> kPhases = interpolation_phases();
   const size_t frames = audio.frames(), channels = static_cast<size_t>(audio.channels);
@@ -82,7 +83,7 @@ double integrated_loudness(const Audio& audio) {
 Loudness measure_loudness(const Audio& audio) {
   float sample_peak = 0.0f;
   for (float s : audio.samples) sample_peak = std::max(sample_peak, std::abs(s));
-  const std::vector<float> level = true_levels(audio, 0.5f * sample_peak);
+  const std::vector<float> level = true_levels(audio, 0.7f * sample_peak);
   return {integrated_loudness(audio), to_db(*std::max_element(level.begin(), level.end()))};
 }
 
@@ -93,7 +94,7 @@ void apply_gain_db(Audio& audio, double db) {
 
 void limit_true_peaks(Audio& audio, float ceiling_db) {
   const float ceiling = std::pow(10.0f, ceiling_db / 20.0f);
-  const std::vector<float> level = true_levels(audio, 0.5f * ceiling);
+  const std::vector<float> level = true_levels(audio, 0.7f * ceiling);
   const size_t frames = level.size();
   const size_t half = 110;  // 2.5 ms
   std::vector<float> need(frames);

@@ -4,7 +4,7 @@
 // harmonic colour (flutes, whistles, sub basses), two-operator FM (bells,
 // electric pianos, marimbas, FM basses), an "analog" engine of detuned
 // band-limited saw/square oscillators through a resonant low-pass (leads,
-// pads, brass, clavs; with seven voices, a supersaw), Karplus-Strong plucked
+// pads, brass, clavs; with five or more voices, a supersaw), Karplus-Strong plucked
 // strings (guitars, harps), an additive organ and a modal piano (the decaying
 // partials of a stiff string struck by a hammer). Any of them can be driven
 // into an amp's distortion. Fields an engine does not use are ignored.
