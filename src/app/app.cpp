@@ -23,6 +23,7 @@
 #include "platform/script/script.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/services.hpp"
+#include "platform/settings/settings_file.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/frame_pacer.hpp"
 
@@ -41,8 +42,8 @@ std::filesystem::path settings_file(const Options& o, const std::filesystem::pat
   return platform::default_config_dir() / "settings.json";
 }
 
-// A settings file named on the command line must be good; the default one
-// only overrides the defaults when it reads well.
+// A settings file named on the command line must be good; a default one that
+// is unreadable is kept aside and the defaults are used.
 std::optional<platform::Settings> load_settings(const Options& o, const std::filesystem::path& data) {
   if (!o.config.empty()) {
     auto loaded = platform::Settings::load(o.config);
@@ -52,14 +53,7 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
     }
     return *loaded;
   }
-  const auto file = settings_file(o, data);
-  std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    auto loaded = platform::Settings::load(file);
-    if (loaded) return *loaded;
-    spdlog::warn("{}; using the default settings", loaded.error());
-  }
-  return platform::Settings::defaults();
+  return platform::read_settings_file(settings_file(o, data));
 }
 
 // The shared leaderboards that a content server hosts, or none (logged) when
@@ -164,6 +158,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   }
   if (server) resources.set_server_base(server->base());
   platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());
+  services.set_settings_file(settings_file(o, data));
   services.use_system_clipboard(!o.headless);
 
   platform::EngineDef def;
@@ -178,6 +173,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   if (o.offline) engine.system<platform::Net>().http().set_offline(true);
   register_screens(engine.screens());
   if (!o.mute && !o.headless) use_sound_card(engine, resources, settings);
+  engine.system<platform::AudioSystem>().set_mix(settings.music_volume, settings.effects_volume, settings.muted);
 
   const auto first = engine.screens().index_of(o.scene);
   if (!first) {
@@ -192,7 +188,14 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     }
   } else {
     window = &engine.system<platform::Window>();
-    const platform::WindowDef wd{o.window_width, o.window_height, o.fullscreen, settings.vsync};
+    const bool known = !o.window_given && settings.window_width > 0;
+    const platform::WindowDef wd{.width = known ? settings.window_width : o.window_width,
+                                 .height = known ? settings.window_height : o.window_height,
+                                 .has_position = known,
+                                 .x = settings.window_x,
+                                 .y = settings.window_y,
+                                 .fullscreen = o.fullscreen || settings.fullscreen,
+                                 .vsync = settings.vsync};
     if (auto s = window->open(wd); !s) {
       spdlog::critical("{} (run with --headless where there is no display)", s.error());
       return 1;
@@ -215,6 +218,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     }
   }
   std::cout.flush();
+  if (window) window->remember_place();
 
   if (!o.screenshot.empty()) {
     if (auto s = engine.system<platform::Renderer>().screenshot(o.screenshot); !s) {

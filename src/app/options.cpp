@@ -61,7 +61,7 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return cli.exit(e);
   }
-  if (!window.empty()) parse_size(window, o.window_width, o.window_height);
+  if (!window.empty()) o.window_given = parse_size(window, o.window_width, o.window_height);
   return o;
 }
 

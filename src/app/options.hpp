@@ -19,6 +19,7 @@ struct Options {
   std::string screenshot;  // written after the last frame
   std::string script;
   int window_width = 540, window_height = 960;
+  bool window_given = false;  // --window: else the window's place from last time
   bool fullscreen = false;
   bool mute = false;
   bool offline = false;

@@ -3,7 +3,9 @@
 #include <iterator>
 #include <string>
 
+#include "hub/home_item.hpp"
 #include "hub/home_layout.hpp"
+#include "hub/settings_layout.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
 #include "games/beat/zivo_ruv_aved_layout.hpp"
@@ -40,12 +42,16 @@ const platform::ScreenBuilder kGameScreens[] = {
 }  // namespace
 
 void register_screens(platform::ScreenTable& table) {
+  using platform::OnFocusLoss;
   table.add("Home", build_home);
   for (int game = 0; game < static_cast<int>(std::size(kGameScreens)); ++game) {
-    table.add(composed_key("GM", game), kGameScreens[game]);
+    // Every game runs against a clock or in real time, except the turn-based photo puzzle.
+    const OnFocusLoss focus = game == HomeItem::kPuzzleGame ? OnFocusLoss::PauseSound : OnFocusLoss::PausePlay;
+    table.add(composed_key("GM", game), kGameScreens[game], focus);
   }
-  table.add("Multi", build_duel);
+  table.add("Multi", build_duel, OnFocusLoss::PausePlay);
   table.add("ENLEdit", build_enl_edit);
+  table.add("Settings", build_settings);
 }
 
 }  // namespace velora::app

@@ -185,6 +185,8 @@ void HomeControl::ClickShowLeaderboard() {
 
 void HomeControl::ClickGoFacebook() { MyUtils::toFacebook(); }
 
+void HomeControl::ClickGoToAScence(std::string scn) { toAScene(std::move(scn)); }
+
 void HomeControl::toAScene(std::string sn) {
   if (switch_pending_) return;
   switch_pending_ = true;

@@ -78,6 +78,8 @@ class HomeControl : public MissionHost {
   void ClickOpenDailyMission();
   void ClickShowLeaderboard();
   void ClickGoFacebook();
+  // Hub controls that carry a screen name (the gear: "Settings").
+  void ClickGoToAScence(std::string scn);
 
   bool games_unlocked() const { return allGameUnlocked; }
   DailyMission* mission_keeper() const override;

@@ -90,6 +90,15 @@ void add_header(Object& canvas) {
       .bold = true;
 }
 
+// The gear in the header's top right corner opens the settings screen.
+void add_settings_gear(Object& canvas, HomeControl& hub) {
+  Object& gear = add_emblem(canvas, "ClickGoToAScenceSettings", Place::at({1, 1}, {-30, -30}, {120, 120}),
+                            "UI/glyph_gear", "\u2699", theme::kPrimary);
+  gear.get<platform::Image>()->raycast_target = true;
+  gear.get<platform::Image>()->drop_shadow = true;
+  gear.add<platform::Button>(click_handler(hub, &HomeControl::ClickGoToAScence, std::string("Settings")));
+}
+
 // A fan of the group's first game icons; a disc with a symbol when they are missing.
 void add_group_art(Object& card, int group) {
   platform::Engine& e = card.engine();
@@ -345,6 +354,7 @@ void build_home(platform::Engine& engine) {
 
   add_backdrop(canvas, "UI/bg_hub");
   add_header(canvas);
+  add_settings_gear(canvas, hub);
   add_invitation(add_main(canvas, hub), hub);
   add_group_containers(canvas, hub);
   auto indicators = add_footer(canvas, hub);

@@ -87,5 +87,65 @@ TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
   std::filesystem::remove_all(dir);
 }
 
+// Runs the real binary in `x`'s display with these flags and script lines.
+int run_in_window(const VirtualDisplay& x, const std::filesystem::path& dir, const std::string& script_text,
+                  std::vector<std::string> flags) {
+  const auto script = dir / "run.vscript";
+  std::ofstream(script) << script_text;
+  std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
+                                   "--offline"};
+  args.insert(args.end(), flags.begin(), flags.end());
+  testing_support::Child velora(args, {{"DISPLAY", x.display()},
+                                       {"SDL_AUDIODRIVER", "dummy"},
+                                       {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+  while (velora.read_line()) {
+  }
+  return velora.wait_exit();
+}
+
+TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-focus-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+
+  // A game played against time: the card comes up and a tap goes on.
+  EXPECT_EQ(run_in_window(x, dir,
+                          "frames 30\n"
+                          "window focus-lost\n"
+                          "frames 10\n"
+                          "expect-active _PausedCard\n"
+                          "expect-text _PausedCard/Message Paused \u2014 tap to continue\n"
+                          "window focus-gained\n"
+                          "frames 10\n"
+                          "expect-active _PausedCard\n"
+                          "tap ClickContinue\n"
+                          "frames 5\n"
+                          "expect-inactive _PausedCard\n"
+                          "quit\n",
+                          {"--scene", "GM6", "--window", "600x1000"}),
+            0)
+      << "the pause card holds until the player taps it";
+
+  // The hub only pauses its sound; the window opens where it was left.
+  const auto shot = dir / "hub.png";
+  EXPECT_EQ(run_in_window(x, dir,
+                          "wait-until active ClickAcceptGDPR 20\n"
+                          "window focus-lost\n"
+                          "frames 10\n"
+                          "expect-inactive _PausedCard\n"
+                          "window focus-gained\n"
+                          "shot " + shot.string() + "\n"
+                          "quit\n",
+                          {}),
+            0)
+      << "no card on a menu screen";
+  const auto stats = testing_support::picture_stats(shot.string());
+  ASSERT_TRUE(stats.loaded) << "no screenshot at " << shot;
+  EXPECT_EQ(stats.width, 600) << "the window came back at the size of the last run";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace velora

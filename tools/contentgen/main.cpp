@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     submit_art(out, backgrounds(seed), pool, failures);
     submit_feed_thumbnails(out, looks, pool, failures);
     pool.submit([&] { write_texts(out, failures); });
+    // The settings screen's About card names the seed its content was made from.
+    pool.submit([&] { failures.record(write_file(out.packaged / "ContentSeed.txt", decimal(seed) + "\n")); });
     if (!icons.empty()) submit_app_icons(icons, pool, failures);
     try {
         pool.wait();

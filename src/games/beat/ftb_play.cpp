@@ -9,7 +9,7 @@
 #include "core/my_utils.hpp"
 #include "games/beat/beat_file.hpp"
 #include "games/beat/ftb_build.hpp"
-#include "games/beat/ftb_calibration.hpp"
+#include "hub/ftb_calibration.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_scoring.hpp"

@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "games/beat/song_file.hpp"
-#include "games/beat/tap_clock.hpp"
+#include "hub/tap_clock.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/graphic.hpp"

@@ -6,7 +6,7 @@
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "games/beat/ftb_build.hpp"
-#include "games/beat/ftb_calibration.hpp"
+#include "hub/calibration_layout.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_citem.hpp"
 #include "games/beat/ftb_control.hpp"
@@ -306,25 +306,6 @@ void build_download_dialog(Object& canvas, FTBSongLib& lib) {
   ui::button(card, "CancelTheDowload", Place::at({0.5f, 0}, {0, 50}, {420, 120}), "Cancel",
              click_handler(lib, &FTBSongLib::CancelTheDowload), platform::ButtonStyle::Neutral);
 }
-void build_calibration(Object& canvas, FTBCalibration& calibration) {
-  Object& panel = ui::node(canvas, "_Calibration", Place::fill());
-  calibration._Calibration = &panel;
-  ui::blocker(panel);
-  Object& card = ui::panel(panel, "Card", Place::center({0, 0}, {900, 1100}));
-  card.get<platform::Image>()->drop_shadow = true;
-  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 100}), "Timing", theme::kTitleSize, theme::kPrimary);
-  platform::Text& proposal = ui::label(card, "_Proposal", Place::at({0.5f, 1}, {0, -190}, {800, 130}), "",
-                                       theme::kBodySize, theme::kInkSoft);
-  calibration._Proposal = &proposal;
-  platform::Image& pad = ui::image(card, "TapAlong", Place::center({0, 20}, {360, 360}), theme::kSecondary);
-  pad.corner_radius = 180;
-  pad.object().add<FTBTapAlong>().calibration = &calibration;
-  add_label(pad.object(), "Label", Place::fill(20), "TAP", theme::kTitleSize, theme::kLight);
-  ui::button(card, "ClickUseOffset", Place::at({0.5f, 0}, {0, 210}, {520, 130}), "Use it",
-             click_handler(calibration, &FTBCalibration::ClickUseOffset), platform::ButtonStyle::Accent);
-  ui::button(card, "ClickCloseCalibration", Place::at({0.5f, 0}, {0, 60}, {520, 130}), "Close",
-             click_handler(calibration, &FTBCalibration::ClickCloseCalibration), platform::ButtonStyle::Neutral);
-}
 }  // namespace
 
 void build_zivo_ruv_aved(Engine& e) {
@@ -336,10 +317,7 @@ void build_zivo_ruv_aved(Engine& e) {
   auto& play = playObject.add<FTBPlay>();
   play.sPlayer = &playObject.add<platform::AudioSource>();
   auto& build = e.create("bControl", &root).add<FTBBuild>();
-  Object& calibrationObject = e.create("_TheCalibration", &root);
-  auto& calibration = calibrationObject.add<FTBCalibration>();
-  calibration.clickPlayer = &calibrationObject.add<platform::AudioSource>();
-  calibration.clickClip = e.resources().audio("Sfx/tick");
+  FTBCalibration& calibration = add_calibration(root);
   control._TheLIB = &lib;
   lib.fControl = &control;
   lib._TheGamePlay = &play;
@@ -360,7 +338,7 @@ void build_zivo_ruv_aved(Engine& e) {
   play._Loading = &loading;
   build_over(play_ui, play);
   build_download_dialog(canvas, lib);
-  build_calibration(canvas, calibration);
+  build_calibration_panel(canvas, calibration);
   control._AllContainer = {lib._Container, play._PlayUI, lib._DownloadDialog, calibration._Calibration};
   for (const auto& panel : control._AllContainer) panel->set_active(false);
   play._PlayOBJs->set_active(false);

@@ -1,5 +1,8 @@
 #include "platform/audio/audio_source.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/audio/audio_system.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/object.hpp"
@@ -18,6 +21,7 @@ void AudioSource::command(VoiceCommand c) {
 
 void AudioSource::set_clip(AudioClip clip) {
   command({.kind = VoiceCommand::Kind::SetClip, .clip = clip, .length = system().clip_frames(clip)});
+  if (system().mix_gain(clip) != applied_gain_) send_volume();
 }
 
 void AudioSource::play() { command({.kind = VoiceCommand::Kind::Play}); }
@@ -42,7 +46,16 @@ void AudioSource::set_position(double seconds) {
 }
 
 void AudioSource::set_pitch(float pitch) { command({.kind = VoiceCommand::Kind::SetPitch, .value = pitch}); }
-void AudioSource::set_volume(float volume) { command({.kind = VoiceCommand::Kind::SetVolume, .value = volume}); }
+void AudioSource::set_volume(float volume) {
+  if (!std::isfinite(volume)) return;
+  volume_ = std::clamp(volume, 0.f, 1.f);
+  send_volume();
+}
+
+void AudioSource::send_volume() {
+  applied_gain_ = system().mix_gain(mirror_.clip);
+  command({.kind = VoiceCommand::Kind::SetVolume, .value = volume_ * applied_gain_});
+}
 void AudioSource::set_loop(bool loop) { command({.kind = VoiceCommand::Kind::SetLoop, .flag = loop}); }
 
 double AudioSource::length() const { return static_cast<double>(mirror_.length) / system().sample_rate(); }

@@ -56,8 +56,10 @@ class AudioSource : public Component {
   // 1 is normal speed, 2 twice as fast (and an octave up), negative backwards.
   float pitch() const { return mirror_.pitch; }
   void set_pitch(float pitch);
-  float volume() const { return mirror_.volume; }
-  void set_volume(float volume);  // 0…1
+  // The source's own volume, 0…1; it plays at that times the player's mix
+  // for its clip (AudioSystem::set_mix).
+  float volume() const { return volume_; }
+  void set_volume(float volume);
   bool loop() const { return mirror_.loop; }
   void set_loop(bool loop);
   // Length of the clip in seconds; 0 without a playable clip.
@@ -70,9 +72,12 @@ class AudioSource : public Component {
   friend class AudioSystem;
   AudioSystem& system() const;
   void command(VoiceCommand c);
+  void send_volume();
 
   std::optional<uint32_t> voice_;
   Voice mirror_;
+  float volume_ = 1;
+  float applied_gain_ = 1;  // the mix gain in the volume last sent
 };
 
 }  // namespace velora::platform

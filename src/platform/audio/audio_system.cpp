@@ -24,7 +24,7 @@ Status AudioSystem::set_device(std::unique_ptr<AudioDevice> device) {
   if (!device) return Error{"no audio device given"};
   if (voices_in_use() > 0) return Error{"sources already hold voices on the current audio device"};
   device_ = std::move(device);
-  device_->set_master_volume(master_volume_);
+  apply_master();
   slots_.clear();
   free_.clear();
   return Status::success();
@@ -82,7 +82,36 @@ void AudioSystem::release(uint32_t voice) {
 void AudioSystem::set_master_volume(float volume) {
   if (!std::isfinite(volume)) return;
   master_volume_ = std::clamp(volume, 0.f, 1.f);
-  device_->set_master_volume(master_volume_);
+  apply_master();
+}
+
+void AudioSystem::apply_master() { device_->set_master_volume(muted_ ? 0.f : master_volume_ * fade_); }
+
+void AudioSystem::set_mix(float music, float effects, bool muted) {
+  auto level = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 1.f; };
+  music_ = level(music);
+  effects_ = level(effects);
+  muted_ = muted;
+  apply_master();
+  for (Slot& slot : slots_) {
+    if (AudioSource* source = slot.source.get()) source->send_volume();
+  }
+}
+
+float AudioSystem::mix_gain(AudioClip clip) const {
+  if (!clip) return music_;
+  return engine_.resources().name_of(clip).starts_with("Sfx/") ? effects_ : music_;
+}
+
+void AudioSystem::fade_out_and_pause() { pausing_ = true; }
+
+void AudioSystem::resume() {
+  if (!pausing_) return;
+  pausing_ = false;
+  for (auto& ref : paused_sources_) {
+    if (AudioSource* source = ref.get()) source->play();
+  }
+  paused_sources_.clear();
 }
 
 double AudioSystem::song_time(uint32_t voice, double mirror_seconds) {
@@ -98,6 +127,20 @@ void AudioSystem::send(VoiceCommand command) {
 }
 
 void AudioSystem::frame() {
+  const float target = pausing_ ? 0.f : 1.f;
+  if (fade_ != target) {
+    const float step = static_cast<float>(engine_.clock().unscaled_delta() / kFocusFade);
+    fade_ = pausing_ ? std::max(0.f, fade_ - step) : std::min(1.f, fade_ + step);
+    apply_master();
+    if (pausing_ && fade_ == 0.f) {
+      for (Slot& slot : slots_) {
+        AudioSource* source = slot.source.get();
+        if (!source || !source->is_playing()) continue;
+        source->pause();
+        paused_sources_.push_back(source);
+      }
+    }
+  }
   device_->frame(engine_.clock().unscaled_delta());
   for (uint32_t voice = 0; voice < slots_.size(); ++voice) {
     Slot& slot = slots_[voice];

@@ -16,6 +16,8 @@
 #include "platform/audio/audio_device.hpp"
 #include "platform/audio/clip_header.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/engine/ref.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/util/result.hpp"
 
 namespace velora::platform {
@@ -43,10 +45,25 @@ class AudioSystem : public EngineSystem {
   int64_t clip_frames(AudioClip clip);
   // Voices held by live sources.
   size_t voices_in_use() const;
-  // Scales every source, 0…1 (0 mutes: the hub's mute), on this device and
-  // on any device set later.
+  // Scales every source, 0…1, on this device and on any device set later.
   void set_master_volume(float volume);
   float master_volume() const { return master_volume_; }
+
+  // The player's mix, applied to every source now and later: music (every
+  // clip but the "Sfx/" ones) and effects scale a source's own volume, 0…1;
+  // muted silences everything while the clocks run on.
+  void set_mix(float music, float effects, bool muted);
+  // The factor a source's own volume is played at with `clip`.
+  float mix_gain(AudioClip clip) const;
+
+  // When the window loses focus: fades everything out over kFocusFade
+  // seconds (unscaled), then pauses each source that was playing. resume()
+  // plays those again and fades back in; a source stopped or destroyed
+  // meanwhile stays so.
+  static constexpr double kFocusFade = 0.25;
+  void fade_out_and_pause();
+  void resume();
+  bool paused() const { return pausing_; }
 
  private:
   friend class AudioSource;
@@ -70,9 +87,17 @@ class AudioSystem : public EngineSystem {
   std::unique_ptr<AudioDevice> device_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;
+  void apply_master();
+
   std::vector<std::optional<int64_t>> clip_frames_;  // by clip id
   float master_volume_ = 1;
   uint32_t together_ = 0;
+  float music_ = 1, effects_ = 1;
+  bool muted_ = false;
+  // The focus fade: 1 in focus, 0 once faded out.
+  float fade_ = 1;
+  bool pausing_ = false;
+  std::vector<Ref<AudioSource>> paused_sources_;
 };
 
 }  // namespace velora::platform

@@ -2,8 +2,8 @@
 
 namespace velora::platform {
 
-int ScreenTable::add(std::string name, ScreenBuilder builder) {
-  screens_.push_back({std::move(name), std::move(builder)});
+int ScreenTable::add(std::string name, ScreenBuilder builder, OnFocusLoss on_focus_loss) {
+  screens_.push_back({std::move(name), std::move(builder), on_focus_loss});
   return size() - 1;
 }
 

@@ -16,10 +16,15 @@ class Engine;
 // function that creates and returns an object.
 using ScreenBuilder = std::function<void(Engine&)>;
 
+// What losing the window's focus does on a screen: menus only pause the
+// sound; games played against time also stop it behind a "Paused" card.
+enum class OnFocusLoss { PauseSound, PausePlay };
+
 class ScreenTable {
  public:
   // Returns the screen's index.
-  int add(std::string name, ScreenBuilder builder);
+  int add(std::string name, ScreenBuilder builder, OnFocusLoss on_focus_loss = OnFocusLoss::PauseSound);
+  OnFocusLoss on_focus_loss(int index) const { return screens_.at(index).on_focus_loss; }
   std::optional<int> index_of(std::string_view name) const;
   const std::string& name_of(int index) const { return screens_.at(index).name; }
   const ScreenBuilder& builder(int index) const { return screens_.at(index).builder; }
@@ -29,6 +34,7 @@ class ScreenTable {
   struct Entry {
     std::string name;
     ScreenBuilder builder;
+    OnFocusLoss on_focus_loss;
   };
   std::vector<Entry> screens_;
 };

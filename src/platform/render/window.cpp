@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/data_folder.hpp"
@@ -22,8 +23,12 @@ Window::~Window() {
 Status Window::open(const WindowDef& def) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Velora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height, flags);
+  const int x = def.has_position ? def.x : SDL_WINDOWPOS_CENTERED;
+  const int y = def.has_position ? def.y : SDL_WINDOWPOS_CENTERED;
+  window_ = SDL_CreateWindow("Velora", x, y, def.width, def.height, flags);
   if (!window_) return Error{std::string("cannot open a window: ") + SDL_GetError()};
+  windowed_ = {x, y, def.width, def.height};
+  note_windowed_place();
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -35,8 +40,64 @@ Status Window::open(const WindowDef& def) {
 
 void Window::toggle_fullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool on = !is_fullscreen();
+  set_fullscreen(on);
+  if (auto saved = engine_.services().change_settings([on](Settings& s) { s.fullscreen = on; }); !saved) {
+    spdlog::warn("cannot save the fullscreen choice: {}", saved.error());
+  }
+}
+
+bool Window::is_fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void Window::set_fullscreen(bool on) {
+  if (!window_ || on == is_fullscreen()) return;
+  note_windowed_place();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::note_windowed_place() {
+  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
+                                                  SDL_WINDOW_MINIMIZED))) {
+    return;
+  }
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+void Window::remember_place() {
+  if (!window_) return;
+  note_windowed_place();
+  const SDL_Rect place = windowed_;
+  const bool full = is_fullscreen();
+  auto saved = engine_.services().change_settings([&](Settings& s) {
+    s.window_x = place.x;
+    s.window_y = place.y;
+    s.window_width = place.w;
+    s.window_height = place.h;
+    s.fullscreen = full;
+  });
+  if (!saved) spdlog::warn("cannot save the window's place: {}", saved.error());
+}
+
+void Window::on_window_event(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      note_windowed_place();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      engine_.system<Focus>().lost();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_RESTORED:
+      engine_.system<Focus>().gained();
+      break;
+    default:
+      break;
+  }
 }
 
 int Window::finger_slot(SDL_FingerID finger) {
@@ -72,6 +133,9 @@ void Window::pump_events() {
     switch (e.type) {
       case SDL_QUIT:
         engine_.request_quit(0);
+        break;
+      case SDL_WINDOWEVENT:
+        on_window_event(e.window);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

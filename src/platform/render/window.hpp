@@ -5,7 +5,8 @@
 // touches are dropped, so one touch is one tap). Esc runs the screen's back
 // control, F11 toggles fullscreen, F12 writes a screenshot into the
 // player's picture folder (Velora/ under it), closing the window ends the
-// program normally.
+// program normally. Losing the focus or being minimised tells Focus
+// (focus/focus.hpp), which pauses the sound and, in games, the play.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -20,6 +21,9 @@ namespace velora::platform {
 struct WindowDef {
   int width = 540;
   int height = 960;
+  // Where the window was last time; centred when not known.
+  bool has_position = false;
+  int x = 0, y = 0;
   bool fullscreen = false;
   bool vsync = false;
 };
@@ -34,15 +38,24 @@ class Window : public EngineSystem {
   // Reads every pending OS event; call once before each frame.
   void pump_events();
   void toggle_fullscreen();
+  void set_fullscreen(bool on);
+  bool is_fullscreen() const;
+  // Writes the window's windowed size and position, and whether it is
+  // fullscreen, into the player's choices, for the next start.
+  void remember_place();
 
  private:
   void on_pointer(int id, float window_x, float window_y, int kind, uint32_t timestamp_ms);
   int finger_slot(SDL_FingerID finger);
+  void on_window_event(const SDL_WindowEvent& e);
+  // Size and position while neither fullscreen nor maximised.
+  void note_windowed_place();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::map<SDL_FingerID, int> fingers_;
+  SDL_Rect windowed_{};
 };
 
 }  // namespace velora::platform

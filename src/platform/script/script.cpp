@@ -82,6 +82,7 @@ const std::map<std::string, Shape>& shapes() {
       {"expect-active", {0, 0, true, 99}}, {"expect-inactive", {0, 0, true, 99}},
       {"expect-scene", {1, 0, false, 99}}, {"expect-store", {1, 0, true, 99}},
       {"shot", {1, 0, false, 99}},         {"quit", {0, 0, false, 99}},
+      {"window", {1, 0, false, 99}},
   };
   return m;
 }
@@ -266,6 +267,21 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     next_frames(1);
   } else if (c.verb == "type") {
     input.push_text(a[0]);
+    next_frames(1);
+  } else if (c.verb == "window") {
+    // A real window event into SDL's queue, so the window handles it as one from the desktop.
+    static const std::map<std::string, SDL_WindowEventID> events = {{"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST},
+                                                                    {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
+                                                                    {"minimized", SDL_WINDOWEVENT_MINIMIZED},
+                                                                    {"restored", SDL_WINDOWEVENT_RESTORED}};
+    const auto event = events.find(a[0]);
+    if (event == events.end()) return fail(c, fmt::format("unknown window event '{}'", a[0]));
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return fail(c, "no window to send it to (headless)");
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(event->second);
+    e.window.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&e) < 0) return fail(c, fmt::format("cannot send a window event: {}", SDL_GetError()));
     next_frames(1);
   } else if (c.verb == "clock") {
     engine.wall().advance(num(0));

@@ -14,6 +14,7 @@
 //   key KEY                      SDL key name ("Escape", "A", "Left")
 //   type TEXT                    text typed into the focused text field
 //   clock SECONDS                advance the wall clock
+//   window focus-lost|focus-gained|minimized|restored   a window event (not headless)
 //   list  |  text OBJECT  |  store KEY  |  clipboard  |  scene
 //   expect-text OBJECT TEXT  |  expect-active OBJECT  |  expect-inactive OBJECT
 //   expect-scene NAME  |  expect-store KEY VALUE

@@ -2,7 +2,15 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/settings/settings_file.hpp"
+
 namespace velora::platform {
+
+Status Services::change_settings(const std::function<void(Settings&)>& change) {
+  change(settings_);
+  if (settings_file_.empty()) return Status::success();
+  return save_player_choices(settings_file_, settings_);
+}
 
 void Services::set_clipboard(std::string text) {
   if (system_clipboard_) SDL_SetClipboardText(text.c_str());

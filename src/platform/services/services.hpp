@@ -1,14 +1,16 @@
-// The services that game code reaches through the engine: settings, the data
-// folder, the browser. Later modules (alerts, adverts, leaderboards, share,
+// The services that game code reaches through the engine: settings (and the
+// player's choices in them), the data folder, the browser. Later modules (alerts, adverts, leaderboards, share,
 // gallery, clipboard) join here.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/services/browser.hpp"
 #include "platform/settings/settings.hpp"
+#include "platform/util/result.hpp"
 
 namespace velora::platform {
 
@@ -18,6 +20,15 @@ class Services {
       : settings_(std::move(settings)), data_dir_(std::move(data_dir)), browser_(std::move(browser)) {}
 
   const Settings& settings() const { return settings_; }
+  // Where the player's choices are written; empty (tests): they live only in memory.
+  void set_settings_file(std::filesystem::path file) { settings_file_ = std::move(file); }
+  const std::filesystem::path& settings_file() const { return settings_file_; }
+  // Changes the player's choices (volumes, mute, fullscreen, the window's
+  // place) and writes them to the settings file at once.
+  Status change_settings(const std::function<void(Settings&)>& change);
+  // The same without writing, while a slider is dragged; the next
+  // change_settings() writes it.
+  void change_settings_in_memory(const std::function<void(Settings&)>& change) { change(settings_); }
   // The persistent data folder (no trailing slash).
   const std::filesystem::path& data_dir() const { return data_dir_; }
   Browser& browser() { return *browser_; }
@@ -29,6 +40,7 @@ class Services {
 
  private:
   Settings settings_;
+  std::filesystem::path settings_file_;
   std::filesystem::path data_dir_;
   std::unique_ptr<Browser> browser_;
   std::string clipboard_;

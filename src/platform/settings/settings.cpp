@@ -79,7 +79,9 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "leaderboard_url", "leaderboard_ceilings", "leaderboard_key",
                                 "leaderboard_player_rate", "leaderboard_address_rate", "leaderboard_register_rate",
                                 "server_max_connections", "server_max_connections_per_address",
-                                "server_head_deadline", "server_idle_timeout"};
+                                "server_head_deadline", "server_idle_timeout",
+                                "music_volume", "effects_volume", "muted", "fullscreen",
+                                "window_x", "window_y", "window_width", "window_height"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
@@ -108,6 +110,14 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "server_max_connections_per_address", limits.max_connections_per_address);
   take(j, "server_head_deadline", limits.head_deadline);
   take(j, "server_idle_timeout", limits.idle_timeout);
+  take(j, "music_volume", s.music_volume);
+  take(j, "effects_volume", s.effects_volume);
+  take(j, "muted", s.muted);
+  take(j, "fullscreen", s.fullscreen);
+  take(j, "window_x", s.window_x);
+  take(j, "window_y", s.window_y);
+  take(j, "window_width", s.window_width);
+  take(j, "window_height", s.window_height);
   std::map<std::string, std::string> ids;
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
@@ -162,7 +172,30 @@ Result<Settings> Settings::parse(const std::string& json_text) {
     spdlog::warn("server_idle_timeout must lie in 1…3600 seconds; using {}", fallback.idle_timeout);
     limits.idle_timeout = fallback.idle_timeout;
   }
+  for (float* volume : {&s.music_volume, &s.effects_volume}) {
+    if (!(*volume >= 0 && *volume <= 1)) {
+      spdlog::warn("a volume must lie in 0…1; using 1");
+      *volume = 1;
+    }
+  }
+  if (s.window_width < 0 || s.window_height < 0 || (s.window_width == 0) != (s.window_height == 0)) {
+    s.window_width = s.window_height = 0;
+  }
   return s;
+}
+
+std::string Settings::player_choices_json() const {
+  // Hundredths, so the file reads 0.9 rather than the float's 0.8999999761581421.
+  auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
+  json j = {{"music_volume", hundredths(music_volume)}, {"effects_volume", hundredths(effects_volume)},
+            {"muted", muted}, {"fullscreen", fullscreen}};
+  if (window_width > 0) {
+    j["window_x"] = window_x;
+    j["window_y"] = window_y;
+    j["window_width"] = window_width;
+    j["window_height"] = window_height;
+  }
+  return j.dump();
 }
 
 Result<Settings> Settings::load(const std::filesystem::path& file) {

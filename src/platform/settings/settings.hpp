@@ -53,11 +53,21 @@ struct Settings {
   // seconds the player hears the music later than the mixer estimates.
   int audio_buffer_frames = 512;
   double audio_calibration = 0;
+  // The player's choices: the settings screen and the window change them,
+  // and they are written back to the file at once (settings_file.hpp).
+  float music_volume = 1;    // 0…1, songs and clips
+  float effects_volume = 1;  // 0…1, the "Sfx/" sounds
+  bool muted = false;
+  bool fullscreen = false;
+  // The window's last place in screen pixels; a width of 0 means none yet.
+  int window_x = 0, window_y = 0, window_width = 0, window_height = 0;
 
   static Settings defaults();
   // Defaults overridden by the JSON object in `file`.
   static Result<Settings> load(const std::filesystem::path& file);
   static Result<Settings> parse(const std::string& json_text);
+  // The keys of the player's choices, each with its current value.
+  std::string player_choices_json() const;
 };
 
 }  // namespace velora::platform

@@ -43,9 +43,9 @@ std::string utc_stamp(std::chrono::system_clock::time_point now) {
 
 }  // namespace
 
-std::filesystem::path corrupt_file_name(const std::filesystem::path& file,
-                                        std::chrono::system_clock::time_point now) {
-  const std::filesystem::path first = with_suffix(file, ".corrupt-" + utc_stamp(now));
+std::filesystem::path aside_file_name(const std::filesystem::path& file, std::string_view tag,
+                                      std::chrono::system_clock::time_point now) {
+  const std::filesystem::path first = with_suffix(file, fmt::format(".{}-{}", tag, utc_stamp(now)));
   std::filesystem::path name = first;
   for (int attempt = 2; is_taken(name); ++attempt) {
     name = with_suffix(first, fmt::format("-{}", attempt));
@@ -53,9 +53,8 @@ std::filesystem::path corrupt_file_name(const std::filesystem::path& file,
   return name;
 }
 
-Result<std::filesystem::path> move_corrupt_file_aside(const std::filesystem::path& file) {
-  const std::filesystem::path destination =
-      corrupt_file_name(file, std::chrono::system_clock::now());
+Result<std::filesystem::path> move_file_aside(const std::filesystem::path& file, std::string_view tag) {
+  const std::filesystem::path destination = aside_file_name(file, tag, std::chrono::system_clock::now());
   for (std::string_view suffix : kFileSuffixes) {
     const std::filesystem::path from = with_suffix(file, suffix);
     if (!is_present(from)) continue;

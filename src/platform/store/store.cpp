@@ -128,6 +128,25 @@ Status Store::save() {
   return Status::success();
 }
 
+Result<std::filesystem::path> Store::start_afresh() {
+  if (Status saved = save(); !saved) return Error{"cannot save before the reset: " + saved.error()};
+  if (!impl_->database) {
+    impl_->entries.clear();
+    return std::filesystem::path();
+  }
+  impl_->database.reset();  // closes the file, so that its bytes are whole when moved
+  Result<std::filesystem::path> moved = move_file_aside(impl_->file, "backup");
+  StoreOpening opening = StoreDatabase::open(impl_->file);
+  if (opening.outcome != StoreOpening::Outcome::opened) {
+    return Error{"cannot reopen " + impl_->file.string() + ": " + opening.reason};
+  }
+  impl_->database = std::move(opening.database);
+  if (!moved) return Error{moved.error()};
+  impl_->entries = std::move(opening.entries);
+  spdlog::info("store: progress reset; the old store is kept as {}", moved->string());
+  return *moved;
+}
+
 bool Store::has_pending() const { return !impl_->changed_keys.empty(); }
 
 bool Store::persistent() const { return impl_->database != nullptr; }

@@ -52,6 +52,11 @@ class Store {
   Status save();
   bool has_pending() const;
 
+  // "Reset progress": saves what is pending, moves the file (with its -wal and
+  // -shm files) aside as "<file>.backup-<UTC time>" and starts empty at the
+  // same path. Gives the backup's name (empty for an in-memory store, which
+  // just empties). On failure nothing is lost: the store stays as it was.
+  Result<std::filesystem::path> start_afresh();
   // False for an in-memory store, including the fallback for an unwritable folder.
   bool persistent() const;
   // The file in use; empty for an in-memory store.

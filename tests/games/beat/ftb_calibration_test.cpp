@@ -1,4 +1,4 @@
-#include "games/beat/ftb_calibration.hpp"
+#include "hub/ftb_calibration.hpp"
 
 #include <gtest/gtest.h>
 

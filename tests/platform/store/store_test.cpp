@@ -269,3 +269,39 @@ TEST(Store, StoredValuesOfAnotherTypeOrBeyond32BitsReadAbsent) {
 
 }  // namespace
 }  // namespace velora::platform
+
+namespace velora::platform {
+namespace {
+
+TEST(Store, StartingAfreshKeepsTheOldProgressAsADatedBackup) {
+  TempDir dir;
+  const auto file = dir.path() / "store.sqlite3";
+  auto store = Store::open(file);
+  store->set_int("CashSave", 900);
+  ASSERT_TRUE(store->save().ok());
+  store->set_int("KeyLivesLeft", 2);  // pending: belongs in the backup too
+  auto backup = store->start_afresh();
+  ASSERT_TRUE(backup) << backup.error();
+  EXPECT_TRUE(backup->filename().string().starts_with("store.sqlite3.backup-")) << *backup;
+  EXPECT_FALSE(store->has("CashSave")) << "the live store is empty";
+  store->set_int("OpenCount", 1);
+  ASSERT_TRUE(store->save().ok()) << "and keeps working at the same path";
+
+  auto old = Store::open(*backup);
+  EXPECT_EQ(old->get_int("CashSave"), 900) << "the backup holds the old progress";
+  EXPECT_EQ(old->get_int("KeyLivesLeft"), 2) << "with the writes that were pending";
+  EXPECT_FALSE(old->has("OpenCount"));
+  auto reopened = Store::open(file);
+  EXPECT_EQ(reopened->get_int("OpenCount"), 1);
+  EXPECT_FALSE(reopened->has("CashSave"));
+
+  auto memory = Store::in_memory();
+  memory->set_int("CashSave", 5);
+  auto none = memory->start_afresh();
+  ASSERT_TRUE(none);
+  EXPECT_TRUE(none->empty()) << "an in-memory store has no file to keep";
+  EXPECT_FALSE(memory->has("CashSave"));
+}
+
+}  // namespace
+}  // namespace velora::platform

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "games/beat/tap_clock.hpp"
+#include "hub/tap_clock.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/ui/graphic.hpp"

@@ -1,4 +1,4 @@
-#include "games/beat/tap_clock.hpp"
+#include "hub/tap_clock.hpp"
 
 #include <gtest/gtest.h>
 

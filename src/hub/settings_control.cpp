@@ -1,0 +1,168 @@
+#include "hub/settings_control.hpp"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "core/my_utils.hpp"
+#include "platform/audio/audio_system.hpp"
+#include "platform/input/input.hpp"
+#include "platform/render/window.hpp"
+#include "platform/services/alerts.hpp"
+#include "platform/services/services.hpp"
+#include "platform/store/store.hpp"
+
+namespace velora {
+namespace {
+struct Library {
+  std::string_view name, licence;
+};
+// What the program links or loads at run time.
+constexpr Library kLibraries[] = {
+    {"SDL2, SDL2_ttf, SDL2_image", "zlib"},
+    {"libsndfile", "LGPL-2.1+"},
+    {"Box2D", "MIT"},
+    {"SQLite", "public domain"},
+    {"libcurl", "curl (MIT-style)"},
+    {"cpp-httplib", "MIT"},
+    {"OpenSSL (libcrypto)", "Apache-2.0"},
+    {"hiredis", "BSD-3-Clause"},
+    {"pugixml", "MIT"},
+    {"nlohmann/json", "MIT"},
+    {"CLI11", "BSD-3-Clause"},
+    {"{fmt}, spdlog", "MIT"},
+    {"DejaVu fonts", "Bitstream Vera (free)"},
+};
+
+std::string percent(float volume) { return composed_key("", static_cast<int>(std::lround(volume * 100))) + "%"; }
+float stepped(float volume, float by) {
+  // On the 10 % grid, so that steps from a dragged value land on round numbers.
+  return std::clamp(std::round((volume + by) * 10) / 10, 0.f, 1.f);
+}
+}  // namespace
+
+void SettingsControl::start() {
+  if (_About) _About->set_active(false);
+  ShowChoices();
+}
+
+void SettingsControl::update() {
+  if (unsaved_ && !engine().system<platform::Input>().is_held()) Change([](platform::Settings&) {});
+}
+
+void SettingsControl::Change(const std::function<void(platform::Settings&)>& change, bool later) {
+  platform::Services& services = engine().services();
+  if (later) {
+    // Only the live copy: no file written on every pixel of a drag.
+    services.change_settings_in_memory(change);
+    unsaved_ = true;
+  } else {
+    unsaved_ = false;
+    if (auto saved = services.change_settings(change); !saved) {
+      spdlog::warn("settings: cannot save the player's choices: {}", saved.error());
+    }
+  }
+  Apply();
+  ShowChoices();
+}
+
+void SettingsControl::Apply() {
+  const platform::Settings& s = engine().services().settings();
+  engine().system<platform::AudioSystem>().set_mix(s.music_volume, s.effects_volume, s.muted);
+  if (auto* window = engine().find_system<platform::Window>()) window->set_fullscreen(s.fullscreen);
+}
+
+void SettingsControl::ShowChoices() {
+  const platform::Settings& s = engine().services().settings();
+  if (_MusicVolume) _MusicVolume->set_value(s.music_volume);
+  if (_EffectsVolume) _EffectsVolume->set_value(s.effects_volume);
+  if (_MusicLevel) _MusicLevel->text = percent(s.music_volume);
+  if (_EffectsLevel) _EffectsLevel->text = percent(s.effects_volume);
+  if (_MuteLabel) _MuteLabel->text = s.muted ? "Sound: off" : "Sound: on";
+  if (_FullscreenLabel) _FullscreenLabel->text = s.fullscreen ? "Fullscreen: on" : "Fullscreen: off";
+}
+
+void SettingsControl::ChangeMusic(float by) {
+  Change([by](platform::Settings& s) { s.music_volume = stepped(s.music_volume, by); });
+}
+void SettingsControl::ChangeEffects(float by) {
+  Change([by](platform::Settings& s) { s.effects_volume = stepped(s.effects_volume, by); });
+}
+
+void SettingsControl::SlideMusic(float volume) {
+  if (volume == engine().services().settings().music_volume) return;
+  Change([volume](platform::Settings& s) { s.music_volume = volume; }, /*later=*/true);
+}
+void SettingsControl::SlideEffects(float volume) {
+  if (volume == engine().services().settings().effects_volume) return;
+  Change([volume](platform::Settings& s) { s.effects_volume = volume; }, /*later=*/true);
+}
+
+void SettingsControl::ClickMute() {
+  Change([](platform::Settings& s) { s.muted = !s.muted; });
+}
+
+void SettingsControl::ClickFullscreen() {
+  Change([](platform::Settings& s) { s.fullscreen = !s.fullscreen; });
+}
+
+void SettingsControl::ClickResetProgress() {
+  engine().system<platform::Alerts>().show(
+      "Reset progress?",
+      "Stars, best scores, flowers, lives, missions and the unlocked games start again from nothing.",
+      {"Continue", "Cancel"}, [this](int choice) {
+        if (choice == 0) ConfirmReset();
+      });
+}
+
+void SettingsControl::ConfirmReset() {
+  engine().system<platform::Alerts>().show(
+      "Are you sure?", "A dated copy of your progress is kept in the data folder, but the game will not read it.",
+      {"Reset", "Cancel"}, [this](int choice) {
+        if (choice == 0) ResetProgress();
+      });
+}
+
+void SettingsControl::ResetProgress() {
+  platform::Store& store = engine().store();
+  const std::optional<int32_t> kept = store.get_int(kKeptThroughReset);
+  auto backup = store.start_afresh();
+  auto& alerts = engine().system<platform::Alerts>();
+  if (!backup) {
+    alerts.show("Reset failed", backup.error(), {"OK"});
+    return;
+  }
+  if (kept) MyUtils::UpdateSaveInt(kKeptThroughReset, *kept);
+  const std::string where = backup->empty() ? "" : "Your old progress is kept as " + backup->filename().string() + ".";
+  alerts.show("Progress reset", where, {"OK"}, [](int) { MyUtils::toHome(); });
+}
+
+void SettingsControl::ClickAbout() {
+  if (_AboutText) {
+    const std::string seed = engine().resources().text("ContentSeed").value_or("unknown");
+    _AboutText->text = AboutText(seed);
+  }
+  if (_About) _About->set_active(true);
+}
+
+void SettingsControl::ClickCloseAbout() {
+  if (_About) _About->set_active(false);
+}
+
+void SettingsControl::ClickBack() { MyUtils::toHome(); }
+
+std::string SettingsControl::AboutText(std::string_view content_seed) {
+  while (!content_seed.empty() && (content_seed.back() == '\n' || content_seed.back() == '\r')) {
+    content_seed.remove_suffix(1);
+  }
+  std::string text = std::string("Version ") + VELORA_VERSION + "\nContent made from seed " +
+                     std::string(content_seed) + "\n\nBuilt with:";
+  for (const Library& library : kLibraries) {
+    text += "\n" + std::string(library.name) + " \u2014 " + std::string(library.licence);
+  }
+  return text;
+}
+
+}  // namespace velora

@@ -1,0 +1,143 @@
+#include "hub/settings_layout.hpp"
+
+#include <algorithm>
+
+#include "core/click_handler.hpp"
+#include "core/screen_look.hpp"
+#include "hub/calibration_layout.hpp"
+#include "hub/settings_control.hpp"
+#include "platform/ui/layout.hpp"
+
+namespace velora {
+namespace theme = platform::theme;
+namespace ui = platform::ui;
+using platform::Object;
+using platform::Place;
+using platform::Vec2;
+
+namespace {
+// Canvas units, 1080×1920, y up; rows counted from the card's top: two
+// volume rows (a title over its controls), then a button a row.
+constexpr Vec2 kCardSize{980, 1440};
+constexpr float kVolumeRowHeight = 240;
+constexpr float kButtonRowHeight = 170;
+constexpr float kFirstRow = -90;
+constexpr Vec2 kStepButton{120, 110};
+constexpr Vec2 kWideButton{860, 130};
+
+float row_y(int row) {
+  const int volume_rows = std::min(row, 2);
+  return kFirstRow - volume_rows * kVolumeRowHeight - std::max(0, row - 2) * kButtonRowHeight;
+}
+
+platform::Text& row_title(Object& card, std::string name, int row, std::string text) {
+  platform::Text& t =
+      ui::label(card, std::move(name), Place::at({0, 1}, {60, row_y(row) + 34}, {300, 70}), std::move(text), 44);
+  t.bold = true;
+  t.align = platform::Text::Align::Left;
+  return t;
+}
+
+// "Music  [−] ▬▬▬▬▬▬▭▭ [+] 60%": the step buttons for keys and controllers, the
+// slider for the mouse, the level as text. `what` is "Music" or "Effects".
+struct VolumeRow {
+  std::string what;
+  void (SettingsControl::*down)();
+  void (SettingsControl::*up)();
+  void (SettingsControl::*slide)(float);
+  platform::Ref<platform::Slider>& slider;
+  platform::Ref<platform::Text>& level;
+};
+
+void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow& r) {
+  const float y = row_y(row) - 50;
+  row_title(card, r.what + "Title", row, r.what);
+  ui::button(card, "Click" + r.what + "Down", Place::at({0, 1}, {60, y}, kStepButton), "\u2212",
+             click_handler(control, r.down), platform::ButtonStyle::Neutral);
+  platform::Image& track =
+      ui::image(card, "_" + r.what + "Volume", Place::at({0, 1}, {210, y - 35}, {420, 40}), theme::kCardShade);
+  track.corner_radius = 20;
+  platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kPrimary);
+  fill.corner_radius = 20;
+  fill.raycast_target = false;
+  auto& slider = track.object().add<platform::Slider>();
+  slider.fill = &fill;
+  slider.on_change = [&control, slide = r.slide](float v) { (control.*slide)(v); };
+  r.slider = &slider;
+  ui::button(card, "Click" + r.what + "Up", Place::at({0, 1}, {660, y}, kStepButton), "+",
+             click_handler(control, r.up), platform::ButtonStyle::Neutral);
+  platform::Text& level = ui::label(card, "_" + r.what + "Level", Place::at({0, 1}, {800, y - 20}, {140, 70}), "", 40);
+  level.bold = true;
+  r.level = &level;
+}
+
+platform::Text& wide_button(Object& card, std::string name, int row, std::function<void()> on_click,
+                            platform::ButtonStyle style) {
+  platform::Button& b =
+      ui::button(card, std::move(name), Place::at({0.5f, 1}, {0, row_y(row) - 10}, kWideButton), " ",
+                 std::move(on_click), style);
+  return *b.object().find_child("Label")->get<platform::Text>();
+}
+
+void build_about(Object& canvas, SettingsControl& control) {
+  Object& about = ui::node(canvas, "_About", Place::fill());
+  control._About = &about;
+  ui::blocker(about);
+  Object& card = ui::panel(about, "Card", Place::center({0, 0}, {960, 1500}));
+  card.get<platform::Image>()->drop_shadow = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {860, 100}), "About Velora", theme::kHeadingSize,
+            theme::kPrimary)
+      .bold = true;
+  platform::Text& text = ui::label(card, "_AboutText", Place::at({0.5f, 1}, {0, -170}, {860, 1080}), "", 36,
+                                   theme::kInkSoft);
+  text.valign = platform::Text::VAlign::Top;
+  control._AboutText = &text;
+  ui::button(card, "ClickCloseAbout", Place::at({0.5f, 0}, {0, 60}, {520, 130}), "Close",
+             click_handler(control, &SettingsControl::ClickCloseAbout), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+}
+}  // namespace
+
+void build_settings(platform::Engine& engine) {
+  Object& canvas = ui::canvas(engine, "Settings");
+  SettingsControl& control = canvas.add<SettingsControl>();
+  FTBCalibration& calibration = add_calibration(canvas);
+
+  add_backdrop(canvas, "UI/bg_hub");
+  ui::button(canvas, "ClickBack", Place::at({0, 1}, {40, -50}, {220, 110}), "Back",
+             click_handler(control, &SettingsControl::ClickBack), platform::ButtonStyle::Neutral)
+      .object()
+      .add<platform::BackControl>();
+  ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 110}), "Settings", theme::kTitleSize, theme::kInk)
+      .bold = true;
+
+  Object& card = ui::panel(canvas, "Card", Place::at({0.5f, 1}, {0, -230}, kCardSize));
+  card.get<platform::Image>()->drop_shadow = true;
+  volume_row(card, control, 0,
+             {"Music", &SettingsControl::ClickMusicDown, &SettingsControl::ClickMusicUp,
+              &SettingsControl::SlideMusic, control._MusicVolume, control._MusicLevel});
+  volume_row(card, control, 1,
+             {"Effects", &SettingsControl::ClickEffectsDown, &SettingsControl::ClickEffectsUp,
+              &SettingsControl::SlideEffects, control._EffectsVolume, control._EffectsLevel});
+  control._MuteLabel =
+      &wide_button(card, "ClickMute", 2, click_handler(control, &SettingsControl::ClickMute),
+                   platform::ButtonStyle::Primary);
+  control._FullscreenLabel =
+      &wide_button(card, "ClickFullscreen", 3, click_handler(control, &SettingsControl::ClickFullscreen),
+                   platform::ButtonStyle::Primary);
+  wide_button(card, "ClickCalibrate", 4, click_handler(calibration, &FTBCalibration::ClickCalibrate),
+              platform::ButtonStyle::Secondary)
+      .text = "Tap timing";
+  wide_button(card, "ClickResetProgress", 5, click_handler(control, &SettingsControl::ClickResetProgress),
+              platform::ButtonStyle::Secondary)
+      .text = "Reset progress";
+  wide_button(card, "ClickAbout", 6, click_handler(control, &SettingsControl::ClickAbout),
+              platform::ButtonStyle::Neutral)
+      .text = "About";
+
+  build_about(canvas, control);
+  build_calibration_panel(canvas, calibration);
+}
+
+}  // namespace velora
