@@ -7,6 +7,7 @@
 #include "audio.hpp"
 #include "beat_map.hpp"
 #include "codec.hpp"
+#include "distinctness.hpp"
 #include "effects.hpp"
 #include "onsets.hpp"
 #include "output.hpp"
@@ -44,7 +45,8 @@ std::string beat_summary(const BeatMap& map) {
          " ms)";
 }
 
-void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report) {
+void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report,
+               ClipProfile& profile_out) {
   auto path = out.packaged / "Song" / numbered("s", style.index, ".ogg");
   if (Status made = make_parent_folder(path); !made) return failures.record(made);
   Result<WrittenSong> written = write_at_target_loudness(path, render_song_clip(style), FileFormat::OggVorbis);
@@ -53,6 +55,7 @@ void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, s
   if (decoded.seconds() < 12.0 || decoded.seconds() > 20.0)
     failures.record(Error{path.string() + ": clip lasts " + fixed(decoded.seconds(), 1) + " s, not 12-20"});
   report = numbered("s", style.index, "  ") + style.describe() + "; " + levels(*written);
+  profile_out = profile(decoded, 60.0 / style.bpm);
 }
 
 void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures,
@@ -91,6 +94,7 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
   const std::vector<SongStyle> styles = song_styles(seed);
   Failures failures;
   std::vector<std::string> song_reports(kRhythmSongTitles.size()), clip_reports(styles.size());
+  std::vector<ClipProfile> profiles(styles.size());
   // The long songs first, so no worker is left with one at the end.
   for (size_t i = 0; i < kRhythmSongTitles.size(); ++i)
     pool.submit([&, i] {
@@ -98,7 +102,7 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
                        song_reports[i]);
     });
   for (size_t i = 0; i < styles.size(); ++i)
-    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i]); });
+    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i]); });
   for (const SoundEffect& effect : sound_effects())
     pool.submit([&] { make_sound_effect(effect, out, failures); });
   pool.wait();
@@ -106,6 +110,7 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
   for (const std::vector<std::string>* reports : {&clip_reports, &song_reports})
     for (const std::string& line : *reports)
       if (!line.empty()) std::printf("audio: %s\n", line.c_str());
+  for (const std::string& line : distinctness_report(styles, profiles)) std::printf("audio: %s\n", line.c_str());
   const auto messages = failures.messages();
   for (const std::string& message : messages) std::fprintf(stderr, "audio: %s\n", message.c_str());
   return messages.empty() ? 0 : 1;

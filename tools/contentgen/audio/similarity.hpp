@@ -1,0 +1,36 @@
+// Similarity: how alike two clips sound, in the two ways a listener tells
+// songs apart.
+//
+// Timbre: the clip's mean MFCC vector (coefficients 1 … 12 of the log energies
+// in 40 mel bands from 50 Hz to 14 kHz; coefficient 0, the loudness, left
+// out), compared by cosine. Equal palettes give 1; the further apart the
+// spectral shapes, the lower.
+//
+// Melody: the chroma of the melody's register (200 Hz to 2 kHz), averaged per
+// beat over the first 16 beats, each beat's 12 shares mean-removed; two clips
+// are compared by the Pearson correlation of these sequences, taken at the
+// best of the 12 transpositions, so a tune moved to another key still counts
+// as the same tune.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "audio_buffer.hpp"
+
+namespace contentgen::audio {
+
+struct ClipProfile {
+  std::array<double, 12> mfcc{};
+  std::vector<std::array<double, 12>> beat_chroma;  // 16 beats
+  double centroid_hz = 0.0;  // mean spectral centroid
+  double flatness = 0.0;     // mean spectral flatness (0 tonal … 1 noise)
+};
+
+// `beat_seconds` is the clip's beat.
+ClipProfile profile(const Audio& audio, double beat_seconds);
+
+double timbre_similarity(const ClipProfile& a, const ClipProfile& b);
+double melody_similarity(const ClipProfile& a, const ClipProfile& b);
+
+}  // namespace contentgen::audio
