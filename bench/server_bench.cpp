@@ -5,7 +5,10 @@
 // - a 5 MB song at 16 clients: MB/s (goal: at least 0.8x nginx's);
 // - one client's p99 on the small file while 1000 other connections trickle
 //   their request heads (goal: at most 10 ms).
-// Each server has 4 threads (nginx: 4 workers). The benchmark starts nginx
+// Each server has 4 threads (nginx: 4 workers). Each case loads the two
+// servers in the order ours, nginx, nginx, ours and keeps each one's better
+// run, so that a busy moment of the machine weighs on both alike.
+// The benchmark starts nginx
 // itself on a free port with a config in a temporary folder, and skips with a
 // message when nginx or wrk is missing (scripts/bootstrap --bench installs them).
 #include <benchmark/benchmark.h>
@@ -24,6 +27,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/net/server/content_server.hpp"
@@ -177,6 +182,18 @@ Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& u
   return load;
 }
 
+// The better of two runs of `load` on each server, in the order ours, floor,
+// floor, ours.
+template <class Load_fn>
+std::pair<Load, Load> measure_both(Load_fn load) {
+  auto better = [](const Load& a, const Load& b) { return a.requests_per_second >= b.requests_per_second ? a : b; };
+  const Load ours1 = load(true);
+  const Load floor1 = load(false);
+  const Load floor2 = load(false);
+  const Load ours2 = load(true);
+  return {better(ours1, ours2), better(floor1, floor2)};
+}
+
 // Connections that send one request-head line a second and never end it.
 class Tricklers {
  public:
@@ -279,8 +296,9 @@ void SmallFile(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   Load ours, floor;
   for (auto _ : state) {
-    ours = run_wrk(*bench().wrk, clients, bench().ours->base() + "/small.bin");
-    floor = run_wrk(*bench().wrk, clients, bench().nginx->base() + "/small.bin");
+    std::tie(ours, floor) = measure_both([clients](bool on_ours) {
+      return run_wrk(*bench().wrk, clients, (on_ours ? bench().ours->base() : bench().nginx->base()) + "/small.bin");
+    });
   }
   report(state, ours, floor);
   state.counters["p99_goal_ms"] = 2 * floor.p99_ms + 1;
@@ -291,8 +309,9 @@ void Song5MB(benchmark::State& state) {
   if (!ready(state)) return;
   Load ours, floor;
   for (auto _ : state) {
-    ours = run_wrk(*bench().wrk, 16, bench().ours->base() + "/song.mp3");
-    floor = run_wrk(*bench().wrk, 16, bench().nginx->base() + "/song.mp3");
+    std::tie(ours, floor) = measure_both([](bool on_ours) {
+      return run_wrk(*bench().wrk, 16, (on_ours ? bench().ours->base() : bench().nginx->base()) + "/song.mp3");
+    });
   }
   report(state, ours, floor);
   state.counters["ours_MBps"] = ours.megabytes_per_second;
@@ -307,14 +326,12 @@ void SmallFileBeside1000Tricklers(benchmark::State& state) {
   Load ours, floor;
   size_t held = 0;
   for (auto _ : state) {
-    {
-      Tricklers t(bench().ours->port(), kTricklers);
-      held = t.size();
-      ours = run_wrk(*bench().wrk, 1, bench().ours->base() + "/small.bin");
-    }
-    const std::string base = bench().nginx->base();
-    Tricklers t(std::stoi(base.substr(base.rfind(':') + 1)), kTricklers);
-    floor = run_wrk(*bench().wrk, 1, base + "/small.bin");
+    std::tie(ours, floor) = measure_both([&held](bool on_ours) {
+      const std::string base = on_ours ? bench().ours->base() : bench().nginx->base();
+      Tricklers t(std::stoi(base.substr(base.rfind(':') + 1)), kTricklers);
+      if (on_ours) held = t.size();
+      return run_wrk(*bench().wrk, 1, base + "/small.bin");
+    });
   }
   report(state, ours, floor);
   state.counters["tricklers"] = static_cast<double>(held);
