@@ -108,4 +108,28 @@ Place region(float from_top, float from_bottom) {
   return {{0, 0}, {1, 1}, {.5f, .5f}, {0, (from_bottom - from_top) / 2}, {0, -(from_top + from_bottom)}};
 }
 
+platform::Image& add_glyph_disc(Object& parent, std::string name, const Place& place, std::string_view picture,
+                               std::string_view fallback, Color face) {
+  platform::Image& disc = ui::image(parent, std::move(name), place, face);
+  disc.corner_radius = std::min(place.size.x, place.size.y) / 2;
+  disc.drop_shadow = true;
+  disc.raycast_target = false;
+  Object& o = disc.object();
+  if (platform::ImageAsset glyph = parent.engine().resources().image(picture)) {
+    platform::Image& g = ui::image(o, "Glyph", Place::fill(place.size.y * 0.2f), Color::white(), glyph);
+    g.preserve_aspect = true;
+    g.raycast_target = false;
+  } else {
+    ui::label(o, "Glyph", Place::fill(), std::string(fallback), place.size.y * 0.45f, theme::kLight).bold = true;
+  }
+  return disc;
+}
+
+platform::Button& add_glyph_button(Object& parent, std::string name, const Place& place, std::string_view picture,
+                                   std::string_view fallback, Color face, std::function<void()> on_click) {
+  platform::Image& disc = add_glyph_disc(parent, std::move(name), place, picture, fallback, face);
+  disc.raycast_target = true;
+  return disc.object().add<platform::Button>(std::move(on_click));
+}
+
 }  // namespace velora

@@ -26,6 +26,17 @@ platform::Button& add_icon_button(platform::Object& parent, std::string name, co
                                   std::string_view symbol, std::string_view fallback, std::string caption,
                                   platform::Color face, std::function<void()> on_click);
 
+// A disc of `face` showing the white glyph `picture` ("UI/glyph_note"), or
+// `fallback` written on it; it takes no taps.
+platform::Image& add_glyph_disc(platform::Object& parent, std::string name, const platform::Place& place,
+                                std::string_view picture, std::string_view fallback, platform::Color face);
+
+// The same disc as a button: a round button showing the white glyph `picture` ("UI/glyph_pause"), or
+// `fallback` written on it.
+platform::Button& add_glyph_button(platform::Object& parent, std::string name, const platform::Place& place,
+                                   std::string_view picture, std::string_view fallback, platform::Color face,
+                                   std::function<void()> on_click);
+
 // A rating star: an empty star with the earned one over it, whose colour
 // shows or hides it (`off`, `on`); without the star pictures, a disc whose
 // colour tells the same. Gives the colours to earn with.

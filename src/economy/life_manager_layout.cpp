@@ -33,8 +33,9 @@ void add_hearts(Object& row, LifeManager& lives) {
     if (!heart) img.corner_radius = side / 2;
     lives._HeartHeader.push_back(&img);
   }
+  // Over the first empty heart (LifeManager moves it there), large enough to read.
   platform::Text& restore = ui::label(row, "_LifeRestore", Place::center({0, 0}, {step + 40, side}), "",
-                                      theme::kSmallSize * 0.85f, theme::kInk);
+                                      theme::kSmallSize, theme::kInk);
   restore.bold = true;
   restore.wrap = false;
   lives._LifeRestore = &restore;

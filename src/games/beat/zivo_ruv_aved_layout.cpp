@@ -3,6 +3,8 @@
 #include <array>
 
 #include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "games/beat/ftb_build.hpp"
@@ -176,8 +178,12 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
   play.tapQuality = &quality;
   play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", theme::kHeadingSize,
                              theme::kLight);
-  platform::Image& track = ui::image(gui, "_ProSlide", Place::at({0.5f, 1}, {60, -70}, {760, 24}),
-                                     Color{1, 1, 1, 0.25f});
+  // The top bar hides the orbs that rise past the play field; the song's
+  // progress runs in its slot.
+  TopBar bar = add_top_bar(gui, {.title = std::string(MyCommon::_ListGameNames[11]),
+                                 .on_home = click_handler(play, &FTBPlay::ClickQuit),
+                                 .back = true});
+  platform::Image& track = ui::image(bar.slot, "_ProSlide", Place::center({0, 0}, {260, 28}), theme::kCardShade);
   track.corner_radius = 12;
   track.raycast_target = false;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kSecondary);
@@ -187,10 +193,6 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
   progress.interactable = false;
   progress.fill = &fill;
   play._ProSlide = &progress;
-  ui::button(gui, "ClickQuit", Place::at({0, 1}, {30, -30}, {170, 100}), "Quit",
-             click_handler(play, &FTBPlay::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
 }
 
 // The title rises into place above the rule and the second line sinks
@@ -265,11 +267,12 @@ void build_list(Object& canvas, FTBControl& control, FTBSongLib& lib, FTBCalibra
   Object& list = ui::node(canvas, "_Container", Place::fill());
   lib._Container = &list;
   add_backdrop(list, "UI/bg_game11");
-  add_label(list, "Title", Place::at({0.5f, 1}, {0, -70}, {900, 110}), "Zivo Ruv Aved", theme::kTitleSize,
-            theme::kLight);
-  add_label(list, "Hint", Place::at({0.5f, 1}, {0, -175}, {900, 60}), "Pick a song and catch the beats",
-            theme::kSmallSize, theme::kLight);
-  platform::Image& view = ui::image(list, "Songs", Place::at({0.5f, 1}, {0, -260}, {1000, 1440}), Color::clear());
+  add_top_bar(list, {.title = std::string(MyCommon::_ListGameNames[11]),
+                     .on_home = click_handler(control, &FTBControl::ClickQuit)});
+  add_label(list, "Hint", Place::at({0.5f, 1}, {0, -kTopBarHeight - 20}, {900, 60}), "Pick a song and catch the beats",
+            theme::kBodySize, theme::kLight);
+  platform::Image& view = ui::image(list, "Songs", Place::at({0.5f, 1}, {0, -kTopBarHeight - 100}, {1000, 1410}),
+                                    Color::clear());
   view.object().add<platform::Mask>();
   auto& scroll = view.object().add<platform::ScrollView>();
   Object& content = ui::node(view.object(), "_TheScroll", Place::at({0.5f, 1}, {0, 0}, {1000, 100}));
@@ -277,12 +280,8 @@ void build_list(Object& canvas, FTBControl& control, FTBSongLib& lib, FTBCalibra
   scroll.content = lib._TheScroll;
   lib._ItemTemplate = make_item;
   lib._ItemHeight = kItemHeight;
-  ui::button(list, "ClickCalibrate", Place::at({1, 0}, {-40, 60}, {400, 130}), "Tap timing",
+  ui::button(list, "ClickCalibrate", Place::at({0.5f, 0}, {0, 60}, {480, 130}), "Tap timing",
              click_handler(calibration, &FTBCalibration::ClickCalibrate), platform::ButtonStyle::Secondary);
-  ui::button(list, "ClickQuit", Place::at({0, 0}, {40, 60}, {520, 130}), "Back to the hub",
-             click_handler(control, &FTBControl::ClickQuit), platform::ButtonStyle::Neutral)
-      .object()
-      .add<platform::BackControl>();
 }
 
 void build_download_dialog(Object& canvas, FTBSongLib& lib) {

@@ -1,6 +1,8 @@
 #include "games/puzzle/puzzle_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "economy/flower_manager_layout.hpp"
@@ -27,22 +29,13 @@ constexpr float kPromptRow = -150;
 constexpr float kOptionRow0 = -252, kOptionRowStep = 140, kOptionColumn = 250;
 constexpr float kHelpRow = -545;
 
-void add_quit(Object& canvas, ENL_Main& main) {
-  add_icon_button(canvas, "ClickQuit", Place::at({0, 1}, {40, -40}, {130, 130}), "UI/glyph_home", "\u2302", "",
-                  theme::kPrimary, click_handler(main, &ENL_Main::ClickQuit))
-      .object()
-      .add<platform::BackControl>();
-}
-
-// In the play area: the level shows once it has loaded.
-void add_level_pill(Object& area, ENL_Main& main) {
-  platform::Image& pill = ui::image(area, "LevelPill", Place::at({0.5f, 1}, {0, -48}, {420, 114}), theme::kCard);
-  pill.corner_radius = 57;
-  pill.drop_shadow = true;
-  pill.raycast_target = false;
-  platform::Text& level = ui::label(pill.object(), "_LvlText", Place::fill(8), "", theme::kHeadingSize, theme::kPrimary);
-  level.bold = true;
-  main._LvlText = &level;
+// The top bar: home, the level as its title (the game's name until the
+// first level has loaded), and the flower count in its slot.
+void add_top_bar_of(Object& canvas, ENL_Main& main) {
+  TopBar bar = add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[10]),
+                                    .on_home = click_handler(main, &ENL_Main::ClickQuit),
+                                    .title_name = "_LvlText"});
+  main._LvlText = &bar.title;
 }
 
 void add_photo_container(Object& area, ENL_Main& main, ENL_Play& play) {
@@ -108,23 +101,23 @@ void build_deza_dazez_urur(platform::Engine& engine) {
   play.mControl = &main;
   main.plControl = &play;
 
-  add_quit(canvas, main);
+  add_top_bar_of(canvas, main);
+  // The flower count stands in the top bar's slot.
   FlowerManager& flowers = add_flower_manager(
-      canvas, {.counter = Place::at({1, 1}, {-40, -50}, {270, 110}),
+      canvas, {.counter = Place::at({1, 1}, {-36, -(kTopBarHeight - 116) / 2}, {280, 116}),
                .free_button = Place::at({0.5f, 0}, {-kOptionColumn, 40}, {470, 170}),
                .video_button = Place::at({0.5f, 0}, {kOptionColumn, 40}, {470, 170})});
   main.fManager = &flowers;
 
   Object& area = ui::node(canvas, "_PlayArea", Place::fill());
   main._PlayArea = &area;
-  add_level_pill(area, main);
   add_photo_container(area, main, play);
   add_options(area, play);
   add_helps(area, main);
 
   main._Loading = &add_loading_card(canvas, "_Loading", Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}));
 
-  main.lManager = &add_life_manager(canvas, Place::at({0.5f, 1}, {0, -172}, {560, 92}), flowers, canvas);
+  main.lManager = &add_life_manager(canvas, Place::at({0.5f, 1}, {0, -kTopBarHeight - 8}, {600, 92}), flowers, canvas);
 }
 
 }  // namespace velora

@@ -47,11 +47,4 @@ void wear_member_picture(platform::SpriteRenderer& sprite, const std::vector<pla
   sprite.color = platform::Color::white();
 }
 
-platform::Button& add_quit_button(Object& parent, platform::Vec2 inset, std::function<void()> on_click) {
-  platform::Button& quit = ui::button(parent, "ClickQuit", Place::at({0, 1}, {inset.x, -inset.y}, {200, 110}),
-                                      "Quit", std::move(on_click), platform::ButtonStyle::Neutral);
-  quit.object().add<platform::BackControl>();
-  return quit;
-}
-
 }  // namespace velora

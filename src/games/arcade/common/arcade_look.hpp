@@ -1,5 +1,5 @@
 // What the arcade screens share: plain world objects, the camera with its
-// backdrop picture, the white message panels and the quit button.
+// backdrop picture, the white message panels and the member pictures.
 #pragma once
 
 #include <functional>
@@ -34,8 +34,5 @@ platform::Object& add_message_panel(platform::Object& parent, std::string name, 
 // fallback colour of the empty sprite would dye the photo); none leaves it as it is.
 void wear_member_picture(platform::SpriteRenderer& sprite, const std::vector<platform::ImageAsset>& pictures,
                          platform::Random& random);
-
-// "ClickQuit" in the top-left corner, `inset` in from it; Esc runs it too.
-platform::Button& add_quit_button(platform::Object& parent, platform::Vec2 inset, std::function<void()> on_click);
 
 }  // namespace velora

@@ -1,6 +1,8 @@
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/member_pictures.hpp"
@@ -100,7 +102,8 @@ void build_dedu_vor(Engine& e) {
   UICommon& common = canvas.add<UICommon>();
   control._Loading = &add_message_panel(canvas, "_Loading", "Loading\u2026", 0);
   control._Pregame = &add_message_panel(canvas, "_Pregame", "Tap left or right to jump!", 420);
-  add_quit_button(canvas, {40, 40}, click_handler(common, &UICommon::ClickQuit));
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[2]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "clickRetry", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",

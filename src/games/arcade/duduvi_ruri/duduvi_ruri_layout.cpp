@@ -7,6 +7,7 @@
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "core/my_utils.hpp"
 #include "core/ui_common.hpp"
 #include "games/arcade/common/arcade_look.hpp"
@@ -96,24 +97,20 @@ Object& make_pregame(Object& canvas, MMControl& control) {
   return pregame;
 }
 
-// The pill of the top line: the timer on the left, the score and combo on the right.
-Object& make_play_ui(Object& canvas, TimerUp& timer, ScoreCombo& combo) {
+// Under the top bar: the score on the left, the combo on the right.
+Object& make_play_ui(Object& canvas, ScoreCombo& combo) {
   Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
-  platform::Image& bar = ui::image(play_ui, "TopBar", Place::at({0.5f, 1}, {120, -40}, {760, 170}), theme::kCard);
-  bar.corner_radius = 85;
-  bar.raycast_target = false;
-  platform::Text& clock = ui::label(bar.object(), "display", Place::at({0, 0.5f}, {50, 0}, {260, 110}), "0 : 00",
-                                    theme::kHeadingSize);
-  clock.bold = true;
-  clock.align = platform::Text::Align::Left;
-  timer.display = &clock;
+  platform::Image& line = ui::image(play_ui, "ScoreLine", Place::at({0.5f, 1}, {0, -kTopBarHeight - 24}, {760, 100}),
+                                    theme::kCard);
+  line.corner_radius = 50;
+  line.raycast_target = false;
   platform::Text& score =
-      ui::label(bar.object(), "txtScore", Place::at({1, 0.5f}, {-50, 20}, {440, 80}), "score: 0", theme::kBodySize);
+      ui::label(line.object(), "txtScore", Place::at({0, 0.5f}, {40, 0}, {400, 80}), "score: 0", theme::kBodySize);
   score.bold = true;
-  score.align = platform::Text::Align::Right;
+  score.align = platform::Text::Align::Left;
   combo.txtScore = &score;
-  platform::Text& streak = ui::label(bar.object(), "txtCombo", Place::at({1, 0.5f}, {-50, -42}, {440, 56}), "",
-                                     theme::kSmallSize, theme::kSecondary);
+  platform::Text& streak = ui::label(line.object(), "txtCombo", Place::at({1, 0.5f}, {-40, 0}, {300, 70}), "",
+                                     theme::kBodySize, theme::kSecondary);
   streak.bold = true;
   streak.align = platform::Text::Align::Right;
   combo.txtCombo = &streak;
@@ -148,10 +145,12 @@ void build_duduvi_ruri(Engine& e) {
   Object& canvas = ui::canvas(e, "Canvas");
   UICommon& common = canvas.add<UICommon>();
   control._Loading = &make_loading(canvas);
-  control._PlayUI = &make_play_ui(canvas, timer, combo);
+  control._PlayUI = &make_play_ui(canvas, combo);
   control._Pregame = &make_pregame(canvas, control);
   // Over the pre-game card's blocker, so quitting works before play too.
-  add_quit_button(canvas, {40, 70}, click_handler(common, &UICommon::ClickQuit));
+  TopBar bar = add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[4]),
+                                    .on_home = click_handler(common, &UICommon::ClickQuit)});
+  timer.display = &add_slot_value(bar.slot, "display", "0 : 00");
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "ClickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",

@@ -2,6 +2,7 @@
 
 #include "ads/my_ad.hpp"
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
@@ -144,11 +145,9 @@ void build_ro_dav_ezid(Engine& e) {
   Object& canvas = ui::canvas(e, "Canvas");
   UICommon& common = canvas.add<UICommon>();
   control._Instruct = &make_instructions(canvas);
-  platform::Text& score = ui::label(canvas, "_ScoreTxt", Place::at({0.5f, 1}, {60, -50}, {600, 110}), "",
-                                    theme::kTitleSize, theme::kInk);
-  score.bold = true;
-  control._ScoreTxt = &score;
-  add_quit_button(canvas, {40, 50}, click_handler(common, &UICommon::ClickQuit));
+  TopBar bar = add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[3]),
+                                    .on_home = click_handler(common, &UICommon::ClickQuit)});
+  control._ScoreTxt = &add_slot_value(bar.slot, "_ScoreTxt", "");
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");
   ui::button(card, "clickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",

@@ -1,6 +1,8 @@
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/member_pictures.hpp"
@@ -129,13 +131,9 @@ void build_rure_vazo_zid_edora(Engine& e) {
   control._Pregame = &add_message_panel(canvas, "_Pregame", "Hold left or right to tilt the blocks!", -560);
   Object& play_ui = ui::node(canvas, "_PlayUI", Place::fill());
   control._PlayUI = &play_ui;
-  platform::Image& badge = ui::image(play_ui, "ScoreBadge", Place::at({0.5f, 1}, {0, -40}, {300, 150}), theme::kCard);
-  badge.corner_radius = 75;
-  badge.raycast_target = false;
-  platform::Text& score = ui::label(badge.object(), "_ScoreTxt", Place::fill(10), "-1", theme::kTitleSize);
-  score.bold = true;
-  control._ScoreTxt = &score;
-  add_quit_button(play_ui, {40, 40}, click_handler(control, &DownControl::ClickQuit));
+  TopBar bar = add_top_bar(play_ui, {.title = std::string(MyCommon::_ListGameNames[0]),
+                                     .on_home = click_handler(control, &DownControl::ClickQuit)});
+  control._ScoreTxt = &add_slot_value(bar.slot, "_ScoreTxt", "-1");
 
   EndGame& results = build_results_panel(canvas);
   Object& card = *results.object().find_child("Card");

@@ -1,6 +1,8 @@
 #include "games/arcade/vodado/vodado_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/my_common.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/member_pictures.hpp"
@@ -84,17 +86,16 @@ void build_vodado(Engine& e) {
   control._SampleHeart = &make_photo(e, play_ui, "_SampleHeart", 400, control, false);
   control._PlayHeart = &make_photo(e, play_ui, "_PlayHeart", -440, control, true);
 
-  platform::Image& badge = quiet_image(play_ui, "ScoreBadge", Place::at({0.5f, 1}, {0, -40}, {240, 130}), theme::kCard);
-  badge.corner_radius = 65;
-  platform::Text& score = ui::label(badge.object(), "_ScoreTxt", Place::fill(8), "0", theme::kTitleSize);
-  score.bold = true;
-  control._ScoreTxt = &score;
+  TopBar top = add_top_bar(play_ui, {.title = std::string(MyCommon::_ListGameNames[1]),
+                                     .on_home = click_handler(control, &HeartControl::ClickQuit)});
+  control._ScoreTxt = &add_slot_value(top.slot, "_ScoreTxt", "0");
 
-  Object& timer_obj = ui::node(play_ui, "theTimer", Place::at({1, 1}, {-40, -60}, {300, 40}));
-  quiet_image(timer_obj, "BarBack", Place::fill(), theme::kCardShade).corner_radius = 20;
-  platform::Image& bar = quiet_image(timer_obj, "Bar", Place::at({0, 0.5f}, {0, 0}, {300, 40}), theme::kAccent);
-  bar.corner_radius = 20;
-  platform::Text& countdown = ui::label(play_ui, "_CountdownTxt", Place::at({1, 1}, {-140, -110}, {200, 90}), "45",
+  // The time left runs along the foot of the top bar, its seconds at the left.
+  Object& timer_obj = ui::node(top.bar, "theTimer", Place::at({0.5f, 0}, {70, -34}, {860, 28}));
+  quiet_image(timer_obj, "BarBack", Place::fill(), theme::kCardShade).corner_radius = 14;
+  platform::Image& bar = quiet_image(timer_obj, "Bar", Place::at({0, 0.5f}, {0, 0}, {860, 28}), theme::kAccent);
+  bar.corner_radius = 14;
+  platform::Text& countdown = ui::label(top.bar, "_CountdownTxt", Place::at({0, 0}, {40, -70}, {120, 72}), "45",
                                         theme::kHeadingSize, theme::kInk);
   countdown.bold = true;
   control._CountdownTxt = &countdown;
@@ -109,7 +110,6 @@ void build_vodado(Engine& e) {
   ui::label(pregame, "Label", Place::fill(16), "Tap the hearts of the top photo below!", theme::kBodySize).bold = true;
   control._Pregame = &pregame;
 
-  add_quit_button(play_ui, {40, 40}, click_handler(control, &HeartControl::ClickQuit));
   control._Over = &build_results_panel(canvas).object();
 }
 

@@ -15,53 +15,12 @@ using platform::Color;
 using platform::Object;
 using platform::Place;
 
-namespace {
-constexpr float kStripHeight = 200;
-constexpr float kQuitSize = 130;
-}  // namespace
-
 void add_game_backdrop(Object& canvas, std::string_view picture) {
   if (platform::ImageAsset art = canvas.engine().resources().image(picture)) {
     ui::image(canvas, "Backdrop", Place::fill(), Color::white(), art).raycast_target = false;
     return;
   }
   add_backdrop(canvas);
-}
-
-void add_title_strip(Object& canvas, UICommon& common, std::string_view title) {
-  Object& strip = ui::node(canvas, "TitleStrip", Place::top_band(kStripHeight));
-  add_glyph_button(strip, "ClickQuit", Place::at({0, 0.5f}, {40, 0}, {kQuitSize, kQuitSize}), "UI/glyph_home",
-                   "\u2302", theme::kNeutral, click_handler(common, &UICommon::ClickQuit))
-      .object()
-      .add<platform::BackControl>();
-  platform::Text& name = ui::label(strip, "GameName", Place::center({0, 0}, {640, 110}), std::string(title),
-                                   theme::kHeadingSize, theme::kInk);
-  name.bold = true;
-  name.min_font_size = 40;
-}
-
-platform::Image& add_glyph_disc(Object& parent, std::string name, const Place& place, std::string_view picture,
-                               std::string_view fallback, Color face) {
-  platform::Image& disc = ui::image(parent, std::move(name), place, face);
-  disc.corner_radius = std::min(place.size.x, place.size.y) / 2;
-  disc.drop_shadow = true;
-  disc.raycast_target = false;
-  Object& o = disc.object();
-  if (platform::ImageAsset glyph = parent.engine().resources().image(picture)) {
-    platform::Image& g = ui::image(o, "Glyph", Place::fill(place.size.y * 0.2f), Color::white(), glyph);
-    g.preserve_aspect = true;
-    g.raycast_target = false;
-  } else {
-    ui::label(o, "Glyph", Place::fill(), std::string(fallback), place.size.y * 0.45f, theme::kLight).bold = true;
-  }
-  return disc;
-}
-
-platform::Button& add_glyph_button(Object& parent, std::string name, const Place& place, std::string_view picture,
-                                   std::string_view fallback, Color face, std::function<void()> on_click) {
-  platform::Image& disc = add_glyph_disc(parent, std::move(name), place, picture, fallback, face);
-  disc.raycast_target = true;
-  return disc.object().add<platform::Button>(std::move(on_click));
 }
 
 Object& add_pregame_card(Object& parent, std::string name, int game, std::string_view how_to_play,

@@ -1,6 +1,7 @@
 #include "games/quiz/durozez_orud/rv_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
@@ -126,7 +127,8 @@ void build_durozez_orud(platform::Engine& engine) {
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
-  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[kGame]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   add_play_area(canvas, control);
   control._Pregame = &add_pregame_card(canvas, "_Pregame", kGame,
                                        "A song plays backwards.\nPick its title, then hear it\nthe right way round.\n"

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
@@ -146,7 +147,8 @@ void build_vadez_ez_evav(platform::Engine& engine) {
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
-  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[kGame]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
   control._PlayUI = &play;
   platform::Text& round = add_pill(play, "RoundPill", Place::center({0, 660}, {380, 110}), "", theme::kPrimary,

@@ -1,6 +1,7 @@
 #include "games/quiz/vora_zazer/song_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
@@ -94,7 +95,8 @@ void build_vora_zazer(platform::Engine& engine) {
   game.qManager = &quiz;
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
-  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[kGame]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   add_timed_hud(canvas, combo, timer, static_cast<int>(SongGame::tForThisQuiz));
   add_play_area(canvas, quiz);
   game._PlayUI = canvas.find_child("_PlayUI");

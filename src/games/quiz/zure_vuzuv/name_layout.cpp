@@ -1,6 +1,7 @@
 #include "games/quiz/zure_vuzuv/name_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/member_pictures.hpp"
@@ -91,7 +92,8 @@ void build_zure_vuzuv(platform::Engine& engine) {
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
-  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[kGame]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   add_timed_hud(canvas, combo, timer, static_cast<int>(NameControl::tForThisQuiz));
   add_play_area(canvas, control);
   EndGame& results = build_results_panel(canvas);

@@ -1,6 +1,7 @@
 #include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/top_bar.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
@@ -107,7 +108,8 @@ void build_zuvev_araririz(platform::Engine& engine) {
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
-  add_title_strip(canvas, common, MyCommon::_ListGameNames[kGame]);
+  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[kGame]),
+                       .on_home = click_handler(common, &UICommon::ClickQuit)});
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
   game._PlayUI = &play;
   add_status_bar(play, game);
