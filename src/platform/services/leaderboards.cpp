@@ -24,8 +24,15 @@ constexpr Color kOwnRow = Color::hex(0xFFE7A3);  // the player's own row, beside
 // Everything stands directly under the overlay's root, so that a script names
 // "Leaderboard/Close" or "Leaderboard/Row2/Score"; the card is only the
 // backdrop. A place `from_top` below the card's top edge:
-Place on_card(float from_top, Vec2 size) {
-  return {{.5f, .5f}, {.5f, .5f}, {.5f, 1}, {0, kCardHeight / 2 - from_top}, size};
+// A card sized to its contents is `card_height` tall, centred.
+Place on_card(float from_top, Vec2 size, float card_height = kCardHeight) {
+  return {{.5f, .5f}, {.5f, .5f}, {.5f, 1}, {0, card_height / 2 - from_top}, size};
+}
+
+// The offline card: the local best, its recent scores, a note and two buttons.
+constexpr float kRecentTop = 560, kRecentRowHeight = 112;
+float offline_card_height(size_t rows) {
+  return kRecentTop + static_cast<float>(std::max<size_t>(rows, 1)) * kRecentRowHeight + 360;
 }
 
 std::string decimal(int64_t n) {
@@ -40,8 +47,10 @@ std::string moment_text(WallTime at) {
 }
 
 // A zebra-striped band of a list, named `name`, `index` rows below `top`.
-Object& list_row(Object& root, std::string name, int index, float top, float height, Color color) {
-  Object& row = ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}));
+Object& list_row(Object& root, std::string name, int index, float top, float height, Color color,
+                 float card_height = kCardHeight) {
+  Object& row =
+      ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}, card_height));
   Image& band = row.add<Image>();
   band.color = color;
   band.corner_radius = 20;
@@ -153,16 +162,17 @@ void Leaderboards::close() {
   shown_board_.clear();
 }
 
-Object& Leaderboards::open_overlay(std::string_view heading) {
+Object& Leaderboards::open_overlay(std::string_view heading, float card_height) {
   close();
   Object& root = ui::canvas(engine_, "Leaderboard", kOverlaySortOrder);
   // Opaque enough that nothing of the screen below (its logo) shows round the card.
   ui::blocker(root, "Blocker", theme::kInk);
-  ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, kCardHeight}));
-  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), theme::kHeadingSize);
+  ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, card_height}));
+  Text& title =
+      ui::label(root, "Title", on_card(40, {kRowWidth, 100}, card_height), std::string(heading), theme::kHeadingSize);
   title.bold = true;
   title.min_font_size = 36;
-  ui::button(root, "Close", on_card(kCardHeight - 170, {480, 130}), "Close", [this] { close(); })
+  ui::button(root, "Close", on_card(card_height - 170, {480, 130}, card_height), "Close", [this] { close(); })
       .object()
       .add<BackControl>();
   overlay_ = &root;
@@ -177,10 +187,12 @@ void Leaderboards::show(std::string_view board) {
 }
 
 void Leaderboards::show_board(const std::string& board) {
-  Object& root = open_overlay(title_of(board));
+  const RemoteBoard& view = client_.view(id_of(board));
+  const bool offline = view.state == RemoteBoard::State::Offline;
+  Object& root = open_overlay(title_of(board),
+                              offline ? offline_card_height(recent(board, kRecentShown).size()) : kCardHeight);
   shown_board_ = board;
   shown_news_ = client_.views_changed();
-  const RemoteBoard& view = client_.view(id_of(board));
   if (view.state == RemoteBoard::State::Ready) return show_remote(root, view);
   if (view.state == RemoteBoard::State::Loading) {
     ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Loading…", theme::kSmallSize, theme::kInkSoft);
@@ -228,36 +240,45 @@ void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
 }
 
 void Leaderboards::show_local(Object& root, std::string_view board) {
-  Text& status = ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "offline", theme::kSmallSize, theme::kPrimary);
+  const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
+  const float h = offline_card_height(scores.size());
+  Text& status =
+      ui::label(root, "Status", on_card(150, {kRowWidth, 56}, h), "offline", theme::kSmallSize, theme::kPrimary);
   status.bold = true;
   const std::optional<LeaderboardScore> top = best(board);
-  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}), "Your best", theme::kSmallSize, theme::kInkSoft);
-  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}), top ? decimal(top->score) : "-", 120,
+  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}, h), "Your best", theme::kSmallSize, theme::kInkSoft);
+  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}, h), top ? decimal(top->score) : "-", 120,
                               theme::kPrimary);
   best_text.bold = true;
-  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}), "Recent scores", theme::kSmallSize,
+  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}, h), "Recent scores", theme::kSmallSize,
             theme::kInkSoft);
-
-  const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
   if (scores.empty()) {
-    ui::label(root, "Empty", on_card(580, {kRowWidth, 120}), "No scores yet. Play a game!", theme::kBodySize,
-              theme::kInkSoft);
-    return;
+    ui::label(root, "Empty", on_card(kRecentTop, {kRowWidth, kRecentRowHeight}, h), "No scores yet. Play a game!",
+              theme::kBodySize, theme::kInkSoft);
   }
-  constexpr float kTop = 560, kRowHeight = 112;
   for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
-    Object& row = list_row(root, "Row" + decimal(i), i, kTop, kRowHeight, zebra(i));
+    Object& row = list_row(root, "Row" + decimal(i), i, kRecentTop, kRecentRowHeight, zebra(i), h);
     row_text(row, "When", Place{{0, 0}, {0.6f, 1}, {0, .5f}, {36, 0}, {-36, 0}}, moment_text(scores[i].at),
              theme::kSmallSize, theme::kInkSoft, Text::Align::Left);
     row_text(row, "Score", Place{{0.6f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, decimal(scores[i].score),
              theme::kBodySize, theme::kInk, Text::Align::Right)
         .bold = true;
   }
+  ui::label(root, "OfflineNote", on_card(h - 330, {kRowWidth, 110}, h),
+            "The shared board cannot be reached. Your best is kept and sent when it answers.", theme::kSmallSize,
+            theme::kInkSoft);
+  // "Try again" beside "Close", which open_overlay centred alone.
+  const std::string shown(board);
+  Place left = on_card(h - 170, {400, 130}, h), right = left;
+  left.position.x = -220;
+  right.position.x = 220;
+  ui::button(root, "Try again", left, "Try again", [this, shown] { show(shown); }, ButtonStyle::Secondary);
+  if (Object* close = root.find_child("Close")) ui::apply(*close->get<RectTransform>(), right);
 }
 
 void Leaderboards::show_all() {
   if (!client_.has_name()) return ask_name([this] { show_all(); });
-  Object& root = open_overlay("Leaderboards");
+  Object& root = open_overlay("Leaderboards", kCardHeight);
   ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Tap a game to see its board", theme::kSmallSize,
             theme::kInkSoft);
   constexpr float kTop = 230, kRowHeight = 132;

@@ -69,7 +69,7 @@ class Leaderboards : public EngineSystem {
  private:
   std::string id_of(std::string_view board) const;
   const std::string& title_of(std::string_view board) const;
-  Object& open_overlay(std::string_view heading);
+  Object& open_overlay(std::string_view heading, float card_height);
   void show_board(const std::string& board);
   void show_local(Object& root, std::string_view board);
   void show_remote(Object& root, const RemoteBoard& view);
