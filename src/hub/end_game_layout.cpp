@@ -20,6 +20,8 @@ struct StarSpot {
   float size;
 };
 constexpr StarSpot kStars[3] = {{{-230, -250}, 160}, {{0, -210}, 200}, {{230, -250}, 160}};
+constexpr platform::Vec2 kCardSize{940, 1080};
+constexpr float kReplayRoom = 170;  // the card grows by it to hold a replay button
 }  // namespace
 
 EndGame& build_results_panel(Object& canvas) {
@@ -29,7 +31,7 @@ EndGame& build_results_panel(Object& canvas) {
   const StarLook stars = star_look(e);
   results.CLForStar = {stars.off, stars.on};
   ui::blocker(over);
-  Object& card = ui::panel(over, "Card", Place::center({0, 0}, {940, 1240}));
+  Object& card = ui::panel(over, "Card", Place::center({0, 0}, kCardSize));
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 100}), "Results", theme::kTitleSize).bold = true;
 
   for (int i = 0; i < 3; ++i) {
@@ -63,6 +65,14 @@ EndGame& build_results_panel(Object& canvas) {
   add_promotion_banner(over, Place::at({0.5f, 0}, {0, 60}, MyAd::kSize));
   over.set_active(false);
   return results;
+}
+
+platform::Button& add_replay_button(EndGame& results, std::string name, std::function<void()> on_click) {
+  Object& card = *results.object().find_child("Card");
+  auto* rect = card.get<platform::RectTransform>();
+  rect->size_delta.y += kReplayRoom;
+  return ui::button(card, std::move(name), Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
+                    std::move(on_click), platform::ButtonStyle::Accent);
 }
 
 }  // namespace velora

@@ -105,9 +105,7 @@ void build_dedu_vor(Engine& e) {
   add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[2]),
                        .on_home = click_handler(common, &UICommon::ClickQuit)});
   EndGame& results = build_results_panel(canvas);
-  Object& card = *results.object().find_child("Card");
-  ui::button(card, "clickRetry", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
-             click_handler(control, &JTControl::clickRetry), platform::ButtonStyle::Accent);
+  add_replay_button(results, "clickRetry", click_handler(control, &JTControl::clickRetry));
   control._Over = &results.object();
 }
 

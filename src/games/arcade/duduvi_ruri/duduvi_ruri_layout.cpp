@@ -152,9 +152,7 @@ void build_duduvi_ruri(Engine& e) {
                                     .on_home = click_handler(common, &UICommon::ClickQuit)});
   timer.display = &add_slot_value(bar.slot, "display", "0 : 00");
   EndGame& results = build_results_panel(canvas);
-  Object& card = *results.object().find_child("Card");
-  ui::button(card, "ClickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
-             click_handler(control, &MMControl::ClickReplay), platform::ButtonStyle::Accent);
+  add_replay_button(results, "ClickReplay", click_handler(control, &MMControl::ClickReplay));
   control._Over = &results.object();
 }
 

@@ -149,9 +149,7 @@ void build_ro_dav_ezid(Engine& e) {
                                     .on_home = click_handler(common, &UICommon::ClickQuit)});
   control._ScoreTxt = &add_slot_value(bar.slot, "_ScoreTxt", "");
   EndGame& results = build_results_panel(canvas);
-  Object& card = *results.object().find_child("Card");
-  ui::button(card, "clickReplay", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
-             click_handler(control, &UDControl::clickReplay), platform::ButtonStyle::Accent);
+  add_replay_button(results, "clickReplay", click_handler(control, &UDControl::clickReplay));
   control._Over = &results.object();
 }
 

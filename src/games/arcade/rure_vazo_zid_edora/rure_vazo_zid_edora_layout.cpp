@@ -136,9 +136,7 @@ void build_rure_vazo_zid_edora(Engine& e) {
   control._ScoreTxt = &add_slot_value(bar.slot, "_ScoreTxt", "-1");
 
   EndGame& results = build_results_panel(canvas);
-  Object& card = *results.object().find_child("Card");
-  ui::button(card, "CallPreload", Place::at({0.5f, 0}, {0, 240}, {560, 140}), "Play again",
-             click_handler(control, &DownControl::CallPreload), platform::ButtonStyle::Accent);
+  add_replay_button(results, "CallPreload", click_handler(control, &DownControl::CallPreload));
   control._Over = &results.object();
 }
 

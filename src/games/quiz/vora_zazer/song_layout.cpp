@@ -65,12 +65,6 @@ void add_play_area(Object& canvas, SongQuiz& quiz) {
   }
 }
 
-void add_replay(Object& over, SongGame& game) {
-  if (Object* card = over.find_child("Card")) {
-    ui::button(*card, "ClickPlay", Place::at({0.5f, 0}, {0, 250}, {560, 130}), "Play again",
-               click_handler(game, &SongGame::ClickPlay), platform::ButtonStyle::Accent);
-  }
-}
 }  // namespace
 
 void build_vora_zazer(platform::Engine& engine) {
@@ -104,7 +98,7 @@ void build_vora_zazer(platform::Engine& engine) {
                                     "A song plays: pick its title.\nName as many as you can in 30 seconds!",
                                     "ClickPlay", click_handler(game, &SongGame::ClickPlay));
   EndGame& results = build_results_panel(canvas);
-  add_replay(results.object(), game);
+  add_replay_button(results, "ClickPlay", click_handler(game, &SongGame::ClickPlay));
   game._Over = &results.object();
 }
 

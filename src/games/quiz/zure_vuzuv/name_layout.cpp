@@ -68,12 +68,6 @@ void add_play_area(Object& canvas, NameControl& control) {
   }
 }
 
-void add_replay(Object& over, NameControl& control) {
-  Object* card = over.find_child("Card");
-  if (!card) return;
-  ui::button(*card, "ResetTheGame", Place::at({0.5f, 0}, {0, 250}, {560, 130}), "Play again",
-             click_handler(control, &NameControl::ResetTheGame), platform::ButtonStyle::Accent);
-}
 }  // namespace
 
 void build_zure_vuzuv(platform::Engine& engine) {
@@ -97,7 +91,7 @@ void build_zure_vuzuv(platform::Engine& engine) {
   add_timed_hud(canvas, combo, timer, static_cast<int>(NameControl::tForThisQuiz));
   add_play_area(canvas, control);
   EndGame& results = build_results_panel(canvas);
-  add_replay(results.object(), control);
+  add_replay_button(results, "ResetTheGame", click_handler(control, &NameControl::ResetTheGame));
   control._Over = &results.object();
 }
 
