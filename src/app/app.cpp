@@ -246,7 +246,7 @@ int run(const Options& o) {
 
   // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  const Uint32 subsystems = o.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  const Uint32 subsystems = o.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(subsystems) != 0) {
     spdlog::critical("cannot start SDL: {}", SDL_GetError());
     return 1;

@@ -14,6 +14,7 @@
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_scoring.hpp"
 #include "platform/audio/audio_system.hpp"
+#include "platform/input/input.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/leaderboards.hpp"
@@ -157,9 +158,22 @@ void FTBPlay::update() {
     ending_ = run(EndTheSong());
     return;
   }
+  PlayThePadsFromControllers();
   AdvanceSongClock();
   PlaceTheCamera();
   if (_ProSlide) _ProSlide->set_value(static_cast<float>(1 - (_EndTime - clock.time()) / PlayLength()));
+}
+
+void FTBPlay::PlayThePadsFromControllers() {
+  auto& input = engine().system<platform::Input>();
+  input.claim_pads();
+  for (const platform::PadPress& press : input.pad_presses()) {
+    for (size_t lane = 0; lane < kPadLanes.size() && lane < _TheCatchers.size(); ++lane) {
+      const auto& buttons = kPadLanes[lane];
+      if (std::find(buttons.begin(), buttons.end(), press.button) == buttons.end()) continue;
+      if (FTBCatcher* catcher = _TheCatchers[lane].get()) catcher->TapOnMe(press.time);
+    }
+  }
 }
 
 void FTBPlay::AdvanceSongClock() {

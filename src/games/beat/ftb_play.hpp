@@ -22,6 +22,7 @@
 
 #include <optional>
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "hub/tap_clock.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
@@ -91,6 +93,15 @@ class FTBPlay : public platform::Component {
   void ClickReplayGame();
   void ShowTapQuality(std::string_view quality);
 
+  // A controller plays the four pads, left to right: the d-pad's left, down,
+  // up and right (as dance games lay them out), or the face buttons X, A, Y, B.
+  static constexpr std::array<std::array<platform::PadButton, 2>, 4> kPadLanes = {{
+      {platform::PadButton::Left, platform::PadButton::X},
+      {platform::PadButton::Down, platform::PadButton::A},
+      {platform::PadButton::Up, platform::PadButton::Y},
+      {platform::PadButton::Right, platform::PadButton::B},
+  }};
+
   // The song clock now (as of this frame), and at a time on the unscaled clock.
   double SongTime() const { return songTime_; }
   double SongTimeAt(double unscaledTime) const { return songTime_ + (unscaledTime - songTimeAt_); }
@@ -104,6 +115,7 @@ class FTBPlay : public platform::Component {
   void update() override;
 
  private:
+  void PlayThePadsFromControllers();
   platform::Sequence LoadTheSong();
   platform::Sequence StartTheMusic();
   platform::Sequence ShowTheTitle();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <spdlog/spdlog.h>
 
+#include "platform/input/navigation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_walk.hpp"
@@ -41,6 +42,10 @@ void Input::push_key(Key key) {
   if (key == Key::Escape) queue_.push_back({Event::Escape, 0, {}, 0});
 }
 
+void Input::push_pad(const PadPress& press) { pad_queue_.push_back(press); }
+
+PointerTarget* Input::target_at(Vec2 canvas) const { return target_for(hit_test(canvas)); }
+
 void Input::push_key_code(int sdl_keycode) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, 0}); }
 void Input::push_text(std::string_view utf8) { typed_ += utf8; }
 
@@ -70,6 +75,9 @@ void Input::apply_events() {
   std::erase_if(pointers_, [](const PointerState& p) { return p.released_this_frame; });
   for (auto& p : pointers_) p.pressed_this_frame = false;
   keys_this_frame_.clear();
+  pads_this_frame_.clear();
+  pads_claimed_ = pads_claimed_next_;
+  pads_claimed_next_ = false;
   text_this_frame_.clear();
   text_this_frame_.swap(typed_);
 
@@ -82,11 +90,14 @@ void Input::apply_events() {
         break;
       case Event::KeyCode:
         keys_this_frame_.push_back(e.id);
+        engine_.system<Navigation>().on_key(e.id);
         break;
+
       case Event::Down: {
         if (engine_.switch_pending() || find(e.id)) break;  // no taps on a screen that is going
         Object* hit = hit_test(e.position);
         pointers_.push_back({e.id, e.position, e.position, e.time, true, false, hit != nullptr});
+        engine_.system<Navigation>().hide_ring();
         last_position_ = e.position;
         if (PointerTarget* t = target_for(hit)) {
           captures_.push_back({e.id, t});
@@ -132,6 +143,17 @@ void Input::apply_events() {
       }
     }
   }
+  // A controller drives the focus ring and the back control, unless a game's play has claimed it.
+  for (const PadPress& press : pad_queue_) {
+    pads_this_frame_.push_back(press);
+    if (pads_claimed_ || engine_.switch_pending()) continue;
+    if (press.button == PadButton::B) {
+      run_back_control();
+    } else {
+      engine_.system<Navigation>().on_pad(press.button);
+    }
+  }
+  pad_queue_.clear();
 }
 
 bool Input::pressed_this_frame() const {

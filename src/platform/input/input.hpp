@@ -12,8 +12,11 @@
 // Presses that arrive while a screen switch is pending are dropped, so a tap
 // never lands on a screen that is going away. Esc runs the live BackControl
 // most recently enabled (the screen's back or quit button), else quits.
+// Tab, the arrow keys, Enter and Space, and a controller's d-pad, A and B
+// drive the focus ring (navigation.hpp).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -27,6 +30,16 @@
 namespace velora::platform {
 
 enum class Key { Escape, Other };
+
+// A game controller's buttons, by position (SDL's names: A is the bottom
+// face button, X the left one).
+enum class PadButton : uint8_t { A, B, X, Y, Up, Down, Left, Right, Start, Back, LeftShoulder, RightShoulder };
+
+struct PadPress {
+  int player;  // controllers numbered in the order they were plugged in, from 0
+  PadButton button;
+  double time;  // event time, seconds, on the same clock as pointer events
+};
 
 struct PointerState {
   int id = 0;
@@ -51,6 +64,8 @@ class Input : public EngineSystem {
   void push_key_code(int sdl_keycode);
   // Typed text (UTF-8), as SDL's text input delivers it.
   void push_text(std::string_view utf8);
+  // A controller button went down.
+  void push_pad(const PadPress& press);
 
   // --- the frame's pointer state ---
   // Pointers down now, plus those released this frame (with released_this_frame).
@@ -66,8 +81,17 @@ class Input : public EngineSystem {
   // The text typed since the last frame (UTF-8), for text fields.
   const std::string& text_this_frame() const { return text_this_frame_; }
 
+  // The controller buttons that went down since the last frame.
+  const std::vector<PadPress>& pad_presses() const { return pads_this_frame_; }
+  // Called each frame by a game whose play takes the controllers (the rhythm
+  // pads, the duel's answers): from the next frame their buttons reach only
+  // the game, not the focus ring and the back control.
+  void claim_pads() { pads_claimed_next_ = true; }
+
   // The topmost UI element under `canvas` that takes taps; nullptr when none.
   Object* hit_test(Vec2 canvas) const;
+  // The pointer target a press at `canvas` reaches; nullptr when none.
+  PointerTarget* target_at(Vec2 canvas) const;
 
  private:
   struct Event {
@@ -87,10 +111,13 @@ class Input : public EngineSystem {
 
   Engine& engine_;
   std::deque<Event> queue_;
+  std::vector<PadPress> pad_queue_;
   std::vector<PointerState> pointers_;
   std::vector<Capture> captures_;
   Vec2 last_position_{};
   std::vector<int> keys_this_frame_;
+  std::vector<PadPress> pads_this_frame_;
+  bool pads_claimed_ = false, pads_claimed_next_ = false;
   std::string typed_, text_this_frame_;
 };
 

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
@@ -14,7 +17,30 @@ namespace {
 enum PointerKind { kDown, kMove, kUp };
 }
 
+namespace {
+std::optional<PadButton> pad_button(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 Window::~Window() {
+  for (SDL_GameController* c : controllers_) {
+    if (c) SDL_GameControllerClose(c);
+  }
   if (Renderer* r = engine_.find_system<Renderer>()) r->attach_window(nullptr, nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -81,6 +107,35 @@ void Window::remember_place() {
   if (!saved) spdlog::warn("cannot save the window's place: {}", saved.error());
 }
 
+void Window::plug_controller(int device_index) {
+  SDL_GameController* c = SDL_GameControllerOpen(device_index);
+  if (!c) {
+    spdlog::warn("cannot open game controller {}: {}", device_index, SDL_GetError());
+    return;
+  }
+  // The first free seat: a controller plugged back in takes its player's place again.
+  auto seat = std::find(controllers_.begin(), controllers_.end(), nullptr);
+  if (seat == controllers_.end()) seat = controllers_.insert(controllers_.end(), nullptr);
+  *seat = c;
+  spdlog::info("game controller \"{}\" is player {}", SDL_GameControllerName(c), seat - controllers_.begin() + 1);
+}
+
+void Window::unplug_controller(SDL_JoystickID instance) {
+  const int player = player_of(instance);
+  if (player < 0) return;
+  SDL_GameControllerClose(controllers_[static_cast<size_t>(player)]);
+  controllers_[static_cast<size_t>(player)] = nullptr;
+  spdlog::info("game controller of player {} unplugged", player + 1);
+}
+
+int Window::player_of(SDL_JoystickID instance) const {
+  for (size_t i = 0; i < controllers_.size(); ++i) {
+    SDL_GameController* c = controllers_[i];
+    if (c && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == instance) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void Window::on_window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
     case SDL_WINDOWEVENT_MOVED:
@@ -137,6 +192,19 @@ void Window::pump_events() {
       case SDL_WINDOWEVENT:
         on_window_event(e.window);
         break;
+      case SDL_CONTROLLERDEVICEADDED:
+        plug_controller(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        unplug_controller(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (auto button = pad_button(e.cbutton.button)) {
+          if (const int player = player_of(e.cbutton.which); player >= 0) {
+            engine_.system<Input>().push_pad({player, *button, e.cbutton.timestamp / 1000.0});
+          }
+        }
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -174,6 +242,8 @@ void Window::pump_events() {
           } else {
             spdlog::error("screenshot failed: {}", s.error());
           }
+        } else if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
+          engine_.system<Input>().push_key_code(SDLK_UP);  // Shift+Tab goes back, as Up does
         } else {
           engine_.system<Input>().push_key_code(e.key.keysym.sym);
         }

@@ -5,13 +5,15 @@
 // touches are dropped, so one touch is one tap). Esc runs the screen's back
 // control, F11 toggles fullscreen, F12 writes a screenshot into the
 // player's picture folder (Velora/ under it), closing the window ends the
-// program normally. Losing the focus or being minimised tells Focus
+// program normally. Game controllers are opened as they are plugged in,
+// one player each (navigation.hpp, input.hpp). Losing the focus or being minimised tells Focus
 // (focus/focus.hpp), which pauses the sound and, in games, the play.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/util/result.hpp"
@@ -48,6 +50,10 @@ class Window : public EngineSystem {
   void on_pointer(int id, float window_x, float window_y, int kind, uint32_t timestamp_ms);
   int finger_slot(SDL_FingerID finger);
   void on_window_event(const SDL_WindowEvent& e);
+  // Game controllers, hot-plugged: each takes the first free player seat.
+  void plug_controller(int device_index);
+  void unplug_controller(SDL_JoystickID instance);
+  int player_of(SDL_JoystickID instance) const;
   // Size and position while neither fullscreen nor maximised.
   void note_windowed_place();
 
@@ -56,6 +62,7 @@ class Window : public EngineSystem {
   SDL_Renderer* renderer_ = nullptr;
   std::map<SDL_FingerID, int> fingers_;
   SDL_Rect windowed_{};
+  std::vector<SDL_GameController*> controllers_;  // by player; nullptr: a free seat
 };
 
 }  // namespace velora::platform

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL_keycode.h>
 
+#include <algorithm>
+
 #include "core/my_utils.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
@@ -114,14 +116,23 @@ void MT_Control::update() {
 }
 
 void MT_Control::poll_answer_keys() {
+  auto& input = engine().system<platform::Input>();
+  // During the match each player's controller answers; B must not quit it.
+  if (_PlayUI && _PlayUI->active_in_hierarchy()) input.claim_pads();
   if (!canAnswer) return;
-  const auto& input = engine().system<platform::Input>();
   for (int player = 0; player < 2; ++player) {
     for (int option = 0; option < 4; ++option) {
       if (!input.key_pressed_this_frame(kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(option)])) continue;
       AnUserAnswer(player, 1 - player, option);
       return;
     }
+  }
+  for (const platform::PadPress& press : input.pad_presses()) {
+    if (press.player < 0 || press.player > 1) continue;
+    const auto option = std::find(kAnswerButtons.begin(), kAnswerButtons.end(), press.button);
+    if (option == kAnswerButtons.end()) continue;
+    AnUserAnswer(press.player, 1 - press.player, static_cast<int>(option - kAnswerButtons.begin()));
+    return;
   }
 }
 

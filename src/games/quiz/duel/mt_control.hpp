@@ -21,6 +21,7 @@
 
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace velora {
@@ -67,6 +68,10 @@ class MT_Control : public platform::Component {
  public:
   // The answer keys of each player, by option (SDL keycodes).
   static const std::array<std::array<int, 4>, 2> kAnswerKeys;
+  // Each player's controller, by option: the face buttons turned a quarter
+  // to the grid of answers, X and Y the top row, A and B the bottom one.
+  static constexpr std::array<platform::PadButton, 4> kAnswerButtons = {
+      platform::PadButton::X, platform::PadButton::Y, platform::PadButton::A, platform::PadButton::B};
 
   // Half of the canvas width that the circle leaves free, shared out over
   // the points needed to win; the screen is given in pixels.

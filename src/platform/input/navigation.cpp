@@ -1,0 +1,183 @@
+#include "platform/input/navigation.hpp"
+
+#include <SDL2/SDL_keycode.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ui/layout.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_input.hpp"
+
+namespace velora::platform {
+namespace {
+constexpr int kRingSortOrder = 2000;  // above alerts
+constexpr float kRingWidth = 10;
+constexpr float kRingGap = 8;  // between the button and the ring
+constexpr Color kRingColor = Color::hex(0xFFC83D);
+
+Rect rect_of(const Button& b) {
+  const auto* rect = b.object().get<RectTransform>();
+  return rect ? rect->canvas_rect() : Rect{};
+}
+
+bool text_field_live(const Engine& engine) {
+  bool live = false;
+  engine.visit([&](Object& o) {
+    if (auto* field = o.get<TextInput>(); field && field->is_live()) live = true;
+  });
+  return live;
+}
+}  // namespace
+
+Navigation::Navigation(Engine& engine) : engine_(engine) {
+  // After the tweens, so the ring sits where the button is drawn this frame.
+  engine.add_phase_hook(Phase::Draw, [this] { place_ring(); });
+}
+
+void Navigation::on_key(int key) {
+  switch (key) {
+    case SDLK_TAB:
+    case SDLK_DOWN:
+    case SDLK_RIGHT:
+      next();
+      break;
+    case SDLK_UP:
+    case SDLK_LEFT:
+      previous();
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      // A text field takes Enter and Space itself.
+      if (!text_field_live(engine_)) press();
+      break;
+    default:
+      break;
+  }
+}
+
+void Navigation::on_pad(PadButton button) {
+  switch (button) {
+    case PadButton::Down:
+    case PadButton::Right:
+      next();
+      break;
+    case PadButton::Up:
+    case PadButton::Left:
+      previous();
+      break;
+    case PadButton::A:
+      press();
+      break;
+    default:
+      break;
+  }
+}
+
+std::vector<Button*> Navigation::reachable() const {
+  struct Found {
+    Button* button;
+    Rect rect;
+  };
+  std::vector<Found> found;
+  const Input& input = engine_.system<Input>();
+  engine_.visit([&](Object& o) {
+    auto* b = o.get<Button>();
+    if (!b || !b->is_live() || !o.active_in_hierarchy() || !b->can_click()) return;
+    const Rect r = rect_of(*b);
+    if (r.w <= 0 || r.h <= 0) return;
+    if (input.target_at(r.center()) != b) return;  // covered, or off the canvas
+    found.push_back({b, r});
+  });
+  // Reading order: rows from the top (y up), a row being buttons whose
+  // centres lie within half the lower one's height of the row's first.
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Found& a, const Found& b) { return a.rect.center().y > b.rect.center().y; });
+  std::vector<Button*> ordered;
+  for (size_t first = 0; first < found.size();) {
+    size_t end = first + 1;
+    while (end < found.size() && std::fabs(found[first].rect.center().y - found[end].rect.center().y) <
+                                     std::min(found[first].rect.h, found[end].rect.h) / 2) {
+      ++end;
+    }
+    std::stable_sort(found.begin() + first, found.begin() + end,
+                     [](const Found& a, const Found& b) { return a.rect.center().x < b.rect.center().x; });
+    for (size_t k = first; k < end; ++k) ordered.push_back(found[k].button);
+    first = end;
+  }
+  return ordered;
+}
+
+Button* Navigation::focused() const {
+  Button* b = focused_.get();
+  const Object* shown = ring_.get();
+  return b && shown && shown->active_self() ? b : nullptr;
+}
+
+void Navigation::next() { move(1); }
+void Navigation::previous() { move(-1); }
+
+void Navigation::move(int step) {
+  const std::vector<Button*> buttons = reachable();
+  if (buttons.empty()) {
+    hide_ring();
+    return;
+  }
+  const auto at = std::find(buttons.begin(), buttons.end(), focused());
+  int index;
+  if (at == buttons.end()) {
+    index = step > 0 ? 0 : static_cast<int>(buttons.size()) - 1;  // the first key shows the ring
+  } else {
+    const int n = static_cast<int>(buttons.size());
+    index = ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;
+  }
+  focused_ = buttons[static_cast<size_t>(index)];
+  ring().set_active(true);
+  place_ring();
+}
+
+void Navigation::press() {
+  Button* b = focused();
+  if (!b || !b->is_live() || !b->can_click() || engine_.switch_pending()) return;
+  b->click();
+}
+
+void Navigation::hide_ring() {
+  if (Object* shown = ring_.get()) shown->set_active(false);
+}
+
+Object& Navigation::ring() {
+  if (Object* made = ring_.get()) return *made;
+  Object& root = ui::canvas(engine_, "_FocusRing", kRingSortOrder);
+  engine_.keep_across_screens(root);
+  Object& frame = ui::node(root, "Frame", Place::at({0, 0}, {0, 0}, {0, 0}));
+  for (const char* edge : {"Top", "Bottom", "Left", "Right"}) {
+    ui::image(frame, edge, Place::fill(), kRingColor).raycast_target = false;
+  }
+  root.set_active(false);
+  ring_ = &root;
+  return root;
+}
+
+void Navigation::place_ring() {
+  Object* shown = ring_.get();
+  if (!shown || !shown->active_self()) return;
+  Button* b = focused_.get();
+  if (!b || !b->object().active_in_hierarchy()) {
+    hide_ring();
+    return;
+  }
+  const Rect r = rect_of(*b);
+  const float g = kRingGap, w = kRingWidth;
+  const Rect outer{r.x - g - w, r.y - g - w, r.w + 2 * (g + w), r.h + 2 * (g + w)};
+  Object* frame = shown->find_child("Frame");
+  ui::apply(*frame->get<RectTransform>(), Place::at({0, 0}, {outer.x, outer.y}, {outer.w, outer.h}));
+  // The four edges of the frame, each a band along one side.
+  ui::apply(*frame->find_child("Top")->get<RectTransform>(), Place::top_band(w));
+  ui::apply(*frame->find_child("Bottom")->get<RectTransform>(), Place::bottom_band(w));
+  ui::apply(*frame->find_child("Left")->get<RectTransform>(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {w, 0}});
+  ui::apply(*frame->find_child("Right")->get<RectTransform>(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {w, 0}});
+}
+
+}  // namespace velora::platform

@@ -1,0 +1,103 @@
+// Playing without a mouse: Tab and the arrow keys (through script key
+// commands) and a controller's d-pad walk a focus ring over every button of
+// a screen in reading order, Enter and A press it, and a dialog keeps the
+// ring to itself.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/screen_table.hpp"
+#include "core/my_common.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/navigation.hpp"
+#include "platform/script/script.hpp"
+#include "support/harness.hpp"
+
+namespace velora {
+namespace {
+using platform::Harness;
+
+// Runs `lines` as a script; gives the focused button's name after each
+// command (empty when the ring is hidden).
+std::vector<std::string> focus_after_each(Harness& h, const std::vector<std::string>& lines) {
+  std::vector<std::string> seen;
+  std::ostringstream out;
+  for (const std::string& line : lines) {
+    auto script = platform::Script::parse(line + "\n", "nav");
+    EXPECT_TRUE(script) << line;
+    if (!script) return seen;
+    for (int frame = 0; frame < 1000; ++frame) {
+      if (script->before_frame(h.engine(), out) == platform::Script::Step::Finished) break;
+      h.step();
+    }
+    EXPECT_EQ(script->exit_code(), 0) << line << ": " << script->failure();
+    platform::Button* b = h.engine().system<platform::Navigation>().focused();
+    seen.push_back(b ? b->object().name() : "");
+  }
+  return seen;
+}
+
+std::vector<std::string> repeat(const std::string& line, size_t n) { return std::vector<std::string>(n, line); }
+
+struct Walk {
+  const char* screen;
+  std::vector<std::string> order;  // reading order, top to bottom, left to right
+};
+
+TEST(FocusNavigation, TabReachesEveryButtonInReadingOrderAndWraps) {
+  const Walk walks[] = {
+      {"Home",
+       {"ClickGoToAScenceSettings", "pickAGroup0", "pickAGroup1", "pickAGroup2", "pickAGroup3",
+        "ClickPlayUnlockGame"}},
+      {"GM6", {"ClickQuit", "UserAnswer0", "UserAnswer1"}},
+      {"Settings",
+       {"ClickBack", "ClickMusicDown", "ClickMusicUp", "ClickEffectsDown", "ClickEffectsUp", "ClickMute",
+        "ClickFullscreen", "ClickCalibrate", "ClickResetProgress", "ClickAbout"}},
+  };
+  for (const Walk& walk : walks) {
+    MyCommon::_CreatedGeneral = false;
+    Harness h({.screens = app::register_screens});
+    h.store().set_int("PolicyAccept", 1000);
+    h.start(walk.screen);
+    h.step(30);
+    std::vector<std::string> expected = walk.order;
+    expected.push_back(walk.order.front());  // and round again
+    EXPECT_EQ(focus_after_each(h, repeat("key Tab", expected.size())), expected) << walk.screen;
+    std::vector<std::string> back(walk.order.rbegin(), walk.order.rend());
+    EXPECT_EQ(focus_after_each(h, repeat("key Up", back.size())), back) << walk.screen << ": Up goes back";
+  }
+}
+
+TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) {
+  MyCommon::_CreatedGeneral = false;
+  Harness h({.screens = app::register_screens});
+  h.store().set_int("PolicyAccept", 1000);
+  h.start("Home");
+  h.step(30);
+  EXPECT_EQ(focus_after_each(h, {"key Tab", "key Down", "key Return", "key Tab", "key Tab"}),
+            (std::vector<std::string>{"ClickGoToAScenceSettings", "pickAGroup0", "pickAGroup0", "OK", "OK"}))
+      << "Enter on a locked group opens the alert; then only its button is in reach";
+  focus_after_each(h, {"key Space"});
+  EXPECT_EQ(focus_after_each(h, {"key Tab"}), std::vector<std::string>{"ClickGoToAScenceSettings"})
+      << "Space closed the alert; the hub is in reach again";
+
+  auto& input = h.engine().system<platform::Input>();
+  input.push_pad({0, platform::PadButton::A, 0});  // presses the gear
+  h.step(3);
+  EXPECT_EQ(h.engine().screen_name(), "Settings") << "A presses the button in the ring";
+  h.step(5);
+  input.push_pad({1, platform::PadButton::Down, 0});
+  h.step();
+  input.push_pad({1, platform::PadButton::Down, 0});
+  h.step();
+  EXPECT_EQ(h.engine().system<platform::Navigation>().focused()->object().name(), "ClickMusicDown")
+      << "the d-pad of any controller walks the ring";
+  input.push_pad({1, platform::PadButton::B, 0});
+  h.step(3);
+  EXPECT_EQ(h.engine().screen_name(), "Home") << "B is the back control";
+}
+
+}  // namespace
+}  // namespace velora
