@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "../support/child_process.hpp"
 #include "../support/redis_server.hpp"
 #include "platform/net/leaderboard/signature.hpp"
+#include "platform/store/store.hpp"
 
 namespace velora::app {
 namespace {
@@ -89,6 +91,37 @@ TEST(ServeLeaderboards, AcceptedScoresOutliveTheServerOnEitherStore) {
     EXPECT_EQ(top["entries"][0]["player"], player) << what;
     EXPECT_EQ(top["entries"][0]["score"], 777) << what;
   }
+  std::filesystem::remove_all(data);
+}
+
+TEST(ServeLeaderboards, TheGameReportsToItsOwnServerAndShowsItsRank) {
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("velora-game-lb-" + std::to_string(getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  std::ofstream(data / "settings.json") << R"({"server_port": 0})";
+  {
+    // A fan past the consent, the entrance quiz and today's missions, with a
+    // best made while the game was last closed.
+    auto store = platform::Store::open(data / "store.sqlite3");
+    store->set_int("PolicyAccept", 10);
+    store->set_int("AllGameUnlocked", 1);
+    store->set_string("LastDayMissionsCreated", "20240305");
+    store->set_string("LeaderboardName", "Mina");
+    store->set_string("LeaderboardOutbox", R"({"Leaderboard6":855})");
+    ASSERT_TRUE(store->save());
+  }
+  std::ofstream(data / "play.txt") << "wait 1\n"
+                                      "tap ClickShowLeaderboard\n"
+                                      "wait 0.3\n"
+                                      "tap Leaderboard/Row6\n"
+                                      "wait-until active Leaderboard/Near0 10\n"
+                                      "expect-text Leaderboard/YourRank Your rank: #1\n"
+                                      "expect-text Leaderboard/Row0/Score 855\n"
+                                      "quit\n";
+  Child game({"--headless", "--data-dir", data.string(), "--now", "2024-03-05T12:00:00", "--script",
+              (data / "play.txt").string()});
+  EXPECT_EQ(game.wait_exit(), 0) << "the in-process server took the queued best and ranked it";
   std::filesystem::remove_all(data);
 }
 

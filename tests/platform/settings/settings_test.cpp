@@ -38,6 +38,17 @@ TEST(Settings, BadValuesFallBackToDefaults) {
       << "never more per address than in all";
   EXPECT_EQ(limits->server_limits.head_deadline, ServerLimits{}.head_deadline);
   EXPECT_EQ(limits->server_limits.idle_timeout, 30);
+  // Leaderboard ceilings add and override boards; a negative one or a rate
+  // that would refuse everyone is not taken.
+  auto boards = Settings::parse(R"({"leaderboard_ceilings": {"Leaderboard2": 500, "Leaderboard3": -1, "Duel": 9},
+                                    "leaderboard_player_rate": 0, "leaderboard_address_rate": 250})");
+  ASSERT_TRUE(boards);
+  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard2"), 500);
+  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard3"), Settings::defaults().leaderboard_ceilings.at("Leaderboard3"));
+  EXPECT_EQ(boards->leaderboard_ceilings.at("Duel"), 9);
+  EXPECT_EQ(boards->leaderboard_ceilings.count("RideDovaRividur12"), 1u) << "the song boards stay";
+  EXPECT_EQ(boards->leaderboard_player_rate, 1);
+  EXPECT_EQ(boards->leaderboard_address_rate, 250);
   EXPECT_FALSE(Settings::parse("[1,2]"));
   EXPECT_FALSE(Settings::parse("{not json"));
   EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));
