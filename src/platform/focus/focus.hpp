@@ -2,8 +2,9 @@
 // minimised. The sound fades out and pauses on every screen; on a screen
 // registered with OnFocusLoss::PausePlay (a game played against time) the
 // game clock stops as well, behind the card "Paused — tap to continue",
-// until the player taps it (or presses Enter, Space or Esc). Without a
-// card, the sound comes back with the focus.
+// until the player taps it (or presses Esc or a controller's B, or presses
+// it through the focus ring). Without a card, the sound comes back with the
+// focus.
 //
 // The window tells it; headless runs have no window and never pause.
 #pragma once

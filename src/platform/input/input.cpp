@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <spdlog/spdlog.h>
 
+#include "platform/focus/focus.hpp"
 #include "platform/input/navigation.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
@@ -143,10 +144,13 @@ void Input::apply_events() {
       }
     }
   }
-  // A controller drives the focus ring and the back control, unless a game's play has claimed it.
+  // A controller drives the focus ring and the back control, unless a game's
+  // play has claimed it; behind the "Paused" card it is the card's again.
+  const Focus* focus = engine_.find_system<Focus>();
+  const bool claimed = pads_claimed_ && !(focus && focus->play_paused());
   for (const PadPress& press : pad_queue_) {
     pads_this_frame_.push_back(press);
-    if (pads_claimed_ || engine_.switch_pending()) continue;
+    if (claimed || engine_.switch_pending()) continue;
     if (press.button == PadButton::B) {
       run_back_control();
     } else {

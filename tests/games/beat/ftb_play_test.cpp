@@ -28,11 +28,13 @@ struct BotPlay {
 };
 
 // For each beat in file order: steps to the frame whose song time is nearest
-// the beat plus `lateness`, then taps the pad that holds the beat's orb.
-BotPlay play_along(BeatRun& run, double lateness) {
+// the beat plus `lateness`, then taps the pad that holds the beat's orb, or
+// presses its lane's controller buttons (the d-pad and the face buttons by turns).
+BotPlay play_along(BeatRun& run, double lateness, bool by_controller = false) {
   BotPlay out;
   FTBPlay& play = run.play();
   const std::vector<float> beats = play.theTimingNode;
+  size_t beat_index = 0;
   for (float beat : beats) {
     while (play.SongTime() + kFrame / 2 < beat + lateness) run.h().step();
     const float height = play._StartY + play._MoveSpeed * (beat + play.theDelayToStart);
@@ -45,7 +47,13 @@ BotPlay play_along(BeatRun& run, double lateness) {
       ++out.untracked;
       continue;
     }
-    EXPECT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe")) << "the pad is on screen";
+    if (by_controller) {
+      const platform::PadButton button = FTBPlay::kPadLanes[static_cast<size_t>(lane)][beat_index++ % 2];
+      run.h().engine().system<platform::Input>().push_pad({0, button, run.h().engine().clock().unscaled_time()});
+      run.h().step();
+    } else {
+      EXPECT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe")) << "the pad is on screen";
+    }
     ++out.qualities[run.text("tapQuality")];
   }
   return out;
@@ -81,6 +89,17 @@ TEST(FTBPlay, ABotOnTheBeatsScoresAllPerfect) {
   EXPECT_EQ(run.text("_Over/Card/bScore"), "") << "no earlier best";
   EXPECT_EQ(run.h().store().get_int("RideDovaRividur1", -1), score) << "the best is stored";
   EXPECT_FALSE(run.play().sPlayer->is_playing()) << "the music has stopped";
+}
+
+TEST(FTBPlay, AControllerPlaysThePadsLaneByLane) {
+  BeatRun run;
+  start_song(run);
+  const int beats = static_cast<int>(run.play().theTimingNode.size());
+  BotPlay bot = play_along(run, 0, /*by_controller=*/true);
+  EXPECT_EQ(bot.untracked, 0);
+  EXPECT_EQ(bot.qualities["PERFECT"], beats) << "each press lands on its own lane, on the beat";
+  EXPECT_EQ(run.play().rowTap, beats) << "no miss: no press reached another lane";
+  EXPECT_TRUE(run.shown("_PlayUI")) << "A and B played pads; neither pressed a button nor went back";
 }
 
 TEST(FTBPlay, TapsAHundredAndFiftyMillisecondsLateAreNotBad) {

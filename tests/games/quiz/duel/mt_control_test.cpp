@@ -58,6 +58,11 @@ struct Duel {
     h.engine().system<platform::Input>().push_key_code(MT_Control::kAnswerKeys[player][option]);
     h.step();
   }
+  // The player's own controller (controllers are seated in plug-in order).
+  void press_pad(int player, int option) {
+    h.engine().system<platform::Input>().push_pad({player, MT_Control::kAnswerButtons[option], 0});
+    h.step();
+  }
   platform::Harness h;
 };
 
@@ -109,27 +114,31 @@ TEST(Duel, CountdownReadsThreeTwoOneOnBothPanelsThenTheOptionsAppear) {
       << "the right option names the song that plays";
 }
 
-TEST(Duel, WhoScoresForRightAndWrongAnswersByTapAndByKey) {
+TEST(Duel, WhoScoresForRightAndWrongAnswersByTapByKeyAndByController) {
+  enum How { kTap, kKey, kPad };
   struct Case {
     int answerer;
     bool right;
-    bool by_key;
+    How how;
     int scorer;
   };
-  const Case cases[] = {{0, true, false, 0}, {0, false, false, 1}, {1, true, false, 1}, {1, false, false, 0},
-                        {0, true, true, 0},  {0, false, true, 1},  {1, true, true, 1},  {1, false, true, 0}};
+  const Case cases[] = {{0, true, kTap, 0}, {0, false, kTap, 1}, {1, true, kTap, 1}, {1, false, kTap, 0},
+                        {0, true, kKey, 0}, {0, false, kKey, 1}, {1, true, kKey, 1}, {1, false, kKey, 0},
+                        {0, true, kPad, 0}, {0, false, kPad, 1}, {1, true, kPad, 1}, {1, false, kPad, 0}};
   for (const Case& c : cases) {
     Duel d;
     d.both_ready();
     d.wait_for_question();
     const int option = c.right ? d.control().correct_choice() : d.wrong_option();
-    if (c.by_key) {
+    if (c.how == kKey) {
       d.press_key(c.answerer, option);
+    } else if (c.how == kPad) {
+      d.press_pad(c.answerer, option);
     } else {
       ASSERT_TRUE(d.h.tap(option_path(c.answerer, option)));
     }
-    const std::string what = composed_key("player ", c.answerer) + (c.right ? " right" : " wrong") +
-                             (c.by_key ? " by key" : " by tap");
+    const char* how_names[] = {" by tap", " by key", " by controller"};
+    const std::string what = composed_key("player ", c.answerer) + (c.right ? " right" : " wrong") + how_names[c.how];
     EXPECT_FALSE(d.control().answering()) << what << ": the question closes for both";
     EXPECT_EQ(d.player().clip(), d.h.resources().audio(c.right ? "Sfx/right" : "Sfx/wrong"))
         << what << ": the song gives way to the answer's sound";
