@@ -171,7 +171,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   platform::Engine engine(def);
   engine.clock().set_fixed_delta(settings.fixed_step);
   if (o.offline) engine.system<platform::Net>().http().set_offline(true);
-  register_screens(engine.screens());
+  register_faded_screens(engine.screens());
   if (!o.mute && !o.headless) use_sound_card(engine, resources, settings);
   engine.system<platform::AudioSystem>().set_mix(settings.music_volume, settings.effects_volume, settings.muted);
 

@@ -3,6 +3,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/screen_fade.hpp"
 #include "hub/home_item.hpp"
 #include "hub/home_layout.hpp"
 #include "hub/settings_layout.hpp"
@@ -52,6 +53,18 @@ void register_screens(platform::ScreenTable& table) {
   table.add("Multi", build_duel, OnFocusLoss::PausePlay);
   table.add("ENLEdit", build_enl_edit);
   table.add("Settings", build_settings);
+}
+
+void register_faded_screens(platform::ScreenTable& table) {
+  platform::ScreenTable plain;
+  register_screens(plain);
+  for (int i = 0; i < plain.size(); ++i) {
+    auto faded = [build = plain.builder(i)](platform::Engine& e) {
+      build(e);
+      add_screen_fade(e);
+    };
+    table.add(plain.name_of(i), std::move(faded), plain.on_focus_loss(i));
+  }
 }
 
 }  // namespace velora::app

@@ -7,5 +7,8 @@
 namespace velora::app {
 
 void register_screens(platform::ScreenTable& table);
+// The same screens as the program shows them: each comes in through a
+// ScreenFade (tests build the plain ones, to tap from their first frame).
+void register_faded_screens(platform::ScreenTable& table);
 
 }  // namespace velora::app
