@@ -45,21 +45,21 @@ RangePlan plan_ranges(std::string_view header, uint64_t size) {
   size_t asked = 0;
   while (true) {
     const size_t comma = rest.find(',');
-    const std::string_view spec = trim(rest.substr(0, comma));
-    if (!spec.empty()) {
+    const std::string_view item = trim(rest.substr(0, comma));
+    if (!item.empty()) {
       // Counting stops the work too: a header of thousands of ranges is
       // refused before it is parsed.
       if (++asked > kMaxRanges) return {RangePlan::Verdict::Unsatisfiable, {}};
-      const size_t dash = spec.find('-');
+      const size_t dash = item.find('-');
       if (dash == std::string_view::npos) return {};
       uint64_t first = 0;
       uint64_t last = 0;
       if (dash == 0) {  // a suffix: the last N bytes
-        if (!parse_number(spec.substr(1), last)) return {};
+        if (!parse_number(item.substr(1), last)) return {};
         if (last > 0 && size > 0) wanted.push_back({size - std::min(last, size), size - 1});
       } else {
-        if (!parse_number(spec.substr(0, dash), first)) return {};
-        const std::string_view to = spec.substr(dash + 1);
+        if (!parse_number(item.substr(0, dash), first)) return {};
+        const std::string_view to = item.substr(dash + 1);
         last = kHuge;
         if (!to.empty() && !parse_number(to, last)) return {};
         if (last < first) return {};
