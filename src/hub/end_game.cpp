@@ -2,6 +2,7 @@
 
 #include "ads/ads_network.hpp"
 #include "hub/leaderboard_titles.hpp"
+#include "hub/results_celebration.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
@@ -27,6 +28,7 @@ void EndGame::showTheOver(int theScore) {
   for (int i = 0; i < static_cast<int>(_Stars.size()); ++i) {
     if (platform::Image* star = _Stars[i].get()) star->color = CLForStar[i < stars ? 1 : 0];
   }
+  if (auto* party = object().get<ResultsCelebration>()) party->celebrate(stars, theScore > best);
   if (theScore > best) {
     if (bScore) bScore->text = "new best score";
     MyUtils::SaveBestStar(n, stars);

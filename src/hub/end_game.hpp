@@ -5,7 +5,8 @@
 // reports a new best, and tells the mission keeper about a result of two
 // stars or more, showing the mission badge when that was one of today's
 // missions. The game is the one in MyCommon::playingGame. Service objects
-// that are missing (a game opened without the hub) are skipped.
+// that are missing (a game opened without the hub) are skipped. A
+// ResultsCelebration beside it pops the stars in when the panel shows.
 #pragma once
 
 #include <array>

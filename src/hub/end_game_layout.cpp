@@ -3,6 +3,8 @@
 #include "ads/my_ad.hpp"
 #include "core/click_handler.hpp"
 #include "hub/end_game.hpp"
+#include "hub/results_celebration.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "platform/ui/layout.hpp"
@@ -62,6 +64,13 @@ EndGame& build_results_panel(Object& canvas) {
              click_handler(results, &EndGame::ClickHome))
       .object()
       .add<platform::BackControl>();
+  ResultsCelebration& party = over.add<ResultsCelebration>();
+  for (const auto& star : results._Stars) party.stars.push_back(star->object().get<platform::RectTransform>());
+  platform::AudioSource& chime = over.add<platform::AudioSource>();
+  chime.set_clip(e.resources().audio("Sfx/star"));
+  party.chime = &chime;
+  party.confetti = &ui::node(over, "Confetti", Place::fill());
+
   add_promotion_banner(over, Place::at({0.5f, 0}, {0, 60}, MyAd::kSize));
   over.set_active(false);
   return results;

@@ -6,6 +6,7 @@
 
 #include "ads/ads_network.hpp"
 #include "hub/end_game_layout.hpp"
+#include "hub/results_celebration.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub_run.hpp"
 #include "platform/services/leaderboards.hpp"
@@ -85,6 +86,31 @@ TEST(EndGame, FillsThePanelAndKeepsTheBest) {
       EXPECT_EQ(reported->score, c.score) << label;
     }
     EXPECT_FALSE(end.run.shown("_DLCompletion")) << label << ": not a mission game";
+  }
+}
+
+TEST(EndGame, StarsPopInOneAfterAnotherAndANewBestBurstsConfetti) {
+  struct Case {
+    int score;
+    bool new_best;
+  };
+  for (const Case c : {Case{56000, true}, Case{45000, false}}) {
+    GameEnd g(4, {0, 1, 2});
+    g.run.store().set_int("Leaderboard4", 50000);
+    g.panel->showTheOver(c.score);
+    g.panel->object().set_active(true);
+    auto scale = [&](int i) { return g.run.get<platform::RectTransform>(composed_key("_Stars", i))->scale.x; };
+    const int earned = c.new_best ? 3 : 2;
+    for (int i = 0; i < earned; ++i) EXPECT_EQ(scale(i), 0) << c.score << ": star " << i << " waits to pop";
+    g.run.h().step_seconds(ResultsCelebration::kFirstPop + ResultsCelebration::kPopSeconds + 0.05);
+    EXPECT_NEAR(scale(0), 1, 0.01) << c.score << ": the first star has popped";
+    EXPECT_LT(scale(1), 0.9f) << c.score << ": the second is still on its way";
+    g.run.h().step_seconds(1.0);
+    for (int i = 0; i < earned; ++i) EXPECT_NEAR(scale(i), 1, 0.01) << c.score << ": star " << i << " in place";
+    const size_t pieces = g.run.engine().find("Confetti")->children().size();
+    EXPECT_EQ(pieces > 0, c.new_best) << c.score << ": confetti only for a new best";
+    g.run.h().step_seconds(ResultsCelebration::kConfettiSeconds + 0.1);
+    EXPECT_TRUE(g.run.engine().find("Confetti")->children().empty()) << c.score << ": and it clears away";
   }
 }
 
