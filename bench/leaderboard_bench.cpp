@@ -83,7 +83,8 @@ Load drive(const std::function<void(CURL*, int client, int i, curl_slist** heade
     threads.emplace_back([&, c] {
       CURL* e = curl_easy_init();
       std::string sink, body;
-      curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
+      curl_easy_setopt(
+          e, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
       curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
       latencies[c].reserve(kRequestsPerClient);
       for (int i = 0; i < kRequestsPerClient; ++i) {
@@ -114,8 +115,8 @@ struct Served {
   std::unique_ptr<ContentServer> server;
 
   explicit Served(std::shared_ptr<BoardStore> store) {
-    LeaderboardServiceDef def{.store = std::move(store), .server_key = "bench-key-0123456789abcdef",
-                              .ceilings = {{kBoard, 1'000'000'000}}};
+    LeaderboardServiceDef def{
+        .store = std::move(store), .server_key = "bench-key-0123456789abcdef", .ceilings = {{kBoard, 1'000'000'000}}};
     def.limits.per_player = def.limits.per_address = 1 << 30;
     service = std::make_unique<LeaderboardService>(std::move(def));
     ContentServerDef sd;
@@ -140,7 +141,8 @@ void report(benchmark::State& state, const Load& load, bool floor = false) {
 }
 
 std::shared_ptr<BoardStore> open_store(bool on_redis, const std::string& name) {
-  auto opened = on_redis ? open_redis_board_store({.address = {"127.0.0.1", redis().port()}, .key_prefix = name + ":",
+  auto opened = on_redis ? open_redis_board_store({.address = {"127.0.0.1", redis().port()},
+                                                   .key_prefix = name + ":",
                                                    .connections = 2 * kClients})
                          : open_sqlite_board_store(scratch() / (name + ".sqlite3"), 2 * kClients);
   return opened ? std::shared_ptr<BoardStore>(std::move(*opened)) : nullptr;
@@ -158,9 +160,9 @@ void Http_Floor_StaticSmallFile(benchmark::State& state) {
   Served served(open_store(false, "floor"));
   const std::string url = served.server->base() + "/small.txt";
   for (auto _ : state) {
-    report(state, drive([&](CURL* e, int, int, curl_slist**, std::string*) {
-             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-           }), true);
+    report(state,
+           drive([&](CURL* e, int, int, curl_slist**, std::string*) { curl_easy_setopt(e, CURLOPT_URL, url.c_str()); }),
+           true);
   }
 }
 BENCHMARK(Http_Floor_StaticSmallFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -176,8 +178,8 @@ void Http_Submit(benchmark::State& state) {
     report(state, drive([&](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
              const std::string player = player_id(c * kPlayersPerClient + i % kPlayersPerClient);
              *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, (i * 7919) % 100000);
-             *headers = curl_slist_append(*headers, ("X-Velora-Signature: " +
-                                                     hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
+             *headers = curl_slist_append(
+                 *headers, ("X-Velora-Signature: " + hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
              curl_easy_setopt(e, CURLOPT_URL, url.c_str());
              curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
              curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());

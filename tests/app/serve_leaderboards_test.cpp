@@ -53,9 +53,12 @@ std::string leaderboards_of(Child& server) {
 
 TEST(ServeLeaderboards, AcceptedScoresOutliveTheServerOnEitherStore) {
   testing_support::RedisServer redis;
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("velora-serve-lb-" + std::to_string(getpid()));
-  struct Case { const char* store; int stop_signal; };
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("velora-serve-lb-" + std::to_string(getpid()));
+  struct Case {
+    const char* store;
+    int stop_signal;
+  };
   for (const Case c : {Case{"", SIGKILL}, Case{"", SIGTERM}, Case{"redis", SIGKILL}}) {
     const bool on_redis = std::string(c.store) == "redis";
     if (on_redis && !redis.available()) {
@@ -65,7 +68,8 @@ TEST(ServeLeaderboards, AcceptedScoresOutliveTheServerOnEitherStore) {
     std::filesystem::remove_all(data);
     std::vector<std::string> args{"--serve", "--port", "0", "--data-dir", data.string()};
     if (on_redis) args.insert(args.end(), {"--leaderboard-store", redis.url()});
-    const std::string what = std::string(on_redis ? "redis" : "sqlite") + " stopped by signal " + std::to_string(c.stop_signal);
+    const std::string what = std::string(on_redis ? "redis" : "sqlite") + " stopped by signal " +
+                             std::to_string(c.stop_signal);
 
     std::string player;
     {
@@ -95,8 +99,8 @@ TEST(ServeLeaderboards, AcceptedScoresOutliveTheServerOnEitherStore) {
 }
 
 TEST(ServeLeaderboards, TheGameReportsToItsOwnServerAndShowsItsRank) {
-  const std::filesystem::path data =
-      std::filesystem::temp_directory_path() / ("velora-game-lb-" + std::to_string(getpid()));
+  const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                     ("velora-game-lb-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   std::filesystem::create_directories(data);
   std::ofstream(data / "settings.json") << R"({"server_port": 0})";

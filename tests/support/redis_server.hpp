@@ -105,9 +105,22 @@ class RedisServer {
   }
 
   void start() {
-    const std::vector<std::string> args{executable_, "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                        "--dir", folder_.string(), "--save", "", "--appendonly", "yes",
-                                        "--appendfsync", "everysec", "--daemonize", "no", "--logfile",
+    const std::vector<std::string> args{executable_,
+                                        "--port",
+                                        std::to_string(port_),
+                                        "--bind",
+                                        "127.0.0.1",
+                                        "--dir",
+                                        folder_.string(),
+                                        "--save",
+                                        "",
+                                        "--appendonly",
+                                        "yes",
+                                        "--appendfsync",
+                                        "everysec",
+                                        "--daemonize",
+                                        "no",
+                                        "--logfile",
                                         (folder_ / "redis.log").string()};
     pid_ = fork();
     if (pid_ == 0) {

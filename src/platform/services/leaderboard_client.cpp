@@ -20,8 +20,8 @@ std::vector<RemoteEntry> entries_of(const json& reply) {
   if (!reply.is_object() || !reply.contains("entries") || !reply["entries"].is_array()) return entries;
   for (const json& e : reply["entries"]) {
     if (!e.is_object()) continue;
-    entries.push_back({e.value("rank", int64_t{0}), e.value("player", ""), e.value("display", ""),
-                       e.value("score", int64_t{0})});
+    entries.push_back(
+        {e.value("rank", int64_t{0}), e.value("player", ""), e.value("display", ""), e.value("score", int64_t{0})});
   }
   return entries;
 }
@@ -148,9 +148,9 @@ void LeaderboardClient::send_next() {
   kind_ = Sending::Submit;
   sent_board_ = board;
   sent_score_ = score;
-  sending_ = net.post_text(api(fmt::format("/boards/{}/scores", board)), body,
-                           {"Content-Type: application/json",
-                            fmt::format("{}: {}", kSignatureHeader, hmac_sha256_hex(token, body))});
+  sending_ = net.post_text(
+      api(fmt::format("/boards/{}/scores", board)), body,
+      {"Content-Type: application/json", fmt::format("{}: {}", kSignatureHeader, hmac_sha256_hex(token, body))});
 }
 
 void LeaderboardClient::on_sent() {

@@ -7,8 +7,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "platform/services/services.hpp"
 #include "platform/net/leaderboard/player_name.hpp"
+#include "platform/services/services.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/text_input.hpp"
 
@@ -49,8 +49,7 @@ std::string moment_text(WallTime at) {
 // A zebra-striped band of a list, named `name`, `index` rows below `top`.
 Object& list_row(Object& root, std::string name, int index, float top, float height, Color color,
                  float card_height = kCardHeight) {
-  Object& row =
-      ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}, card_height));
+  Object& row = ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}, card_height));
   Image& band = row.add<Image>();
   band.color = color;
   band.corner_radius = 20;
@@ -77,8 +76,7 @@ Place span(float left, float right, float inset = 28) {
 // One ranked entry: "#3", the name, the score; the player's own row marked.
 void ranked_row(Object& root, std::string name, int index, float top, const RemoteEntry& e, bool own) {
   Object& row = list_row(root, std::move(name), index, top, kRankRowHeight, own ? kOwnRow : zebra(index));
-  row_text(row, "Rank", span(0, .16f, 20), "#" + decimal(e.rank), theme::kSmallSize, theme::kInkSoft,
-           Text::Align::Left)
+  row_text(row, "Rank", span(0, .16f, 20), "#" + decimal(e.rank), theme::kSmallSize, theme::kInkSoft, Text::Align::Left)
       .bold = true;
   row_text(row, "Name", span(.16f, own ? .6f : .74f, 12), e.display, 38, theme::kInk, Text::Align::Left).bold = own;
   if (own) {
@@ -101,8 +99,7 @@ void Leaderboards::open(const std::filesystem::path& file) {
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   auto opened = ec ? Result<std::unique_ptr<LeaderboardsDb>>(Error{ec.message()}) : LeaderboardsDb::open(file);
   if (!opened) {
-    spdlog::warn("leaderboards: cannot keep {} ({}); scores last for this run only", file.string(),
-                 opened.error());
+    spdlog::warn("leaderboards: cannot keep {} ({}); scores last for this run only", file.string(), opened.error());
     opened = LeaderboardsDb::in_memory();
   }
   if (!opened) {
@@ -168,8 +165,8 @@ Object& Leaderboards::open_overlay(std::string_view heading, float card_height) 
   // Opaque enough that nothing of the screen below (its logo) shows round the card.
   ui::blocker(root, "Blocker", theme::kInk);
   ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, card_height}));
-  Text& title =
-      ui::label(root, "Title", on_card(40, {kRowWidth, 100}, card_height), std::string(heading), theme::kHeadingSize);
+  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}, card_height), std::string(heading),
+                          theme::kHeadingSize);
   title.bold = true;
   title.min_font_size = 36;
   ui::button(root, "Close", on_card(card_height - 170, {480, 130}, card_height), "Close", [this] { close(); })
@@ -242,8 +239,8 @@ void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
 void Leaderboards::show_local(Object& root, std::string_view board) {
   const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
   const float h = offline_card_height(scores.size());
-  Text& status =
-      ui::label(root, "Status", on_card(150, {kRowWidth, 56}, h), "offline", theme::kSmallSize, theme::kPrimary);
+  Text& status = ui::label(root, "Status", on_card(150, {kRowWidth, 56}, h), "offline", theme::kSmallSize,
+                           theme::kPrimary);
   status.bold = true;
   const std::optional<LeaderboardScore> top = best(board);
   ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}, h), "Your best", theme::kSmallSize, theme::kInkSoft);
@@ -272,7 +269,8 @@ void Leaderboards::show_local(Object& root, std::string_view board) {
   Place left = on_card(h - 170, {400, 130}, h), right = left;
   left.position.x = -220;
   right.position.x = 220;
-  ui::button(root, "Try again", left, "Try again", [this, shown] { show(shown); }, ButtonStyle::Secondary);
+  ui::button(
+      root, "Try again", left, "Try again", [this, shown] { show(shown); }, ButtonStyle::Secondary);
   if (Object* close = root.find_child("Close")) ui::apply(*close->get<RectTransform>(), right);
 }
 
@@ -320,12 +318,13 @@ void Leaderboards::ask_name(std::function<void()> then) {
   field.max_characters = kNameMaxLength;
   field.on_submit = [this](const std::string& typed) { take_name(typed); };
   ui::label(card, "Error", Place::at({.5f, 1}, {0, -480}, {860, 70}), "", theme::kSmallSize, theme::kPrimary);
-  ui::button(card, "Skip", Place::at({.5f, 0}, {-220, 70}, {380, 130}), "Skip",
-             [this] {
-               client_.skip_name();
-               take_name(client_.name());
-             },
-             ButtonStyle::Secondary)
+  ui::button(
+      card, "Skip", Place::at({.5f, 0}, {-220, 70}, {380, 130}), "Skip",
+      [this] {
+        client_.skip_name();
+        take_name(client_.name());
+      },
+      ButtonStyle::Secondary)
       .object()
       .add<BackControl>();
   ui::button(card, "OK", Place::at({.5f, 0}, {220, 70}, {380, 130}), "OK", [this] {

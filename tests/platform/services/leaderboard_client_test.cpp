@@ -38,7 +38,9 @@ struct Service {
     fs::create_directories(folder / "served");
     store = std::move(*open_sqlite_board_store(folder / "boards.sqlite3"));
     service = std::make_unique<LeaderboardService>(
-        LeaderboardServiceDef{.store = store, .server_key = "client-test-key-0123456789", .ceilings = Settings::defaults().leaderboard_ceilings});
+        LeaderboardServiceDef{.store = store,
+                              .server_key = "client-test-key-0123456789",
+                              .ceilings = Settings::defaults().leaderboard_ceilings});
     up();
   }
   ~Service() {

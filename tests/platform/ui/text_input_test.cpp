@@ -17,8 +17,15 @@ TEST(TextInput, TakesTypedTextBackspaceAndEnterWithinItsLength) {
   std::string submitted = "(none)";
   field.on_submit = [&](const std::string& v) { submitted = v; };
   Input& input = h.engine().system<Input>();
-  struct Step { const char* typed; int backspaces; const char* value; };
-  for (const Step s : {Step{"Mi", 0, "Mi"}, Step{"ná", 0, "Miná"}, Step{"", 1, "Min"}, Step{"\t\x7f" "a", 0, "Mina"},
+  struct Step {
+    const char* typed;
+    int backspaces;
+    const char* value;
+  };
+  for (const Step s : {Step{"Mi", 0, "Mi"}, Step{"ná", 0, "Miná"}, Step{"", 1, "Min"},
+                       Step{"\t\x7f"
+                            "a",
+                            0, "Mina"},
                        Step{"美咲xyz", 0, "Mina美咲"}, Step{"", 2, "Mina"}, Step{"", 9, ""}}) {
     if (*s.typed) input.push_text(s.typed);
     for (int i = 0; i < s.backspaces; ++i) {

@@ -30,8 +30,12 @@ ApiReply store_failure(const std::string& reason) {
 std::string display_name(std::string_view name, int tag) { return fmt::format("{}#{:04}", name, tag); }
 
 json entry_json(const BoardEntry& e) {
-  return {{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"tag", e.tag},
-          {"display", display_name(e.name, e.tag)}, {"score", e.score}};
+  return {{"rank", e.rank},
+          {"player", e.player},
+          {"name", e.name},
+          {"tag", e.tag},
+          {"display", display_name(e.name, e.tag)},
+          {"score", e.score}};
 }
 
 json entries_json(const std::vector<BoardEntry>& entries) {
@@ -42,8 +46,7 @@ json entries_json(const std::vector<BoardEntry>& entries) {
 
 // Player ids are ours: hex of kIdBytes random bytes.
 bool is_player_id(std::string_view id) {
-  return id.size() == kIdBytes * 2 &&
-         id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+  return id.size() == kIdBytes * 2 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // "/boards/B/top" → {"boards", "B", "top"}.
@@ -119,8 +122,11 @@ ApiReply LeaderboardService::register_player(const ApiRequest& r) {
     Result<bool> added = def_.store->add_player(player);
     if (!added) return store_failure(added.error());
     if (!*added) continue;  // that name already holds this tag
-    return reply(201, json{{"player", player.id}, {"token", token_of(player.id)}, {"name", player.name},
-                           {"tag", player.tag}, {"display", display_name(player.name, player.tag)}});
+    return reply(201, json{{"player", player.id},
+                           {"token", token_of(player.id)},
+                           {"name", player.name},
+                           {"tag", player.tag},
+                           {"display", display_name(player.name, player.tag)}});
   }
   return failure(422, "that name is too popular; choose another");
 }
@@ -152,7 +158,8 @@ ApiReply LeaderboardService::submit(const ApiRequest& r, const std::string& boar
     return failure(422, fmt::format("a score on {} lies between 0 and {}", board, ceiling));
   }
   const int64_t score = body["score"].get<int64_t>();
-  if (score < 0 || score > ceiling) return failure(422, fmt::format("a score on {} lies between 0 and {}", board, ceiling));
+  if (score < 0 || score > ceiling)
+    return failure(422, fmt::format("a score on {} lies between 0 and {}", board, ceiling));
 
   Result<std::optional<LeaderboardPlayer>> known = def_.store->player(player);
   if (!known) return store_failure(known.error());
@@ -180,9 +187,13 @@ ApiReply LeaderboardService::around(const std::string& board, const std::string&
   if (!is_player_id(player)) return failure(404, "no such player");
   Result<std::vector<BoardEntry>> entries = def_.store->around(board, player, def_.limits.reach);
   if (!entries) return store_failure(entries.error());
-  const auto own = std::find_if(entries->begin(), entries->end(), [&](const BoardEntry& e) { return e.player == player; });
+  const auto own = std::find_if(entries->begin(), entries->end(),
+                                [&](const BoardEntry& e) { return e.player == player; });
   if (own == entries->end()) return failure(404, "no score on this board");
-  return reply(200, json{{"board", board}, {"player", player}, {"rank", own->rank}, {"score", own->score},
+  return reply(200, json{{"board", board},
+                         {"player", player},
+                         {"rank", own->rank},
+                         {"score", own->score},
                          {"entries", entries_json(*entries)}});
 }
 
@@ -193,8 +204,11 @@ ApiReply LeaderboardService::bests(const std::string& player) {
   if (!*known) return failure(404, "no such player");
   Result<std::map<std::string, int64_t>> found = def_.store->bests(player, boards_);
   if (!found) return store_failure(found.error());
-  return reply(200, json{{"player", player}, {"name", (*known)->name}, {"tag", (*known)->tag},
-                         {"display", display_name((*known)->name, (*known)->tag)}, {"bests", *found}});
+  return reply(200, json{{"player", player},
+                         {"name", (*known)->name},
+                         {"tag", (*known)->tag},
+                         {"display", display_name((*known)->name, (*known)->tag)},
+                         {"bests", *found}});
 }
 
 }  // namespace velora::platform

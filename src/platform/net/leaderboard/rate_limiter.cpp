@@ -28,7 +28,8 @@ RateLimiter::Clock::duration RateLimiter::wait_for(std::string_view key) {
 void RateLimiter::forget_quiet(Clock::time_point now) {
   if (now - last_sweep_ < window_) return;
   last_sweep_ = now;
-  std::erase_if(recent_, [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
+  std::erase_if(recent_,
+                [&](const auto& entry) { return entry.second.empty() || now - entry.second.back() >= window_; });
 }
 
 }  // namespace velora::platform

@@ -106,12 +106,13 @@ class Connection {
 };
 
 Result<std::unique_ptr<Connection>> connect(const RedisBoardStoreDef& def) {
-  redisContext* raw = redisConnectWithTimeout(def.address.host.c_str(), def.address.port, to_timeval(def.timeout_seconds));
+  redisContext* raw = redisConnectWithTimeout(def.address.host.c_str(), def.address.port,
+                                              to_timeval(def.timeout_seconds));
   if (!raw) return Error{"leaderboard store: out of memory for a Redis connection"};
   auto c = std::make_unique<Connection>(raw);
   if (raw->err) {
-    return Error{fmt::format("leaderboard store: cannot reach Redis at {}:{}: {}", def.address.host,
-                             def.address.port, raw->errstr)};
+    return Error{fmt::format("leaderboard store: cannot reach Redis at {}:{}: {}", def.address.host, def.address.port,
+                             raw->errstr)};
   }
   redisSetTimeout(raw, to_timeval(def.timeout_seconds));
   return c;

@@ -46,7 +46,8 @@ constexpr const char* kRebuildBuckets =
 static_assert(kBucketBits == 10, "kRebuildBuckets shifts by the same bits");
 
 // The order of a board, best first; a row value compares in this same order.
-constexpr const char* kEntryColumns = "SELECT b.player, p.name, p.tag, b.score FROM bests b JOIN players p ON p.id = b.player ";
+constexpr const char* kEntryColumns =
+    "SELECT b.player, p.name, p.tag, b.score FROM bests b JOIN players p ON p.id = b.player ";
 
 // A statement run with its bindings, reset afterwards whatever happens.
 class Bound {
@@ -93,7 +94,8 @@ Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file) {
   c->db.reset(raw);
   if (opened != SQLITE_OK) return Error{c->failure("open " + file.string())};
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
+  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
+          SQLITE_OK ||
       sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return Error{c->failure("set up " + file.string())};
   }
@@ -211,8 +213,8 @@ class SqliteBoardStore final : public BoardStore {
   }
 
  private:
-  Result<std::vector<BoardEntry>> around_in_transaction(Connection& k, std::string_view board,
-                                                        std::string_view player, int reach) {
+  Result<std::vector<BoardEntry>> around_in_transaction(Connection& k, std::string_view board, std::string_view player,
+                                                        int reach) {
     int64_t score = 0;
     {
       Bound s(k.select_best.get());
@@ -263,7 +265,7 @@ class SqliteBoardStore final : public BoardStore {
   }
 
   static Result<SubmitOutcome> submit_in_transaction(Connection& k, std::string_view board, std::string_view player,
-                                                      int64_t score) {
+                                                     int64_t score) {
     std::optional<int64_t> old;
     {
       Bound s(k.select_best.get());

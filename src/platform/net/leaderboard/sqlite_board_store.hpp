@@ -20,7 +20,6 @@ namespace velora::platform {
 
 // Opens or creates `file` (its folder must exist) with room for `connections`
 // callers at once.
-Result<std::unique_ptr<BoardStore>> open_sqlite_board_store(const std::filesystem::path& file,
-                                                            size_t connections = 8);
+Result<std::unique_ptr<BoardStore>> open_sqlite_board_store(const std::filesystem::path& file, size_t connections = 8);
 
 }  // namespace velora::platform

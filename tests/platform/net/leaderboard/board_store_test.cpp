@@ -11,9 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include "../../../support/redis_server.hpp"
 #include "platform/net/leaderboard/redis_board_store.hpp"
 #include "platform/net/leaderboard/sqlite_board_store.hpp"
-#include "../../../support/redis_server.hpp"
 
 namespace velora::platform {
 namespace {
@@ -79,9 +79,14 @@ class BoardStoreTest : public ::testing::TestWithParam<Backend> {
 
 TEST_P(BoardStoreTest, OnlyABetterScoreReplacesTheBest) {
   add("a", "Ann", 1);
-  struct Case { int64_t score; bool improved; int64_t best; };
-  for (const Case c : {Case{0, true, 0}, Case{50, true, 50}, Case{50, false, 50}, Case{49, false, 50},
-                       Case{51, true, 51}, Case{3'000'000'000'000, true, 3'000'000'000'000}, Case{7, false, 3'000'000'000'000}}) {
+  struct Case {
+    int64_t score;
+    bool improved;
+    int64_t best;
+  };
+  for (const Case c :
+       {Case{0, true, 0}, Case{50, true, 50}, Case{50, false, 50}, Case{49, false, 50}, Case{51, true, 51},
+        Case{3'000'000'000'000, true, 3'000'000'000'000}, Case{7, false, 3'000'000'000'000}}) {
     auto done = store_->submit("Leaderboard0", "a", c.score);
     ASSERT_TRUE(done) << done.error();
     EXPECT_EQ(done->improved, c.improved) << "after submitting " << c.score;
@@ -105,8 +110,15 @@ TEST_P(BoardStoreTest, TopIsBestFirstWithNamesAndTiesByPlayerId) {
   submit("Leaderboard2", "a", 99);  // another board is another ranking
   auto top = store_->top("Leaderboard1", 10);
   ASSERT_TRUE(top) << top.error();
-  struct Row { int64_t rank; const char* player; const char* name; int tag; int64_t score; };
-  const Row expected[] = {{1, "b", "Bo", 42, 30}, {2, "d", "Di", 0, 20}, {3, "c", "Cy", 9999, 10}, {4, "a", "Ann", 7, 10}};
+  struct Row {
+    int64_t rank;
+    const char* player;
+    const char* name;
+    int tag;
+    int64_t score;
+  };
+  const Row expected[] = {
+      {1, "b", "Bo", 42, 30}, {2, "d", "Di", 0, 20}, {3, "c", "Cy", 9999, 10}, {4, "a", "Ann", 7, 10}};
   ASSERT_EQ(top->size(), std::size(expected));
   for (size_t i = 0; i < top->size(); ++i) {
     const BoardEntry& e = (*top)[i];
@@ -127,7 +139,13 @@ TEST_P(BoardStoreTest, TopIsBestFirstWithNamesAndTiesByPlayerId) {
 
 TEST_P(BoardStoreTest, AroundGivesTheRankAndItsNeighbours) {
   fill("Leaderboard3", 20, 100, 10);  // p19 is first with 290, p00 last with 100
-  struct Case { const char* player; int reach; int64_t own_rank; int64_t first_rank; size_t rows; };
+  struct Case {
+    const char* player;
+    int reach;
+    int64_t own_rank;
+    int64_t first_rank;
+    size_t rows;
+  };
   for (const Case c : {Case{"p19", 5, 1, 1, 6}, Case{"p10", 5, 10, 5, 11}, Case{"p00", 5, 20, 15, 6},
                        Case{"p15", 0, 5, 5, 1}, Case{"p17", 5, 3, 1, 8}}) {
     auto rows = store_->around("Leaderboard3", c.player, c.reach);
@@ -157,7 +175,7 @@ TEST_P(BoardStoreTest, RanksAgreeWithTheOrderAcrossScoreBandsAndRaises) {
     add("q" + std::to_string(i), "Q", i);
     submit("Leaderboard5", "q" + std::to_string(i), scores[i]);
   }
-  submit("Leaderboard5", "q1", 3000);  // band 0 → band 2
+  submit("Leaderboard5", "q1", 3000);   // band 0 → band 2
   submit("Leaderboard5", "q11", 1024);  // band 0 → band 1, tying two others
   submit("Leaderboard5", "q3", 6000);   // band 1 → band 5, above players of bands 0 and 1
   submit("Leaderboard5", "q9", 9);      // lower: no change
@@ -174,7 +192,12 @@ TEST_P(BoardStoreTest, RanksAgreeWithTheOrderAcrossScoreBandsAndRaises) {
 
 TEST_P(BoardStoreTest, PlayersAreUniqueByIdAndByNameWithTag) {
   add("a", "Fan", 1234);
-  struct Case { const char* id; const char* name; int tag; bool added; };
+  struct Case {
+    const char* id;
+    const char* name;
+    int tag;
+    bool added;
+  };
   for (const Case c : {Case{"b", "Fan", 1234, false}, Case{"b", "Fan", 1235, true}, Case{"a", "Other", 1, false},
                        Case{"c", "fan", 1234, true}}) {
     auto added = store_->add_player({c.id, c.name, c.tag});
@@ -275,11 +298,16 @@ INSTANTIATE_TEST_SUITE_P(Backends, BoardStoreTest, ::testing::Values(Backend::Sq
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Redis"; });
 
 TEST(RedisAddress, ParsesHostAndPort) {
-  struct Case { const char* url; bool ok; const char* host; int port; };
-  for (const Case c : {Case{"redis://127.0.0.1:6380", true, "127.0.0.1", 6380}, Case{"redis://cache", true, "cache", 6379},
-                       Case{"redis://h:0", false, "", 0}, Case{"redis://h:99999", false, "", 0},
-                       Case{"redis://", false, "", 0}, Case{"http://h:1", false, "", 0},
-                       Case{"redis://user@h:1", false, "", 0}, Case{"redis://h:1x", false, "", 0}}) {
+  struct Case {
+    const char* url;
+    bool ok;
+    const char* host;
+    int port;
+  };
+  for (const Case c :
+       {Case{"redis://127.0.0.1:6380", true, "127.0.0.1", 6380}, Case{"redis://cache", true, "cache", 6379},
+        Case{"redis://h:0", false, "", 0}, Case{"redis://h:99999", false, "", 0}, Case{"redis://", false, "", 0},
+        Case{"http://h:1", false, "", 0}, Case{"redis://user@h:1", false, "", 0}, Case{"redis://h:1x", false, "", 0}}) {
     auto a = parse_redis_address(c.url);
     EXPECT_EQ(a.ok(), c.ok) << c.url;
     if (a && c.ok) {

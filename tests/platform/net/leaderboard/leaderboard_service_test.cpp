@@ -47,11 +47,11 @@ class LeaderboardApi : public ::testing::Test {
     std::filesystem::create_directories(folder_ / "served");
     auto store = open_sqlite_board_store(folder_ / "boards.sqlite3");
     ASSERT_TRUE(store) << store.error();
-    service_ = std::make_unique<LeaderboardService>(LeaderboardServiceDef{
-        .store = std::move(*store),
-        .server_key = "test-key-0123456789abcdef",
-        .ceilings = {{"Leaderboard0", kCeiling}, {"Leaderboard1", kCeiling}},
-        .now = [this] { return now_; }});
+    service_ = std::make_unique<LeaderboardService>(
+        LeaderboardServiceDef{.store = std::move(*store),
+                              .server_key = "test-key-0123456789abcdef",
+                              .ceilings = {{"Leaderboard0", kCeiling}, {"Leaderboard1", kCeiling}},
+                              .now = [this] { return now_; }});
     ContentServerDef def;
     def.root = folder_ / "served";
     def.apis.push_back(service_->route());
@@ -116,10 +116,14 @@ class LeaderboardApi : public ::testing::Test {
 };
 
 TEST_F(LeaderboardApi, RegisteringChecksTheNameAndGivesAnIdTokenAndTag) {
-  struct Case { json body; long status; const char* display_name; };
+  struct Case {
+    json body;
+    long status;
+    const char* display_name;
+  };
   const Case cases[] = {
-      {{{"name", "  Mina  "}}, 201, "Mina"},        // trimmed
-      {{{"name", "Ünï 名前"}}, 201, "Ünï 名前"},     // letters of any script
+      {{{"name", "  Mina  "}}, 201, "Mina"},      // trimmed
+      {{{"name", "Ünï 名前"}}, 201, "Ünï 名前"},  // letters of any script
       {{{"name", "a_b-c.d 9"}}, 201, "a_b-c.d 9"},
       {{{"name", "ab"}}, 422, nullptr},
       {{{"name", "seventeen chars!!"}}, 422, nullptr},
@@ -150,24 +154,32 @@ TEST_F(LeaderboardApi, ASubmissionIsAnsweredByItsFault) {
   const Player p = join();
   const std::string good = score_body(p, 10);
   const std::string forged_token = hmac_sha256_hex("not-the-server-key", p.id);
-  struct Case { const char* what; std::string path, body, signature; long status; };
+  struct Case {
+    const char* what;
+    std::string path, body, signature;
+    long status;
+  };
   const Case cases[] = {
       {"signed", "/boards/Leaderboard0/scores", good, hmac_sha256_hex(p.token, good), 200},
       {"no signature", "/boards/Leaderboard0/scores", good, "", 401},
-      {"signature of another body", "/boards/Leaderboard0/scores", good,
-       hmac_sha256_hex(p.token, score_body(p, 11)), 401},
+      {"signature of another body", "/boards/Leaderboard0/scores", good, hmac_sha256_hex(p.token, score_body(p, 11)),
+       401},
       {"signed with a forged token", "/boards/Leaderboard0/scores", good, hmac_sha256_hex(forged_token, good), 401},
       {"a player that never registered", "/boards/Leaderboard0/scores",
        score_body({"0123456789abcdef0123456789abcdef", ""}, 1),
-       hmac_sha256_hex(service_->token_of("0123456789abcdef0123456789abcdef"), score_body({"0123456789abcdef0123456789abcdef", ""}, 1)),
+       hmac_sha256_hex(service_->token_of("0123456789abcdef0123456789abcdef"),
+                       score_body({"0123456789abcdef0123456789abcdef", ""}, 1)),
        401},
       {"below 0", "/boards/Leaderboard0/scores", score_body(p, -1), hmac_sha256_hex(p.token, score_body(p, -1)), 422},
       {"above the ceiling", "/boards/Leaderboard0/scores", score_body(p, kCeiling + 1),
        hmac_sha256_hex(p.token, score_body(p, kCeiling + 1)), 422},
-      {"far above", "/boards/Leaderboard0/scores", R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":18446744073709551615})",
-       hmac_sha256_hex(p.token, R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":18446744073709551615})"), 422},
+      {"far above", "/boards/Leaderboard0/scores",
+       R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":18446744073709551615})",
+       hmac_sha256_hex(p.token, R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":18446744073709551615})"),
+       422},
       {"malformed JSON", "/boards/Leaderboard0/scores", "{\"player\":", "", 400},
-      {"a fractional score", "/boards/Leaderboard0/scores", R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":1.5})", "", 400},
+      {"a fractional score", "/boards/Leaderboard0/scores",
+       R"({"player":")" + p.id + R"(","board":"Leaderboard0","score":1.5})", "", 400},
       {"the body names another board", "/boards/Leaderboard1/scores", good, hmac_sha256_hex(p.token, good), 400},
       {"an unknown board", "/boards/Leaderboard7/scores", good, hmac_sha256_hex(p.token, good), 404},
       {"a body over 4 KB", "/boards/Leaderboard0/scores", std::string(4097, ' '), "", 413},
@@ -182,7 +194,11 @@ TEST_F(LeaderboardApi, ASubmissionIsAnsweredByItsFault) {
 
 TEST_F(LeaderboardApi, OnlyABetterScoreReplacesTheBest) {
   const Player p = join();
-  struct Case { int64_t score; bool improved; int64_t best; };
+  struct Case {
+    int64_t score;
+    bool improved;
+    int64_t best;
+  };
   for (const Case c : {Case{100, true, 100}, Case{50, false, 100}, Case{100, false, 100}, Case{150, true, 150}}) {
     const Reply r = submit(p, c.score);
     ASSERT_EQ(r.status, 200) << r.body;
@@ -201,7 +217,8 @@ TEST_F(LeaderboardApi, SubmissionsAreLimitedPerPlayerAndPerAddress) {
   EXPECT_FALSE(eleventh.retry_after.empty()) << "a refusal says when to come back";
   // Forged submissions for a player do not use up the player's allowance…
   const Player q = join("Other");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(call("POST", "/boards/Leaderboard0/scores", score_body(q, 1), "00").status, 401);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(call("POST", "/boards/Leaderboard0/scores", score_body(q, 1), "00").status, 401);
   for (int i = 1; i <= 10; ++i) ASSERT_EQ(submit(q, i).status, 200) << "submission " << i << " of the other player";
   // …but count against their address: 11 + 3 + 10 so far.
   std::vector<Player> more;
