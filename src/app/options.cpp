@@ -31,7 +31,7 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_option("--data-dir", o.data_dir, "Folder of the saved state and downloads");
   cli.add_option("--config", o.config, "Settings file (JSON) to use");
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step");
-  cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit)");
+  cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit, Settings)");
   cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
   cli.add_option("--seed", o.seed, "Seed of the random generator");
   cli.add_option("--now", o.now, "Start the wall clock at YYYY-MM-DDTHH:MM:SS (local time)")

@@ -14,7 +14,8 @@ namespace {
 constexpr int kRingSortOrder = 2000;  // above alerts
 constexpr float kRingWidth = 10;
 constexpr float kRingGap = 8;  // between the button and the ring
-constexpr Color kRingColor = Color::hex(0xFFC83D);
+// The theme's ink: dark against the light cards and skies every button sits on.
+constexpr Color kRingColor = theme::kInk;
 
 Rect rect_of(const Button& b) {
   const auto* rect = b.object().get<RectTransform>();
