@@ -1,6 +1,6 @@
 // contentgen: makes every packaged and served file of the game from a seed.
 //
-//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE] [--icons DIR]
+//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE] [--listen-sheet FILE] [--icons DIR]
 //
 // DIR receives the packaged content, DIR/served what the content server
 // serves (docs/content.md lists both); --icons the desktop icon in its theme
@@ -32,6 +32,7 @@
 
 #if __has_include("audio/audio.hpp")
 #include "audio/audio.hpp"
+#include "audio/listen_sheet.hpp"
 #define CONTENTGEN_HAS_AUDIO 1
 #endif
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of everything drawn and composed");
     app.add_option("--threads", threads, "Worker threads (0: one per usable processor)");
     app.add_option("--contact-sheet", contact_sheet, "Also write a PNG overview of the pictures");
+    std::filesystem::path listen_sheet;
+    app.add_option("--listen-sheet", listen_sheet,
+                   "Also write a WAV of each clip's first 4 s after its spoken number (needs espeak-ng)");
     app.add_option("--icons", icons, "Also write the desktop icon (PNG sizes and SVG) into this folder");
     CLI11_PARSE(app, argc, argv);
 
@@ -95,6 +99,16 @@ int main(int argc, char** argv) {
     if (audio_result != 0) failures.record(Error{"audio generation failed"});
 #endif
     if (!contact_sheet.empty()) failures.record(write_contact_sheet(out, contact_sheet));
+#ifdef CONTENTGEN_HAS_AUDIO
+    if (!listen_sheet.empty()) {
+        const audio::ListenSheet sheet = audio::write_listen_sheet(out.packaged, listen_sheet);
+        failures.record(sheet.status);
+        if (sheet.skipped)
+            std::fprintf(stderr,
+                         "contentgen: no listening sheet: espeak-ng, which speaks the clip numbers, is not installed "
+                         "(Debian package espeak-ng)\n");
+    }
+#endif
 
     const auto problems = failures.messages();
     for (const auto& problem : problems) std::fprintf(stderr, "contentgen: %s\n", problem.c_str());

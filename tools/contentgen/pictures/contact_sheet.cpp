@@ -5,11 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "audio/codec.hpp"
+#include "audio/spectrum.hpp"
 #include "pictures/canvas.hpp"
 #include "pictures/puzzle_photos.hpp"
 
@@ -24,6 +27,7 @@ struct Section {
     double cell_width, cell_height;
     std::size_t every = 1;  // take every n-th file, for samples
     bool puzzle_windows = false;  // outline the level's window on each photo
+    bool spectrograms = false;    // audio files, shown as their spectrograms
 };
 
 // "m2" before "m10": runs of digits compare by value.
@@ -51,7 +55,8 @@ std::vector<std::filesystem::path> pictures_in(const Section& section) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(section.folder, ec)) {
         const auto ext = entry.path().extension();
-        if ((ext == ".png" || ext == ".jpg") && entry.path().filename().string().starts_with(section.prefix))
+        const bool wanted = section.spectrograms ? ext == ".ogg" : (ext == ".png" || ext == ".jpg");
+        if (wanted && entry.path().filename().string().starts_with(section.prefix))
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end(), natural_less);
@@ -85,6 +90,56 @@ cairo_surface_t* load_picture(const std::filesystem::path& file) {
     }
     cairo_surface_mark_dirty(surface);
     SDL_FreeSurface(argb);
+    return surface;
+}
+
+// A clip's spectrogram, `width` × `height`: time to the right, 60 Hz to 16 kHz
+// upwards on a log scale, level from 80 dB below the clip's loudest point
+// (black) through purple and orange to pale yellow. Null when unreadable.
+cairo_surface_t* spectrogram_picture(const std::filesystem::path& file, int width, int height) {
+    auto audio = contentgen::audio::read_audio(file);
+    if (!audio || audio->frames() < 4096) return nullptr;
+    const auto spectra = contentgen::audio::spectrogram(*audio, 2048, 1024);
+    const std::size_t frames = spectra.frames();
+    float loudest = 1e-20f;
+    for (float p : spectra.power) loudest = std::max(loudest, p);
+    // The bins of each pixel row, highest row first.
+    std::vector<std::pair<std::size_t, std::size_t>> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        auto bin_at = [&](double fraction) {
+            const double hz = 60.0 * std::pow(16000.0 / 60.0, fraction);
+            return std::clamp<std::size_t>(static_cast<std::size_t>(hz / spectra.bin_hz), 1, spectra.bins - 1);
+        };
+        const std::size_t low = bin_at(1.0 - (y + 1.0) / height), high = bin_at(1.0 - static_cast<double>(y) / height);
+        rows[static_cast<std::size_t>(y)] = {low, std::max(low + 1, high)};
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_flush(surface);
+    auto* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int x = 0; x < width; ++x) {
+        const std::size_t first = static_cast<std::size_t>(x) * frames / static_cast<std::size_t>(width);
+        const std::size_t last = std::max(first + 1, static_cast<std::size_t>(x + 1) * frames / static_cast<std::size_t>(width));
+        for (int y = 0; y < height; ++y) {
+            float power = 0.0f;
+            for (std::size_t f = first; f < last && f < frames; ++f) {
+                const auto frame = spectra.frame(f);
+                for (std::size_t k = rows[static_cast<std::size_t>(y)].first; k < rows[static_cast<std::size_t>(y)].second; ++k)
+                    power = std::max(power, frame[k]);
+            }
+            const double level = std::clamp((10.0 * std::log10(power / loudest + 1e-12) + 80.0) / 80.0, 0.0, 1.0);
+            // Black, purple, orange, pale yellow.
+            auto channel = [level](double a, double b, double c, double d) {
+                const double t = level * 3.0;
+                const double v = t < 1 ? a + (b - a) * t : t < 2 ? b + (c - b) * (t - 1) : c + (d - c) * (t - 2);
+                return static_cast<uint32_t>(std::clamp(v, 0.0, 255.0));
+            };
+            const uint32_t pixel = 0xFF000000u | (channel(0, 120, 240, 252) << 16) | (channel(0, 28, 110, 240) << 8) |
+                                   channel(8, 130, 40, 170);
+            std::memcpy(pixels + y * stride + 4 * x, &pixel, 4);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
     return surface;
 }
 
@@ -138,6 +193,7 @@ Status write_contact_sheet(const OutputTree& out, const std::filesystem::path& f
         {"Reward wallpapers (every 3rd)  served/rewards", out.served / "rewards", "r", 135, 240, 3},
         {"Puzzle photos (every 3rd)  storage .../VeloraBand/Puzzles", storage, "pz", 180, 180, 3, true},
         {"Feed thumbnails  served/thumbs", out.served / "thumbs", "", 150, 150},
+        {"Song clips, spectrograms (60 Hz to 16 kHz)  Song/s*", out.packaged / "Song", "s", 580, 110, 1, false, true},
     };
     std::vector<std::vector<std::filesystem::path>> files;
     double height = kMargin;
@@ -163,7 +219,10 @@ Status write_contact_sheet(const OutputTree& out, const std::filesystem::path& f
                 row_y += s.cell_height + kGap;
             }
             checker(cr, x, row_y, s.cell_width, s.cell_height);
-            if (cairo_surface_t* picture = load_picture(path)) {
+            cairo_surface_t* picture = s.spectrograms ? spectrogram_picture(path, static_cast<int>(s.cell_width),
+                                                                            static_cast<int>(s.cell_height))
+                                                      : load_picture(path);
+            if (picture) {
                 const double w = cairo_image_surface_get_width(picture), h = cairo_image_surface_get_height(picture);
                 const double scale = std::min(s.cell_width / w, s.cell_height / h);
                 cairo_save(cr);
@@ -175,6 +234,11 @@ Status write_contact_sheet(const OutputTree& out, const std::filesystem::path& f
                 if (s.puzzle_windows) outline_puzzle_window(cr, path);
                 cairo_restore(cr);
                 cairo_surface_destroy(picture);
+                if (s.spectrograms) {
+                    const TextStyle label{"DejaVu Sans Bold", 16, hex(0xffffff)};
+                    const std::string name = path.stem().string();
+                    draw_text(cr, name, label, x + 8 + text_width(cr, name, label) / 2, row_y + 14);
+                }
             } else {
                 set_colour(cr, hex(0xff0000));
                 cairo_rectangle(cr, x, row_y, s.cell_width, s.cell_height);
