@@ -179,7 +179,7 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
   }
   // Limiting takes a little loudness away, so the gain is set again after it.
   // The limiter takes its share of that gain too, about half of a small
-  // step at this loudness; later steps divide the shortfall by the share of
+  // step at this loudness; each step divides the shortfall by the share of
   // the step before that came through.
   double loudness = integrated_loudness(out), came_through = 1.0;
   for (int step = 0; step < 4 && (step == 0 || std::abs(kTargetLufs - loudness) >= 0.08); ++step) {
@@ -188,7 +188,9 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
     limit_true_peaks(out, settings.ceiling_dbtp);
     const double before = loudness;
     loudness = integrated_loudness(out);
-    came_through = step == 0 && std::abs(gain) >= 3.0 ? 0.5 : std::clamp((loudness - before) / gain, 0.2, 1.0);
+    // The first step's own share says little (it often lowers the gain,
+    // where the limiter takes less), so the second assumes a half.
+    came_through = step == 0 ? 0.5 : std::clamp((loudness - before) / gain, 0.2, 1.0);
   }
   return out;
 }

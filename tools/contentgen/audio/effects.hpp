@@ -23,7 +23,8 @@ void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid
 
 struct Mastering {
   // No true peak above this before encoding; the room up to the decoded
-  // ceiling (loudness.hpp) is for the codec's overshoot.
+  // ceiling (loudness.hpp) is for the codec's overshoot (songs.cpp sets it
+  // per format).
   float ceiling_dbtp = -2.4f;
   double fade_in = 0.03;  // seconds
   double fade_out = 1.2;

@@ -13,19 +13,30 @@ using velora::platform::Error;
 using velora::platform::Result;
 using velora::platform::Status;
 
+namespace {
+
+// The true-peak ceiling before encoding: MP3 overshoots bright peaks more
+// than Vorbis does, so it gets more room.
+float ceiling_before_encoding(FileFormat format) { return format == FileFormat::Mp3 ? -2.8f : -2.4f; }
+
+}  // namespace
+
 Audio render_song_clip(const SongStyle& style) {
-  return render(style, compose_clip(style), 0.0, Mastering{});
+  Mastering mastering;
+  mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::OggVorbis);
+  return render(style, compose_clip(style), 0.0, mastering);
 }
 
 RhythmSong render_rhythm_song(const SongStyle& style) {
   Mastering mastering;
   mastering.fade_out = 0.8;  // the song ends on a held chord; only its last ring fades
+  mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::Mp3);
   Score score = compose_full_song(style);
   return {render(style, score, 2.5, mastering), std::move(score.taps)};
 }
 
 Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio, FileFormat format) {
-  float ceiling = Mastering{}.ceiling_dbtp;
+  float ceiling = ceiling_before_encoding(format);
   constexpr double kPeakLimit = kTruePeakCeilingDbtp - kTruePeakMargin;
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (Status written = write_audio(path, audio, format); !written) return Error{written.error()};
