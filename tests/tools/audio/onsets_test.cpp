@@ -64,6 +64,20 @@ TEST(BeatMap, FollowsTheCodecShiftAndLeavesOutMaskedHits) {
   EXPECT_EQ(map.dropped, 1u);
 }
 
+// A tone that starts under a loud ringing hiss is no beat a player hears;
+// the same tone in the quiet is.
+TEST(BeatMap, LeavesOutBeatsWhereNoSoundClearlyStarts) {
+  Audio audio = tones_over_a_bass({0.5, 1.5}, 2.0);
+  for (size_t n = to_frames(1.3); n < to_frames(1.8); ++n)
+    audio.samples[n] += 0.4f * sine_turns(5000.0 * static_cast<double>(n) / kSampleRate) *
+                        sine_turns(7300.0 * static_cast<double>(n) / kSampleRate);
+  BeatMap map;
+  map.beats = {0.5, 1.5};
+  keep_clear_starts(map, audio);
+  EXPECT_EQ(map.beats, (std::vector<double>{0.5})) << "the tone at 1.5 s is drowned by the hiss";
+  EXPECT_EQ(map.dropped, 1u);
+}
+
 TEST(BeatMap, WritesPointDecimalsWhateverTheLocaleAndNoTrailingNewline) {
   std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a comma locale, where installed
   EXPECT_EQ(format_beat_file(std::vector<double>{0.5, 12.25, 61.0004}), "0.500\n12.250\n61.000");
