@@ -47,6 +47,9 @@ void HeartControl::ResetTheGame() {
     if (auto* rect = sample->object().get<platform::RectTransform>()) rect->rotation = {};
     sample->_CalledRotate = false;
   }
+  firstPhoto_ = DrawAPhoto();
+  if (HeartMem* play = _PlayHeart.get(); play && play->iMem) play->iMem->sprite = *firstPhoto_;
+  if (HeartMem* sample = _SampleHeart.get(); sample && sample->iMem) sample->iMem->sprite = *firstPhoto_;
   theScore = 0;
   ShowScore();
   roundCount = 0;
@@ -66,9 +69,9 @@ platform::Sequence HeartControl::MakeARound() {
   play->AllHeartHided();
   _TotalClickedHeart = 0;
   sample->_CalledRotate = false;
+  const platform::ImageAsset photo = firstPhoto_ ? *firstPhoto_ : DrawAPhoto();
+  firstPhoto_.reset();
   platform::Random& rng = engine().random();
-  const platform::ImageAsset photo =
-      mbIMG.empty() ? platform::ImageAsset{} : mbIMG[static_cast<size_t>(rng.range(0, static_cast<int>(mbIMG.size())))];
   std::fill(_ChosenHeart.begin(), _ChosenHeart.end(), false);
   std::vector<int> order = RandomizeGlobal::CreatAnSimpleIntArray(static_cast<int>(play->myHearts.size()));
   RandomizeGlobal::ShuffleInt(order);
@@ -83,6 +86,11 @@ platform::Sequence HeartControl::MakeARound() {
   sample->ChangeMe(photo, _ChosenHeart);
   sample->CallForAnge(tilt, look.speed);
   ++roundCount;
+}
+
+platform::ImageAsset HeartControl::DrawAPhoto() {
+  if (mbIMG.empty()) return {};
+  return mbIMG[static_cast<size_t>(engine().random().range(0, static_cast<int>(mbIMG.size())))];
 }
 
 void HeartControl::AHeartClicked(int hid) {

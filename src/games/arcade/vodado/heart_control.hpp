@@ -9,6 +9,8 @@
 // The public fields are set by the screen's layout (vodado_layout.cpp).
 #pragma once
 
+#include <optional>
+
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -58,6 +60,11 @@ class HeartControl : public platform::Component {
   platform::Sequence ShowTheResults();
   void ShowScore();
   void PlaySound(int index);
+  platform::ImageAsset DrawAPhoto();
+
+  // The first round's photo, drawn when the game is set up and shown in both
+  // frames at once, so they never show empty while the round waits.
+  std::optional<platform::ImageAsset> firstPhoto_;
 };
 
 }  // namespace velora

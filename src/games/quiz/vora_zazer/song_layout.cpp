@@ -9,6 +9,7 @@
 #include "core/screen_look.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
+#include "games/quiz/common/record_spin.hpp"
 #include "games/quiz/vora_zazer/song_game.hpp"
 #include "games/quiz/vora_zazer/song_quiz.hpp"
 #include "games/quiz/common/quiz_hud.hpp"
@@ -29,8 +30,10 @@ constexpr platform::Vec2 kOptionSize{900, 170};
 constexpr float kFirstOptionTop = 1000;
 constexpr float kOptionStep = 200;
 
-void add_record(Object& play) {
-  Object& record = ui::node(play, "Record", Place::at({0.5f, 1}, {0, -400}, {440, 440}));
+void add_record(Object& play, SongQuiz& quiz) {
+  Object& pulse = ui::node(play, "RecordPulse", Place::at({0.5f, 1}, {0, -400}, {440, 440}));
+  Object& record = ui::node(pulse, "Record", Place::fill());
+  record.add<RecordSpin>().player = quiz.object().get<platform::AudioSource>();
   platform::Image& disc = ui::image(record, "Disc", Place::fill(), theme::kInk);
   disc.corner_radius = 220;
   disc.drop_shadow = true;
@@ -43,14 +46,18 @@ void add_record(Object& play) {
   label.corner_radius = 95;
   label.raycast_target = false;
   ui::label(label.object(), "Note", Place::fill(), "\u266A", 110, theme::kLight).bold = true;
-  platform::tween::scale(*record.get<platform::RectTransform>(), {1.06f, 1.06f, 1}, 0.5f)
+  // A glint off the centre shows the turning.
+  platform::Image& glint = ui::image(record, "Glint", Place::center({0, 128}, {70, 26}), {1, 1, 1, 0.35f});
+  glint.corner_radius = 13;
+  glint.raycast_target = false;
+  platform::tween::scale(*pulse.get<platform::RectTransform>(), {1.06f, 1.06f, 1}, 0.5f)
       .ease(platform::Ease::InOutSine)
       .loops(platform::kInfinite, platform::Loop::PingPong);
 }
 
 void add_play_area(Object& canvas, SongQuiz& quiz) {
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
-  add_record(play);
+  add_record(play, quiz);
   ui::label(play, "Prompt", Place::at({0.5f, 1}, {0, -880}, {900, 80}), "Which song is playing?",
             theme::kHeadingSize, theme::kInk)
       .bold = true;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../arcade_run.hpp"
+#include "platform/ui/graphic.hpp"
 #include "games/arcade/vodado/heart_mem.hpp"
 #include "games/arcade/vodado/vodado_layout.hpp"
 #include "platform/engine/object.hpp"
@@ -62,6 +63,18 @@ TEST(Vodado, PreGameRoundShowsOneUntiltedHeartAndItsTapStartsTheClock) {
   EXPECT_TRUE(g.h().find("_CountdownTxt")->active_self()) << "the countdown shows";
   ASSERT_TRUE(g.round_ready()) << "the next round";
   EXPECT_EQ(g.control()._TotalShownHearts, 2) << "two hearts in the second round";
+}
+
+TEST(Vodado, BothFramesShowTheFirstPhotoFromTheFirstFrame) {
+  Vodado g;
+  auto photo = [&](const char* frame) {
+    return g.h().find(frame)->find_child("iMem")->get<platform::Image>()->sprite;
+  };
+  const platform::ImageAsset first = photo("_PlayHeart");
+  EXPECT_TRUE(first) << "the lower frame is never empty";
+  EXPECT_EQ(photo("_SampleHeart"), first) << "the upper frame shows the same member";
+  ASSERT_TRUE(g.round_ready()) << "the first round";
+  EXPECT_EQ(photo("_PlayHeart"), first) << "the round plays on the photo already shown";
 }
 
 TEST(Vodado, TapsBeforeTheFirstRoundAndWrongTapsBeforePlayCostNothing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "../common/combo_points.hpp"
@@ -11,6 +13,7 @@
 #include "core/my_utils.hpp"
 #include "games/quiz/vora_zazer/song_layout.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "support/harness.hpp"
 #include "platform/ui/theme.hpp"
 
@@ -62,6 +65,22 @@ TEST(VoraZazer, StartsOnThePregameCard) {
   EXPECT_FALSE(g.playing());
   EXPECT_FALSE(g.over_shown());
   EXPECT_FALSE(g.player().is_playing()) << "no song before Play";
+}
+
+TEST(VoraZazer, TheRecordTurnsWhileItsSongPlays) {
+  Game g;
+  g.play();
+  g.h.step_seconds(0.2);
+  ASSERT_TRUE(g.player().is_playing()) << "a song plays";
+  auto turn = [&] { return g.h.find("Record")->get<platform::RectTransform>()->rotation.z; };
+  const float before = turn();
+  g.h.step_seconds(0.5);
+  EXPECT_GT(std::fabs(turn() - before), 30.f) << "the record turns with the song";
+  g.player().stop();
+  g.h.step();
+  const float stopped = turn();
+  g.h.step_seconds(0.5);
+  EXPECT_EQ(turn(), stopped) << "and stands still without it";
 }
 
 TEST(VoraZazer, EveryQuestionShowsTheRightTitleOnceAndNeverFirst) {
