@@ -6,6 +6,7 @@
 #include "core/randomize_global.hpp"
 #include "platform/net/url.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/util/saturating.hpp"
 
 namespace velora {
 namespace {
@@ -92,7 +93,7 @@ std::string DailyMission::IDOfAReward(int rOrder) {
   // The rotation spans the first totalReward lines, or fewer when the list is short.
   const int length = std::min(totalReward, static_cast<int>(_LinksOfReward.size()));
   if (length == 0) return {};
-  int next = MyUtils::GetSaveInt(_KLastReward, -1) + 1;
+  int next = platform::saturating_add(MyUtils::GetSaveInt(_KLastReward, -1), 1);
   if (next < 0 || next >= length) next = 0;
   MyUtils::UpdateSaveInt(_KLastReward, next);
   myRewards[rOrder] = _LinksOfReward[next];

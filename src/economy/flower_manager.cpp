@@ -8,6 +8,7 @@
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/stored_moment.hpp"
+#include "platform/util/saturating.hpp"
 
 namespace velora {
 namespace {
@@ -93,7 +94,7 @@ void FlowerManager::ShowTheRewardCollect(bool avai, float wTime) {
 }
 
 void FlowerManager::add_and_save(int32_t flowers) {
-  myCurrentCash += flowers;
+  myCurrentCash = platform::saturating_add(myCurrentCash, flowers);
   showAllDisplay();
   MyUtils::UpdateSaveInt(cashKey, myCurrentCash);
 }

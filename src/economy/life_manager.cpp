@@ -1,5 +1,7 @@
 #include "economy/life_manager.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "platform/store/store.hpp"
 #include "platform/time/stored_moment.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/util/saturating.hpp"
 
 namespace velora {
 
@@ -26,8 +29,16 @@ std::string LifeManager::format_left(double seconds_left) {
 }
 
 void LifeManager::read_period_start() {
-  const std::optional<std::string> text = engine().store().get_string(_LastTimeLostLife);
+  const platform::Store& store = engine().store();
+  const std::optional<std::string> text = store.get_string(_LastTimeLostLife);
   period_start_ = text ? platform::decode_moment(*text) : std::nullopt;
+  // A moment that is there but unreadable would stop regeneration for good:
+  // a loss below a full pool writes no new one. It starts a fresh period now.
+  if (!period_start_ && store.has(_LastTimeLostLife) && myLivesLeft < theMaxLives) {
+    spdlog::warn("lives: the stored moment of the last lost life is unreadable; the next life comes in {} s",
+                 restoreInterval);
+    SaveTheLastLostDateTimeToString(engine().wall().now());
+  }
 }
 
 int32_t LifeManager::GetTheLives() {
@@ -44,7 +55,7 @@ void LifeManager::SaveTheLastLostDateTimeToString(platform::WallTime theTime) {
 
 void LifeManager::LivesToChange(int32_t theVal) {
   if (theVal < 0 && myLivesLeft == theMaxLives) SaveTheLastLostDateTimeToString(engine().wall().now());
-  const int32_t a = myLivesLeft + theVal;
+  const int32_t a = platform::saturating_add(myLivesLeft, theVal);
   myLivesLeft = std::min(a, theMaxLives);
   if (a <= 0) {
     myLivesLeft = 0;

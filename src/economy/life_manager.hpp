@@ -11,8 +11,9 @@
 // and send "MakeResumeFromNoLife" to the game.
 //
 // Clock set back (the stored moment lies ahead): the period restarts from
-// now, so the wait is never longer than 90 s. A moment that does not parse
-// counts as absent: no regeneration. The public fields are set by the layout
+// now, so the wait is never longer than 90 s. A moment that is stored but
+// does not parse (a damaged store) with fewer than 5 lives reads as now: a
+// fresh 90 s period, so regeneration never stops for good. The public fields are set by the layout
 // (life_manager_layout.cpp).
 #pragma once
 

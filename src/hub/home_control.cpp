@@ -10,6 +10,7 @@
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/util/saturating.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/leaderboards.hpp"
@@ -122,7 +123,7 @@ void HomeControl::checkShowGoodies() {
       player->play();
     }
   }
-  MyUtils::UpdateSaveInt(MyCommon::_OpenCountKey, a + 1);
+  MyUtils::UpdateSaveInt(MyCommon::_OpenCountKey, platform::saturating_add(a, 1));
 }
 
 void HomeControl::CallAllContainerToBeHided() {

@@ -39,8 +39,10 @@ TEST(MyUtils, BoolReadsOnlyOneAsTrue) {
   h.store().set_int("flag", 2);
   EXPECT_FALSE(MyUtils::GetBool("flag")) << "2 is not true";
   EXPECT_FALSE(MyUtils::GetBool("absent"));
-  h.store().set_string("text", "1");
+  h.store().set_string("text", "yes");
   EXPECT_FALSE(MyUtils::GetBool("text")) << "a string entry is not an integer 1";
+  h.store().set_string("decimal", "1");
+  EXPECT_TRUE(MyUtils::GetBool("decimal")) << "decimal text reads as the integer it spells";
   EXPECT_TRUE(MyUtils::SetBool("flag", true));
   EXPECT_TRUE(MyUtils::GetBool("flag"));
   EXPECT_TRUE(h.store().has_pending()) << "SetBool must not save";

@@ -76,7 +76,7 @@ TEST(LifeManager, RegenerationCountsTheTimeTheProgramWasClosed) {
       {"1 life, an hour ago: all back", 1, 3600, 5, 360},
       {"2 lives, 60 s ago: none back yet", 2, 60, 2, 0},
       {"a stored moment ahead (clock set back): none back, restarted from now", 2, -500, 2, -500},
-      {"an unreadable moment: no regeneration", 2, std::nullopt, 2, 0},
+      {"an unreadable moment: a fresh period from now", 2, std::nullopt, 2, 0},
   };
   for (const Case& c : cases) {
     EconomyRun run;
@@ -86,9 +86,8 @@ TEST(LifeManager, RegenerationCountsTheTimeTheProgramWasClosed) {
     run.h().step(6);
     EXPECT_EQ(run.lives().lives(), c.lives_after) << c.what;
     EXPECT_EQ(run.store().get_int("KeyLivesLeft", -1), c.lives_after) << c.what << ": saved";
-    if (c.seconds_ago) {
-      EXPECT_NEAR(run.seconds_since("KeyLastTimeLostLife"), *c.seconds_ago - c.moment_advance, 0.1) << c.what;
-    }
+    EXPECT_NEAR(run.seconds_since("KeyLastTimeLostLife"), c.seconds_ago.value_or(0) - c.moment_advance, 0.1)
+        << c.what;
   }
 }
 

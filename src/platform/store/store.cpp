@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <system_error>
 #include <utility>
 
@@ -28,6 +29,23 @@ struct Store::Impl {
       entries.emplace(std::string(key), std::move(value));
     }
     mark_changed(key);
+  }
+
+  // The integer a key holds, also when it holds it as decimal text, which is
+  // turned into an integer entry here and saved as one next time.
+  const int32_t* integer(std::string_view key) {
+    const auto found = entries.find(key);
+    if (found == entries.end()) return nullptr;
+    if (const int32_t* number = std::get_if<int32_t>(&found->second)) return number;
+    const std::string& text = std::get<std::string>(found->second);
+    int32_t number = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return nullptr;
+    spdlog::warn("store: '{}' holds the number {} as text; reading it as that number and keeping it as one", key,
+                 number);
+    found->second = StoreValue(std::in_place_type<int32_t>, number);
+    mark_changed(key);
+    return std::get_if<int32_t>(&found->second);
   }
 
   void mark_changed(std::string_view key) {
@@ -81,7 +99,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
 }
 
 std::optional<int32_t> Store::get_int(std::string_view key) const {
-  const int32_t* number = std::get_if<int32_t>(impl_->find(key));
+  const int32_t* number = impl_->integer(key);
   return number ? std::optional<int32_t>(*number) : std::nullopt;
 }
 
@@ -91,7 +109,7 @@ std::optional<std::string> Store::get_string(std::string_view key) const {
 }
 
 int32_t Store::get_int(std::string_view key, int32_t fallback) const {
-  const int32_t* number = std::get_if<int32_t>(impl_->find(key));
+  const int32_t* number = impl_->integer(key);
   return number ? *number : fallback;
 }
 

@@ -1,7 +1,11 @@
 // The persistent key-value store: 32-bit integers and UTF-8 strings by key.
 //
 // Reads come from an in-memory mirror; an absent key (or one holding the other
-// kind) gives the caller's default. Writes stay pending until save(), which
+// kind) gives the caller's default. One repair: an integer read of a key that
+// holds decimal text within 32 bits ("500", as other tools write numbers)
+// gives that integer, logged, and the key is written back as an integer at
+// the next save, so the player's value is kept rather than replaced by a
+// default. Writes stay pending until save(), which
 // commits all of them in one SQLite transaction. The file runs in WAL mode
 // with synchronous=NORMAL: a commit costs no fsync and survives any kill of
 // the process; a power loss can at worst roll back the last commits.

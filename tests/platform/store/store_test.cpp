@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "store_test_support.hpp"
 
@@ -265,6 +268,43 @@ TEST(Store, StoredValuesOfAnotherTypeOrBeyond32BitsReadAbsent) {
   EXPECT_EQ(raw.column("SELECT count(*) FROM entries WHERE key = 'blob'"),
             std::vector<std::string>{"0"})
       << "a removal deletes a skipped value";
+}
+
+TEST(Store, DecimalTextReadsAsItsIntegerAndIsKeptAsOne) {
+  struct Case {
+    const char* stored;  // a TEXT value, as another tool might write it
+    std::optional<int32_t> read;
+    const char* in_file_after_save;
+  };
+  const Case cases[] = {
+      {"500", 500, "integer:500"},
+      {"-12", -12, "integer:-12"},
+      {"2147483647", 2147483647, "integer:2147483647"},
+      {"2147483648", std::nullopt, "text:2147483648"},  // beyond 32 bits: not a counter of ours
+      {"12a", std::nullopt, "text:12a"},
+      {" 7", std::nullopt, "text: 7"},
+      {"", std::nullopt, "text:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("'") + c.stored + "'");
+    TempDir dir;
+    const auto file = dir.path() / "store.sqlite3";
+    Store::open(file).reset();
+    {
+      RawDatabase raw(file);
+      raw.execute(std::string("INSERT INTO entries VALUES ('CashSave', '") + c.stored + "')");
+    }
+    {
+      LogCapture log;
+      auto store = Store::open(file);
+      EXPECT_EQ(store->get_int("CashSave"), c.read);
+      EXPECT_EQ(store->get_int("CashSave", 100), c.read.value_or(100)) << "read again, the same";
+      if (c.read) EXPECT_EQ(log.lines(), 1) << "the repair is logged once: " << log.text();
+      ASSERT_TRUE(store->save().ok());
+    }
+    EXPECT_EQ(RawDatabase(file).column("SELECT typeof(value) || ':' || value FROM entries WHERE key = 'CashSave'"),
+              std::vector<std::string>{c.in_file_after_save});
+  }
 }
 
 }  // namespace
