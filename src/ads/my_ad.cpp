@@ -3,6 +3,7 @@
 #include "ads/my_promotion.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
+#include "platform/services/link_opener.hpp"
 #include "platform/services/services.hpp"
 
 namespace velora {
@@ -94,7 +95,7 @@ void MyAd::LetShow(PromotionPhoto thePhoto, std::string_view theTit, std::string
 
 void MyAd::pickMe() {
   if (!haveAd) return;
-  engine().services().browser().open(_CurrentLink);
+  engine().system<platform::LinkOpener>().open(_CurrentLink);
 }
 
 MyAd& add_promotion_banner(Object& parent, const Place& place) {

@@ -157,7 +157,11 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     server = start_content_server(resources.root() / "served", settings, leaderboards.get());
   }
   if (server) resources.set_server_base(server->base());
-  platform::Services services(settings, data, std::make_unique<platform::RecordingBrowser>());
+  // A window opens links in the desktop's browser; headless runs open nothing.
+  std::unique_ptr<platform::Browser> browser;
+  if (o.headless) browser = std::make_unique<platform::RecordingBrowser>();
+  else browser = std::make_unique<platform::DesktopBrowser>();
+  platform::Services services(settings, data, std::move(browser));
   services.set_settings_file(settings_file(o, data));
   services.use_system_clipboard(!o.headless);
 

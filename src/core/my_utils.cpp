@@ -6,6 +6,8 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/engine.hpp"
+#include "platform/services/alerts.hpp"
+#include "platform/services/link_opener.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
 
@@ -13,9 +15,26 @@ namespace velora {
 namespace {
 using platform::Engine;
 
+// True from a failed save until one works again: the player is told once
+// that progress cannot be saved, not at every save that fails the same way.
+bool g_saving_fails = false;
+
 platform::Status save_now() {
-  platform::Status s = Engine::current().store().save();
-  if (!s) spdlog::error("saving failed: {}", s.error());
+  Engine& e = Engine::current();
+  platform::Status s = e.store().save();
+  if (s) {
+    g_saving_fails = false;
+    return s;
+  }
+  spdlog::error("saving failed: {}", s.error());
+  if (!g_saving_fails) {
+    g_saving_fails = true;
+    // The store keeps every write and tries its file again at the next save.
+    e.system<platform::Alerts>().show("Progress cannot be saved",
+                                      "You can play on; your progress is kept until the game closes and saved as "
+                                      "soon as it can be. " + s.error(),
+                                      {"OK"});
+  }
   return s;
 }
 
@@ -110,8 +129,7 @@ void MyUtils::replayScene() {
 
 void MyUtils::toFacebook() {
   Engine& e = Engine::current();
-  e.services().browser().open(
-      platform::expand_server_token(e.services().settings().social_url, e.resources().server_base()));
+  e.system<platform::LinkOpener>().open(e.services().settings().social_url);
 }
 
 void MyUtils::_DebugOnEditor([[maybe_unused]] std::string_view notes) {

@@ -10,6 +10,7 @@
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/services/link_opener.hpp"
 #include "platform/util/saturating.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/alerts.hpp"
@@ -62,9 +63,7 @@ void HomeControl::ClickAcceptGDPR() {
 }
 
 void HomeControl::ClickViewPolicy() {
-  platform::Engine& e = engine();
-  e.services().browser().open(
-      platform::expand_server_token(e.services().settings().privacy_url, e.resources().server_base()));
+  engine().system<platform::LinkOpener>().open(engine().services().settings().privacy_url);
 }
 
 void HomeControl::WhenDoneCheckGDPR() {

@@ -147,5 +147,39 @@ TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(WindowSmoke, ThePrivacyLinkOpensInTheDesktopsBrowser) {
+  VirtualDisplay x;
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-link-" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "bin");
+  // The desktop's opener, as a stub first on PATH that records what it was given.
+  const auto stub = dir / "bin" / "xdg-open";
+  const auto record = dir / "opened.txt";
+  std::ofstream(stub) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record.string() << "'\n";
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  const std::string address = "https://velora.example/privacy.html";
+  std::ofstream(dir / "settings.json") << R"({"privacy_url": ")" << address << R"("})";
+  std::ofstream(dir / "link.vscript") << "wait-until active ClickViewPolicy 20\n"
+                                         "tap ClickViewPolicy\n"
+                                         "wait 1\n"
+                                         "quit\n";
+  const char* path = std::getenv("PATH");
+  testing_support::Child velora({"--data-dir", (dir / "data").string(), "--config", (dir / "settings.json").string(),
+                                 "--script", (dir / "link.vscript").string(), "--mute", "--offline", "--window",
+                                 "540x960"},
+                                {{"DISPLAY", x.display()},
+                                 {"SDL_AUDIODRIVER", "dummy"},
+                                 {"PATH", (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+                                 {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+  while (velora.read_line()) {
+  }
+  EXPECT_EQ(velora.wait_exit(), 0);
+  std::ifstream in(record);
+  const std::string opened{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(opened, address + "\n") << "xdg-open was started with the address as its one argument";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace velora

@@ -1,8 +1,12 @@
 #include "core/my_utils.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "support/harness.hpp"
+#include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
 
 namespace velora {
@@ -46,6 +50,26 @@ TEST(MyUtils, BoolReadsOnlyOneAsTrue) {
   EXPECT_TRUE(MyUtils::SetBool("flag", true));
   EXPECT_TRUE(MyUtils::GetBool("flag"));
   EXPECT_TRUE(h.store().has_pending()) << "SetBool must not save";
+}
+
+TEST(MyUtils, ASaveThatCannotReachItsFileTellsThePlayerOnceAndPlayGoesOn) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velora-unsaved-" + std::to_string(getpid()));
+  const auto file = folder / "store.sqlite3";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(file);  // a folder stands where the file should be
+  platform::Harness h({.store = platform::Store::open(file)});
+  auto& alerts = h.engine().system<platform::Alerts>();
+  EXPECT_FALSE(MyUtils::UpdateSaveInt("CashSave", 130).ok());
+  EXPECT_EQ(alerts.open_title(), "Progress cannot be saved");
+  EXPECT_NE(h.text("Alert/Message").value_or("").find(file.string()), std::string::npos) << "it says why";
+  ASSERT_TRUE(h.tap("Alert/OK"));
+  EXPECT_FALSE(MyUtils::UpdateSaveInt("OpenCount", 4).ok());
+  EXPECT_EQ(alerts.open_title(), "") << "told once, not at every save";
+  EXPECT_EQ(MyUtils::GetSaveInt("CashSave", 0), 130) << "play goes on with what was written";
+  std::filesystem::remove(file);
+  EXPECT_TRUE(MyUtils::UpdateSaveString("MissionReward0", "{server}/rewards/r1.jpg").ok()) << "the file, tried again";
+  EXPECT_EQ(platform::Store::open(file)->get_int("CashSave"), 130) << "nothing written meanwhile was lost";
+  std::filesystem::remove_all(folder);
 }
 
 TEST(MyUtils, UpdateSaveWritesAndSaves) {

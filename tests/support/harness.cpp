@@ -30,8 +30,12 @@ Harness::Harness(HarnessDef def)
       store_(def.store ? std::move(def.store) : Store::in_memory()),
       resources_(def.content.empty() ? Resources() : Resources(def.content)) {
   if (def.data_dir.empty()) def.data_dir = own_data_dir_;
-  auto browser = std::make_unique<RecordingBrowser>();
-  browser_ = browser.get();
+  std::unique_ptr<Browser> browser = std::move(def.browser);
+  if (!browser) {
+    auto recording = std::make_unique<RecordingBrowser>();
+    browser_ = recording.get();
+    browser = std::move(recording);
+  }
   services_ = std::make_unique<Services>(std::move(def.settings), def.data_dir, std::move(browser));
   EngineDef ed;
   ed.headless = true;

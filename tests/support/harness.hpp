@@ -30,6 +30,7 @@ struct HarnessDef {
   std::string now = "2024-03-05T12:00:00";  // local time
   Settings settings = Settings::defaults();
   std::unique_ptr<Store> store{};  // default: in memory
+  std::unique_ptr<Browser> browser{};  // default: a recording browser, reached by browser()
 };
 
 class Harness {
@@ -59,7 +60,7 @@ class Harness {
   std::filesystem::path own_data_dir_;  // made here, removed on destruction
   std::unique_ptr<Store> store_;
   Resources resources_;
-  RecordingBrowser* browser_;
+  RecordingBrowser* browser_ = nullptr;  // null with a browser of the test's own
   std::unique_ptr<Services> services_;
   std::unique_ptr<Engine> engine_;
 };

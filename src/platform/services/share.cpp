@@ -1,56 +1,34 @@
 #include "platform/services/share.hpp"
 
-#include <spawn.h>
 #include <spdlog/spdlog.h>
-#include <sys/wait.h>
 
+#include "platform/services/alerts.hpp"
 #include "platform/services/gallery.hpp"
 #include "platform/services/services.hpp"
 
-extern char** environ;
-
 namespace velora::platform {
-
-SpawnLauncher::~SpawnLauncher() { reap(); }
-
-bool SpawnLauncher::launch(const std::vector<std::string>& argv) {
-  if (argv.empty()) return false;
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (rc != 0) {
-    spdlog::warn("cannot start {}: error {}", argv[0], rc);
-    return false;
-  }
-  {
-    std::lock_guard lock(mutex_);
-    children_.push_back(pid);
-  }
-  reap();
-  return true;
-}
-
-void SpawnLauncher::reap() {
-  std::lock_guard lock(mutex_);
-  std::erase_if(children_, [](int pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
-bool RecordingLauncher::launch(const std::vector<std::string>& argv) {
-  std::lock_guard lock(mutex_);
-  launched_.push_back(argv);
-  return true;
-}
-
-std::vector<std::vector<std::string>> RecordingLauncher::launched() const {
-  std::lock_guard lock(mutex_);
-  return launched_;
-}
 
 Share::Share(Engine& engine) : engine_(engine) {
   if (engine.headless()) launcher_ = std::make_unique<RecordingLauncher>();
   else launcher_ = std::make_unique<SpawnLauncher>();
+  engine.add_phase_hook(Phase::Input, [this] { report_unopened(); });
+}
+
+void Share::report_unopened() {
+  std::vector<std::string> files;
+  {
+    std::lock_guard lock(mutex_);
+    files.swap(unopened_);
+  }
+  for (const auto& argv : launcher_->failed()) {
+    if (argv.size() == 2 && argv[0] == "xdg-open") files.push_back(argv[1]);
+  }
+  for (const auto& file : files) tell(file);
+}
+
+void Share::tell(const std::string& file) {
+  engine_.system<Alerts>().show("Cannot share the picture",
+                                "No program could open it. The picture was saved to " + file, {"OK"});
 }
 
 Share::~Share() { jobs_.wait(); }
@@ -66,14 +44,16 @@ void Share::share_image(const RuntimeImage& image, const std::string& file_name,
   if (!copy) return;
   const std::filesystem::path file = engine_.services().data_dir() / "Shared" / file_name;
   Launcher* launcher = launcher_.get();
-  jobs_.run([copy, file, launcher] {
+  jobs_.run([this, copy, file, launcher] {
     const Status written = write_jpeg(copy, file);
     SDL_FreeSurface(copy);
     if (!written) {
       spdlog::warn("share: {}", written.error());
       return;
     }
-    launcher->launch({"xdg-open", file.string()});
+    if (launcher->launch({"xdg-open", file.string()})) return;
+    std::lock_guard lock(mutex_);
+    unopened_.push_back(file.string());
   });
 }
 

@@ -5,8 +5,9 @@
 // The picture is written as a JPEG to <data>/Shared/<file name> off the
 // frame and then opened with the desktop's handler (`xdg-open FILE`, started
 // with an argument vector, never through a shell). The message goes on the
-// clipboard at once. Headless runs and tests get a recording launcher that
-// starts nothing.
+// clipboard at once. When no program can open the picture (no xdg-open, or
+// it fails), an alert "Cannot share the picture" says where it was saved.
+// Headless runs and tests get a recording launcher that starts nothing.
 #pragma once
 
 #include <memory>
@@ -17,37 +18,9 @@
 #include "platform/engine/engine.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/services/background_jobs.hpp"
+#include "platform/services/launcher.hpp"
 
 namespace velora::platform {
-
-// Starts a program from an argument vector (argv[0] looked up in PATH).
-class Launcher {
- public:
-  virtual ~Launcher() = default;
-  virtual bool launch(const std::vector<std::string>& argv) = 0;
-};
-
-// Starts the program and reaps it later, without waiting for it.
-class SpawnLauncher : public Launcher {
- public:
-  ~SpawnLauncher() override;
-  bool launch(const std::vector<std::string>& argv) override;
-
- private:
-  void reap();
-  std::mutex mutex_;
-  std::vector<int> children_;
-};
-
-class RecordingLauncher : public Launcher {
- public:
-  bool launch(const std::vector<std::string>& argv) override;
-  std::vector<std::vector<std::string>> launched() const;
-
- private:
-  mutable std::mutex mutex_;
-  std::vector<std::vector<std::string>> launched_;
-};
 
 class Share : public EngineSystem {
  public:
@@ -65,8 +38,14 @@ class Share : public EngineSystem {
   void wait_idle() { jobs_.wait(); }
 
  private:
+  // Main thread, once a frame: tells the player of pictures not opened.
+  void report_unopened();
+  void tell(const std::string& file);
+
   Engine& engine_;
   std::unique_ptr<Launcher> launcher_;
+  std::mutex mutex_;                  // between the share jobs and the frame
+  std::vector<std::string> unopened_;  // pictures no program could be started for
   BackgroundJobs jobs_;  // last: joined before the launcher goes
 };
 

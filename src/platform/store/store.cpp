@@ -55,10 +55,39 @@ struct Store::Impl {
 
 namespace {
 
-std::unique_ptr<Store> unkept_store(const std::filesystem::path& file, const std::string& reason) {
-  spdlog::warn("store: cannot write {} ({}); scores and progress will not be kept", file.string(),
-               reason);
-  return Store::in_memory();
+struct Opened {
+  std::unique_ptr<StoreDatabase> database;
+  StoreEntries entries;
+  std::string reason;  // why there is no database
+};
+
+Opened unopened(std::string reason) {
+  Opened opened;
+  opened.reason = std::move(reason);
+  return opened;
+}
+
+// Opens the file, moving a corrupt one aside and starting afresh.
+Opened open_file(const std::filesystem::path& file) {
+  if (file.has_parent_path()) {
+    std::error_code error;
+    std::filesystem::create_directories(file.parent_path(), error);
+    if (error) return unopened(error.message());
+  }
+  StoreOpening opening = StoreDatabase::open(file);
+  if (opening.outcome == StoreOpening::Outcome::corrupt) {
+    Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
+    if (!moved) return unopened(opening.reason + "; " + moved.error());
+    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store",
+                  file.string(), opening.reason, moved->string());
+    opening = StoreDatabase::open(file);
+  }
+  if (opening.outcome != StoreOpening::Outcome::opened) return unopened(opening.reason);
+  if (opening.skipped_entries > 0) {
+    spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent",
+                 file.string(), opening.skipped_entries);
+  }
+  return {std::move(opening.database), std::move(opening.entries), {}};
 }
 
 }  // namespace
@@ -71,30 +100,16 @@ std::unique_ptr<Store> Store::in_memory() {
 }
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
-  if (file.has_parent_path()) {
-    std::error_code error;
-    std::filesystem::create_directories(file.parent_path(), error);
-    if (error) return unkept_store(file, error.message());
-  }
-
-  StoreOpening opening = StoreDatabase::open(file);
-  if (opening.outcome == StoreOpening::Outcome::corrupt) {
-    Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
-    if (!moved) return unkept_store(file, opening.reason + "; " + moved.error());
-    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store",
-                  file.string(), opening.reason, moved->string());
-    opening = StoreDatabase::open(file);
-  }
-  if (opening.outcome != StoreOpening::Outcome::opened) return unkept_store(file, opening.reason);
-  if (opening.skipped_entries > 0) {
-    spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent",
-                 file.string(), opening.skipped_entries);
-  }
-
+  Opened opened = open_file(file);
   auto impl = std::make_unique<Impl>();
   impl->file = file;
-  impl->database = std::move(opening.database);
-  impl->entries = std::move(opening.entries);
+  if (opened.database) {
+    impl->database = std::move(opened.database);
+    impl->entries = std::move(opened.entries);
+  } else {
+    spdlog::warn("store: cannot write {} ({}); playing on, and trying the file again at each save", file.string(),
+                 opened.reason);
+  }
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
 
@@ -138,6 +153,16 @@ void Store::remove(std::string_view key) {
 
 Status Store::save() {
   if (impl_->changed_keys.empty()) return Status::success();
+  if (!impl_->database && !impl_->file.empty()) {
+    Opened opened = open_file(impl_->file);
+    if (!opened.database) return Error{"cannot write " + impl_->file.string() + ": " + opened.reason};
+    spdlog::info("store: {} can be written again", impl_->file.string());
+    // What the file held and this run has not changed stays as the file has it.
+    for (auto& [key, value] : opened.entries) {
+      if (!impl_->changed_keys.contains(key)) impl_->entries.insert_or_assign(key, std::move(value));
+    }
+    impl_->database = std::move(opened.database);
+  }
   if (impl_->database) {
     Status committed = impl_->database->commit(impl_->entries, impl_->changed_keys);
     if (!committed) return committed;

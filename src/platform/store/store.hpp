@@ -17,8 +17,10 @@
 // Opening never fails: a file that is not a database (or is truncated) is
 // moved aside with its -wal and -shm files as
 // "<name>.corrupt-<timestamp>" and a fresh store is started; a folder that
-// cannot be created or written gives an in-memory store. Each case is logged
-// once. Errors of save() are returned, never thrown.
+// cannot be created or written gives an in-memory store that keeps trying
+// the file: each save() opens it again first, and once it opens (the folder
+// was made writable, space was freed) the writes so far go to it. Each case
+// is logged once. Errors of save() are returned, never thrown.
 #pragma once
 
 #include <cstdint>
@@ -63,7 +65,7 @@ class Store {
   Result<std::filesystem::path> start_afresh();
   // False for an in-memory store, including the fallback for an unwritable folder.
   bool persistent() const;
-  // The file in use; empty for an in-memory store.
+  // The file kept, or to be kept once it can be written; empty for in_memory().
   const std::filesystem::path& file() const;
 
  private:

@@ -208,8 +208,11 @@ TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
     ASSERT_TRUE(wait_done(client, r));
     EXPECT_EQ(r.ok(), c.whole) << r.error();
     EXPECT_EQ(std::filesystem::exists(dest), c.whole) << "only a whole file takes the final name";
-    if (c.whole) EXPECT_EQ(read_file(dest), body);
-    else EXPECT_FALSE(r.error().empty()) << "a fault says why";
+    if (c.whole) {
+      EXPECT_EQ(read_file(dest), body);
+    } else {
+      EXPECT_FALSE(r.error().empty()) << "a fault says why";
+    }
     EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file never stays";
     std::filesystem::remove(dest);
   }

@@ -158,7 +158,7 @@ TEST(Store, CreatesItsMissingFolders) {
   EXPECT_EQ(Store::open(file)->get_int("level"), 3) << "the store in the new folder is kept";
 }
 
-TEST(Store, AnUnwritablePlaceGivesAWorkingStoreInMemory) {
+TEST(Store, AnUnwritablePlaceGivesAWorkingStoreInMemoryThatRetriesTheFile) {
   TempDir dir;
   store_test::write_bytes(dir.path() / "plain-file", "not a folder");
   const auto locked_folder = dir.path() / "locked";
@@ -189,18 +189,44 @@ TEST(Store, AnUnwritablePlaceGivesAWorkingStoreInMemory) {
     LogCapture log;
     auto store = Store::open(c.file);
     EXPECT_FALSE(store->persistent()) << "the store falls back to memory";
-    EXPECT_TRUE(store->file().empty()) << "a store in memory has no file";
+    EXPECT_EQ(store->file(), c.file) << "and remembers the file it is meant for";
     EXPECT_EQ(log.lines(), 1) << "one line in the log: " << log.text();
-    EXPECT_NE(log.text().find("will not be kept"), std::string::npos)
-        << "the log says the scores are lost: " << log.text();
+    EXPECT_NE(log.text().find("trying the file again"), std::string::npos) << log.text();
 
     store->set_int("score", 3);
     store->set_string("name", "Bo");
     EXPECT_EQ(store->get_int("score", 0), 3) << "reads see writes in memory";
     EXPECT_EQ(store->get_string("name", ""), "Bo") << "reads see writes in memory";
-    EXPECT_TRUE(store->save().ok()) << "saving in memory succeeds";
-    EXPECT_FALSE(store->has_pending()) << "saving in memory clears the pending writes";
+    const Status saved = store->save();
+    EXPECT_FALSE(saved.ok()) << "a save that reaches no file says so";
+    if (!saved.ok()) {
+      EXPECT_NE(saved.error().find(c.file.string()), std::string::npos) << saved.error();
+    }
+    EXPECT_TRUE(store->has_pending()) << "the writes wait for the file";
   }
+}
+
+TEST(Store, ASaveAfterTheFileBecameWritableKeepsEverythingWrittenMeanwhile) {
+  TempDir dir;
+  const auto file = dir.path() / "data" / "store.sqlite3";
+  std::filesystem::create_directories(file);  // a folder where the file should be: unusable by anyone
+  {
+    auto store = Store::open(file);
+    ASSERT_FALSE(store->persistent());
+    store->set_int("CashSave", 130);
+    EXPECT_FALSE(store->save().ok());
+    store->set_string("MissionReward0", "{server}/rewards/r1.jpg");
+    EXPECT_FALSE(store->save().ok());
+    std::filesystem::remove(file);  // the player freed the place
+    store->set_int("OpenCount", 4);
+    ASSERT_TRUE(store->save().ok()) << "the next save writes the file";
+    EXPECT_TRUE(store->persistent());
+    EXPECT_FALSE(store->has_pending());
+  }
+  auto reopened = Store::open(file);
+  EXPECT_EQ(reopened->get_int("CashSave"), 130) << "writes of the failed saves were kept";
+  EXPECT_EQ(reopened->get_string("MissionReward0"), "{server}/rewards/r1.jpg");
+  EXPECT_EQ(reopened->get_int("OpenCount"), 4);
 }
 
 TEST(Store, AFailedSaveKeepsItsWritesForTheNextSave) {
@@ -299,7 +325,9 @@ TEST(Store, DecimalTextReadsAsItsIntegerAndIsKeptAsOne) {
       auto store = Store::open(file);
       EXPECT_EQ(store->get_int("CashSave"), c.read);
       EXPECT_EQ(store->get_int("CashSave", 100), c.read.value_or(100)) << "read again, the same";
-      if (c.read) EXPECT_EQ(log.lines(), 1) << "the repair is logged once: " << log.text();
+      if (c.read) {
+        EXPECT_EQ(log.lines(), 1) << "the repair is logged once: " << log.text();
+      }
       ASSERT_TRUE(store->save().ok());
     }
     EXPECT_EQ(RawDatabase(file).column("SELECT typeof(value) || ':' || value FROM entries WHERE key = 'CashSave'"),
