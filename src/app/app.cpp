@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/screen_table.hpp"
+#include "core/my_common.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
@@ -208,6 +209,8 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 
   std::signal(SIGINT, on_stop_signal);
   std::signal(SIGTERM, on_stop_signal);
+  // A run started on a game's screen plays that game, as if the hub had picked it.
+  if (const auto game = game_of_screen(o.scene)) MyCommon::playingGame = *game;
   engine.switch_screen_now(*first);
 
   platform::FramePacer pacer;

@@ -67,4 +67,11 @@ void register_faded_screens(platform::ScreenTable& table) {
   }
 }
 
+std::optional<int> game_of_screen(std::string_view screen) {
+  for (int game = 0; game < static_cast<int>(std::size(kGameScreens)); ++game) {
+    if (screen == composed_key("GM", game)) return game;
+  }
+  return std::nullopt;
+}
+
 }  // namespace velora::app

@@ -49,7 +49,7 @@ TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesSigtermAndSigint) {
   for (int sig : {SIGTERM, SIGINT}) {
     const auto dir = fresh_dir("velora-signal");
     // No end of its own: the script waits until the signal comes.
-    std::ofstream(dir / "s.vscript") << quiz_script() << "wait 100000\n";
+    std::ofstream(dir / "s.vscript") << quiz_script() << "wait 86400\n";
     testing_support::Child child({"--headless", "--data-dir", (dir / "data").string(), "--script",
                                   (dir / "s.vscript").string()});
     bool printed = false;

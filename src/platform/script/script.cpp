@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -87,6 +88,40 @@ const std::map<std::string, Shape>& shapes() {
   return m;
 }
 
+// What a number of a verb may be, by argument position: a script line whose
+// number lies outside is malformed, like a typo, so a run never starts on a
+// wait that never ends or a count that does not fit.
+struct NumberRule {
+  double low, high;
+  bool whole;
+  const char* what;
+};
+constexpr double kDay = 24 * 3600;
+constexpr double kFramesADay = kDay * 120;  // at the frame-rate target
+constexpr NumberRule kSeconds{0, kDay, false, "seconds from 0 to 86400 (24 h)"};
+constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a canvas coordinate"};
+constexpr NumberRule kPointer{0, 1000, true, "a pointer id from 0 to 1000"};
+
+std::optional<NumberRule> rule_of(const std::string& verb, size_t arg) {
+  if (verb == "wait" || verb == "wait-until" || verb == "hold") return kSeconds;
+  if (verb == "frames") return NumberRule{0, kFramesADay, true, "a whole number of frames up to 24 h of them"};
+  if (verb == "clock") return NumberRule{-100 * 366 * kDay, 100 * 366 * kDay, false, "seconds within a century"};
+  if (verb == "tap-at") return kCoordinate;
+  if (verb == "hold-at") return arg < 2 ? kCoordinate : kSeconds;
+  if (verb == "down" || verb == "move" || verb == "up") return arg == 0 ? kPointer : kCoordinate;
+  return std::nullopt;
+}
+
+// Empty when `text` is a number the rule takes; else why not.
+std::string number_problem(const std::string& text, const NumberRule& rule) {
+  const std::optional<double> v = number(text);
+  if (!v) return fmt::format("'{}' is not a number", text);
+  if (!std::isfinite(*v) || *v < rule.low || *v > rule.high || (rule.whole && *v != std::floor(*v))) {
+    return fmt::format("'{}' is out of range: expected {}", text, rule.what);
+  }
+  return {};
+}
+
 Vec2 from_top_left(double x, double y) { return {static_cast<float>(x), kCanvasSize.y - static_cast<float>(y)}; }
 
 }  // namespace
@@ -121,12 +156,14 @@ Result<Script> Script::parse(const std::string& text, const std::string& name) {
     for (size_t i = 0; i < sh.leading; ++i) c.args.push_back((*w)[1 + i]);
     if (sh.free_part) c.args.push_back(join(*w, 1 + sh.leading, w->size() - sh.trailing));
     for (size_t i = 0; i < sh.trailing; ++i) c.args.push_back((*w)[w->size() - sh.trailing + i]);
-    // Check numbers now, so a typo fails before the run starts.
-    for (size_t i = sh.numbers_from; i < c.args.size(); ++i) {
-      if (!number(c.args[i])) return Error{fmt::format("{}:{}: '{}' is not a number", name, n, c.args[i])};
-    }
-    if (sh.trailing && !number(c.args.back())) {
-      return Error{fmt::format("{}:{}: '{}' is not a number", name, n, c.args.back())};
+    // Check numbers now, so a typo or a number out of range fails before the run starts.
+    for (size_t i = 0; i < c.args.size(); ++i) {
+      const bool numeric = i >= sh.numbers_from || (sh.trailing && i + sh.trailing >= c.args.size());
+      if (!numeric) continue;
+      const std::optional<NumberRule> rule = rule_of(c.verb, i);
+      const std::string problem =
+          rule ? number_problem(c.args[i], *rule) : (number(c.args[i]) ? "" : "'" + c.args[i] + "' is not a number");
+      if (!problem.empty()) return Error{fmt::format("{}:{}: {}", name, n, problem)};
     }
     if (c.verb == "wait-until" && c.args[0] != "active" && c.args[0] != "inactive" && c.args[0] != "scene") {
       return Error{fmt::format("{}:{}: wait-until takes active, inactive or scene", name, n)};

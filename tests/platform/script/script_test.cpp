@@ -101,5 +101,44 @@ TEST(Script, MalformedLinesAreRefusedBeforeRunning) {
   EXPECT_TRUE(ok) << ok.error();
 }
 
+TEST(Script, NumbersOutOfRangeAreMalformed) {
+  struct Case {
+    const char* line;
+    bool good;
+  };
+  const Case cases[] = {
+      {"frames 99999999999999999999", false},  // beyond any count: no silent end at once
+      {"frames 10368000", true},               // 24 h of frames
+      {"frames 10368001", false},
+      {"frames 2.5", false},
+      {"frames -1", false},
+      {"wait 1e308", false},  // a wait that would never end
+      {"wait 86400", true},
+      {"wait 86400.5", false},
+      {"wait inf", false},
+      {"wait nan", false},
+      {"wait -1", false},
+      {"wait 0", true},
+      {"wait-until active X 1e9", false},
+      {"wait-until active X 30", true},
+      {"hold ClickAdd 90000", false},
+      {"hold-at 10 20 0.5", true},
+      {"hold-at 10 20 1e300", false},
+      {"tap-at 1e20 5", false},
+      {"down 1e12 5 5", false},
+      {"down 1.5 5 5", false},
+      {"down 1 5 5", true},
+      {"clock 90000", true},  // a wall clock may jump days ahead
+      {"clock 1e300", false},
+  };
+  for (const Case& c : cases) {
+    auto parsed = Script::parse(c.line, "n.vscript");
+    EXPECT_EQ(parsed.ok(), c.good) << c.line << (parsed ? "" : ": " + parsed.error());
+    if (!parsed && !c.good) {
+      EXPECT_NE(parsed.error().find("n.vscript:1:"), std::string::npos) << "names its line: " << parsed.error();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velora::platform
