@@ -48,7 +48,7 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
       });
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("--mute", o.mute, "No sound");
-  cli.add_flag("--offline", o.offline, "No content server; every request fails at once");
+  cli.add_flag("--offline", o.offline, "No content server; every network request fails at once (cached files still load)");
   auto* serve = cli.add_flag("--serve", o.serve, "Run the content server alone until SIGINT/SIGTERM");
   cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
       ->check(CLI::Range(0, 65535))
