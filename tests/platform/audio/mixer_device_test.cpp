@@ -116,6 +116,19 @@ TEST(SdlMixer, APlayWaitsForItsClipToDecode) {
   EXPECT_NEAR(rig.mixer->report(0).position, 4800 + 4 * kStep, 1e-6) << "from the position set before it was ready";
 }
 
+TEST(SdlMixer, AClipFromAFileOutsideTheContentIsDecodedOnTheWorkerAndHeard) {
+  Rig rig;
+  ToneFolder downloads{"downloads"};
+  const auto song = downloads.root / "nb4.mp3";  // a downloaded song, whatever its name says
+  write_tone(song, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, 9600, 440);
+  const AudioClip clip{rig.resources.add_file(song, ResourceKind::Audio)};
+  rig.send(0, {.kind = Kind::SetClip, .clip = clip, .length = 9600});
+  rig.send(0, {.kind = Kind::Play});
+  rig.mixer->finish_decoding();
+  const auto out = rig.run(4);
+  EXPECT_GT(*std::max_element(out.begin(), out.end()), 0.3f) << "the file's tone is heard";
+}
+
 TEST(SdlMixer, AClipThatCannotDecodePlaysSilentWithItsClockRunning) {
   Rig rig;
   // A header that reads but a stream that does not: the source was told a length.
