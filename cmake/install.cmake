@@ -46,6 +46,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The text font is found at run time, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# The build keeps its debug information (RelWithDebInfo); the package does not.
+set(CPACK_STRIP_FILES ON)
 # The content is mostly audio and pictures that are compressed already.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)
 include(CPack)
