@@ -31,8 +31,8 @@ platform::Status save_now() {
     g_saving_fails = true;
     // The store keeps every write and tries its file again at the next save.
     e.system<platform::Alerts>().show("Progress cannot be saved",
-                                      "You can play on; your progress is kept until the game closes and saved as "
-                                      "soon as it can be. " + s.error(),
+                                      "Play on: it is kept until the game closes, and saved when it can be. Why: " +
+                                          s.error(),
                                       {"OK"});
   }
   return s;
