@@ -307,7 +307,7 @@ void Leaderboards::ask_name(std::function<void()> then) {
   engine_.destroy(name_prompt_);
   after_name_ = std::move(then);
   Object& root = ui::canvas(engine_, "LeaderboardName", kOverlaySortOrder + 1);
-  ui::blocker(root);
+  ui::blocker(root, "Blocker", theme::kInk);  // as opaque as the boards' own backdrop
   Object& card = ui::panel(root, "Card", Place::center({0, 80}, {960, 860}));
   Text& title = ui::label(card, "Title", Place::at({.5f, 1}, {0, -70}, {860, 100}), "Choose your name",
                           theme::kHeadingSize);
