@@ -132,6 +132,8 @@ void LeaderboardClient::on_fetched(const std::string& board, Fetch& f) {
 }
 
 void LeaderboardClient::send_next() {
+  // Every idle frame comes here: an empty outbox is an absent key, found without allocating.
+  if (!engine_.store().has(kOutboxKey)) return;
   const std::map<std::string, int64_t> pending = outbox();
   if (pending.empty()) return;
   Net& net = engine_.system<Net>();
