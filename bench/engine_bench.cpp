@@ -1,6 +1,8 @@
 // Cost of one engine frame with N objects, each with an updating component
-// and a running sequence, against the floor of a hand-written loop that
-// makes the same N virtual update calls. Compare the two at the same N.
+// and a running sequence, against two floors in the same run: a
+// hand-written loop making the same N virtual update calls, and that loop
+// with each item also counting down its own quarter-second timer, as the
+// sequences do. Compare at the same N.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -52,5 +54,29 @@ void FloorVirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(FloorVirtualLoop)->Arg(1)->Arg(100)->Arg(10000);
+
+struct PlainTimedUpdater : PlainUpdater {
+  void update(float dt) override {
+    angle += dt * 90.f;
+    left -= dt;
+    if (left <= 0) {
+      left += 0.25f;
+      ++turns;
+    }
+  }
+  float left = 0.25f;
+  int turns = 0;
+};
+
+void FloorVirtualLoopWithTimers(benchmark::State& state) {
+  std::vector<std::unique_ptr<PlainUpdater>> items;
+  for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<PlainTimedUpdater>());
+  for (auto _ : state) {
+    for (auto& item : items) item->update(1.f / 120);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(FloorVirtualLoopWithTimers)->Arg(1)->Arg(100)->Arg(10000);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // One tween pass over N running tweens, beside its floor in the same run: a
 // hand-written loop making the same N eased lerps of the same values into
-// the same RectTransforms (no handles, no records, no pool). TweenOverFloor
+// the same RectTransforms (no handles, no records, no pool, no liveness). TweenOverFloor
 // times both alternately and reports their ratio as a counter. Every figure
 // also reports the heap allocations a pass makes, which must be 0.
 #include <benchmark/benchmark.h>
@@ -53,20 +53,26 @@ struct Scene {
   void next_frame() { h.engine().clock().begin_frame(1.0 / 120); }
 };
 
-// The same lerps written by hand: start values, eased progress, one write each.
+// The same lerps written by hand: each item its own start, length, start
+// and end values (as independent tweens have; one shared progress would let
+// the compiler ease once for all), eased progress, one write each.
 struct PlainLerps {
   struct Item {
     RectTransform* rect;
-    Vec2 from;
+    Vec2 from, to;
+    double start;
+    double seconds;
   };
   std::vector<Item> items;
-  double start;
-  explicit PlainLerps(Scene& scene) : start(scene.h.engine().clock().time()) {
-    for (RectTransform* rect : scene.boxes) items.push_back({rect, rect->anchored_position});
+  explicit PlainLerps(Scene& scene) {
+    const double start = scene.h.engine().clock().time();
+    for (RectTransform* rect : scene.boxes) items.push_back({rect, rect->anchored_position, kTo, start, kSeconds});
   }
   void run(double now) {
-    const float local = static_cast<float>(std::fmod(now - start, double{kSeconds}) / kSeconds);
-    for (Item& item : items) item.rect->anchored_position = lerp(item.from, kTo, ease(Ease::OutQuad, local));
+    for (Item& item : items) {
+      const auto local = static_cast<float>(std::fmod(now - item.start, item.seconds) / item.seconds);
+      item.rect->anchored_position = lerp(item.from, item.to, ease(Ease::OutQuad, local));
+    }
   }
 };
 

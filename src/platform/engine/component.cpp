@@ -7,9 +7,7 @@
 
 namespace velora::platform {
 
-Engine& Component::engine() const { return object_->engine(); }
-
-bool Component::is_live() const {
+bool Component::compute_live() const {
   return enabled_ && !destroyed_ && !object_->destroying() && object_->active_in_hierarchy();
 }
 
@@ -20,7 +18,7 @@ bool Component::can_run_sequences() const {
 void Component::set_enabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
-  engine().set_component_live(*this, is_live());
+  engine().set_component_live(*this, compute_live());
 }
 
 bool Component::receive(const std::string& name, const MessageArg& arg) {

@@ -69,6 +69,8 @@ void Engine::destroy(Ref<Object> ref) {
     Object* n = stack.back();
     stack.pop_back();
     n->destroying_ = true;
+    // Nothing of it runs for the rest of the frame; on_disable comes with the sweep.
+    for (auto& c : n->components_) c->live_ = false;
     for (Object* c : n->children_) stack.push_back(c);
   }
   pending_destroy_.push_back(ref);
@@ -116,12 +118,15 @@ void Engine::keep_across_screens(Object& object) { object.root()->kept_ = true; 
 // --------------------------------------------------------------- components
 
 void Engine::component_added(Component& c) {
-  components_.push_back(&c);
+  updating_.push_back(&c);
+  fixed_updating_.push_back(&c);
+  late_updating_.push_back(&c);
   pending_start_.push_back(&c);
-  set_component_live(c, c.is_live());
+  set_component_live(c, c.compute_live());
 }
 
 void Engine::set_component_live(Component& c, bool live) {
+  c.live_ = live;
   if (live && !c.enable_notified_) {
     c.enable_notified_ = true;
     c.on_enable();
@@ -153,12 +158,16 @@ void Engine::run_starts() {
   pending_start_.swap(start_waiting_);
 }
 
-void Engine::for_each_live(void (Component::*callback)()) {
-  const size_t n = components_.size();  // components added meanwhile wait for their start
+void Engine::for_each_live(std::vector<Component*>& list, void (Component::*callback)(), bool Component::*wanted) {
+  const size_t n = list.size();  // components added meanwhile wait for their start
+  bool unwanted = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->started_ && c->is_live()) (c->*callback)();
+    Component* c = list[i];
+    if (!c->started_ || !c->live_) continue;
+    (c->*callback)();
+    unwanted |= !(c->*wanted);
   }
+  if (unwanted) std::erase_if(list, [wanted](Component* c) { return !(c->*wanted); });
 }
 
 void Engine::run_fixed_steps() {
@@ -170,7 +179,7 @@ void Engine::run_fixed_steps() {
       fixed_accumulator_ = 0;  // drop the backlog rather than spiral
       break;
     }
-    for_each_live(&Component::fixed_update);
+    for_each_live(fixed_updating_, &Component::fixed_update, &Component::wants_fixed_update_);
     run_hooks(Phase::FixedStep);
     fixed_accumulator_ -= step;
     ++steps;
@@ -254,9 +263,9 @@ void Engine::step_frame(double real_seconds) {
   run_hooks(Phase::Input);
   run_fixed_steps();
   run_starts();
-  for_each_live(&Component::update);
+  for_each_live(updating_, &Component::update, &Component::wants_update_);
   sequences_.resume_timed();
-  for_each_live(&Component::late_update);
+  for_each_live(late_updating_, &Component::late_update, &Component::wants_late_update_);
   run_hooks(Phase::Tweens);
   run_hooks(Phase::Draw);
   sequences_.resume_end_of_frame();
@@ -292,7 +301,9 @@ void Engine::sweep_destroyed() {
     }
     sequences_.collect();  // frames go before the components they point at
 
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto* list : {&updating_, &fixed_updating_, &late_updating_}) {
+      std::erase_if(*list, [](Component* c) { return c->destroyed_; });
+    }
     std::erase_if(pending_start_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_) {
       std::erase_if(o->components_, [](const auto& c) { return c->destroyed_; });

@@ -152,7 +152,7 @@ class Engine {
   void set_component_live(Component& c, bool live);
   void run_starts();
   void run_fixed_steps();
-  void for_each_live(void (Component::*callback)());
+  void for_each_live(std::vector<Component*>& list, void (Component::*callback)(), bool Component::*wanted);
   void run_hooks(Phase phase);
   void destroy_now(Object& object);
   void sweep_destroyed();
@@ -170,7 +170,9 @@ class Engine {
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Object*> roots_;
-  std::vector<Component*> components_;  // creation order; update order
+  // In creation order, which is update order; each holds what may still
+  // want that callback (see component.hpp).
+  std::vector<Component*> updating_, fixed_updating_, late_updating_;
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_waiting_;  // scratch of run_starts
   std::vector<Ref<Object>> pending_destroy_;

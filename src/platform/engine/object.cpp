@@ -11,6 +11,7 @@ Object::~Object() = default;
 void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
+  c.engine_ = engine_;
   components_.push_back(std::move(component));
   engine_->component_added(c);
 }

@@ -24,9 +24,4 @@ void HandleTable::release(Id id) {
   free_.push_back(id.index);
 }
 
-HandleTable& handles() {
-  static HandleTable table;
-  return table;
-}
-
 }  // namespace velora::platform::detail

@@ -39,7 +39,10 @@ class HandleTable {
   std::vector<HandleSlot> slots_;
   std::vector<uint32_t> free_;
 };
-HandleTable& handles();
+// Constant-initialised, so it is ready before any static object needs it and
+// a lookup costs no initialisation check.
+inline constinit HandleTable g_handle_table;
+inline HandleTable& handles() { return g_handle_table; }
 }  // namespace detail
 
 // Base of everything a Ref can point at.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/component.hpp"
@@ -28,6 +29,7 @@ void WaitAwaiter::await_suspend(Sequence::Handle h) {
   s.predicate = std::move(predicate);
   if (kind == WaitKind::GameTime) s.wake_at = clock.time() + seconds;
   if (kind == WaitKind::RealTime) s.wake_at = clock.unscaled_time() + seconds;
+  s.scheduler->note_wait(s);
 }
 
 bool Sequence::ChildAwaiter::await_suspend(Handle parent) {
@@ -71,6 +73,7 @@ SequenceState* SequenceScheduler::start_child(Sequence::Handle child, SequenceSt
   parent.child = &s;
   parent.kind = WaitKind::Child;
   parent.suspended_frame = clock_.frame();
+  note_wait(parent);
   return &s;
 }
 
@@ -80,6 +83,7 @@ void SequenceScheduler::resume(SequenceState& s) {
   s.running = false;
   if (s.handle.done() && !s.done) {
     s.done = true;
+    ++ended_;
     if (s.parent) {
       s.parent->child = nullptr;
       s.parent = nullptr;
@@ -90,6 +94,7 @@ void SequenceScheduler::resume(SequenceState& s) {
 void SequenceScheduler::mark_stopped(SequenceState& s) {
   if (s.stopped || s.done) return;
   s.stopped = true;
+  ++ended_;
   if (s.child) mark_stopped(*s.child);
   if (s.parent) {
     s.parent->child = nullptr;
@@ -133,26 +138,58 @@ bool SequenceScheduler::ready(const SequenceState& s) const {
   return false;
 }
 
+void SequenceScheduler::note_wait(const SequenceState& s) {
+  switch (s.kind) {
+    case WaitKind::GameTime: next_game_wake_ = std::min(next_game_wake_, s.wake_at); break;
+    case WaitKind::RealTime: next_real_wake_ = std::min(next_real_wake_, s.wake_at); break;
+    case WaitKind::EndOfFrame: end_of_frame_waits_ = true; break;
+    case WaitKind::NextFrame:
+    case WaitKind::Predicate:
+    case WaitKind::Child: polled_waits_ = true; break;
+  }
+}
+
 void SequenceScheduler::resume_timed() {
-  // Index loop: resuming may start new sequences, which append.
+  // Nothing is due before the earliest wake-up, unless something waits on a
+  // frame, a predicate or a child: then every frame looks.
+  if (!polled_waits_ && clock_.time() < next_game_wake_ && clock_.unscaled_time() < next_real_wake_) return;
+  polled_waits_ = false;
+  next_game_wake_ = next_real_wake_ = std::numeric_limits<double>::infinity();
+  // Index loop: resuming may start new sequences, which append. The owner is
+  // asked only of a sequence due to run: one whose owner goes is stopped by
+  // the engine anyway (stop_owned_by), so waiting ones cost no lookup.
   for (size_t i = 0; i < states_.size(); ++i) {
     SequenceState& s = *states_[i];
     if (s.stopped || s.done || s.running) continue;
+    // A predicate is game code: it runs only for a live owner.
+    if (s.kind != WaitKind::Predicate && !ready(s)) {
+      note_wait(s);  // still waiting: its wake-up counts for the next frames
+      continue;
+    }
     const Component* owner = s.owner.get();
     if (!owner || !owner->can_run_sequences()) {
       mark_stopped(s);
       continue;
     }
-    if (ready(s)) resume(s);
+    if (s.kind != WaitKind::Predicate || ready(s)) {
+      resume(s);  // a new wait notes itself
+    } else {
+      note_wait(s);
+    }
   }
 }
 
 void SequenceScheduler::resume_end_of_frame() {
+  if (!end_of_frame_waits_) return;
+  end_of_frame_waits_ = false;  // set again by any that waits anew
   for (size_t i = 0; i < states_.size(); ++i) {
     SequenceState& s = *states_[i];
     if (s.stopped || s.done || s.running || s.kind != WaitKind::EndOfFrame) continue;
     // Awaited during this same end-of-frame pass: that is the next frame's end.
-    if (s.suspended_frame == clock_.frame() && s.resumed_end_frame == clock_.frame()) continue;
+    if (s.suspended_frame == clock_.frame() && s.resumed_end_frame == clock_.frame()) {
+      end_of_frame_waits_ = true;
+      continue;
+    }
     const Component* owner = s.owner.get();
     if (!owner || !owner->can_run_sequences()) {
       mark_stopped(s);
@@ -164,8 +201,14 @@ void SequenceScheduler::resume_end_of_frame() {
 }
 
 void SequenceScheduler::collect() {
-  std::erase_if(states_, [](const std::unique_ptr<SequenceState>& s) {
-    if (s->running || !(s->stopped || s->done)) return false;
+  if (ended_ == 0) return;  // the common frame: nothing ended
+  ended_ = 0;
+  std::erase_if(states_, [this](const std::unique_ptr<SequenceState>& s) {
+    if (!(s->stopped || s->done)) return false;
+    if (s->running) {
+      ++ended_;  // freed by a later collect, once it has left its frame
+      return false;
+    }
     s->handle.destroy();
     return true;
   });

@@ -132,6 +132,9 @@ class SequenceScheduler {
 
   const FrameClock& clock() const { return clock_; }
   SequenceState* start_child(Sequence::Handle child, SequenceState& parent);
+  // `s` has just begun to wait (the awaiters tell), so the frames know when
+  // anything can be due without looking at every sequence.
+  void note_wait(const SequenceState& s);
   size_t live_count() const;
 
  private:
@@ -142,6 +145,10 @@ class SequenceScheduler {
   const FrameClock& clock_;
   std::vector<std::unique_ptr<SequenceState>> states_;
   uint64_t next_id_ = 1;
+  size_t ended_ = 0;  // stopped or done since the last collect
+  bool end_of_frame_waits_ = false;
+  bool polled_waits_ = false;  // next frame, predicate or child: looked at every frame
+  double next_game_wake_ = 0, next_real_wake_ = 0;  // the earliest timed wake-ups
 };
 
 }  // namespace velora::platform

@@ -72,4 +72,23 @@ void write_channel(TweenChannel channel, Component& c, const TweenLanes& l) {
   }
 }
 
+void* channel_field(TweenChannel channel, Component& c) {
+  switch (channel) {
+    case TweenChannel::AnchoredPosition: return &as<RectTransform>(c).anchored_position;
+    case TweenChannel::SizeDelta: return &as<RectTransform>(c).size_delta;
+    case TweenChannel::RectScale: return &as<RectTransform>(c).scale;
+    case TweenChannel::TransformScale: return &as<Transform>(c).local_scale;
+    case TweenChannel::RectRotation: return &as<RectTransform>(c).rotation;
+    case TweenChannel::TransformRotation: return &as<Transform>(c).local_rotation;
+    case TweenChannel::ImageAlpha: return &as<Image>(c).color.a;
+    case TweenChannel::TextAlpha: return &as<Text>(c).color.a;
+    case TweenChannel::GroupAlpha: return &as<CanvasGroup>(c).alpha;
+    case TweenChannel::ImageColor: return &as<Image>(c).color;
+    case TweenChannel::TextColor: return &as<Text>(c).color;
+    case TweenChannel::Position:
+    case TweenChannel::None: break;
+  }
+  return nullptr;
+}
+
 }  // namespace velora::platform

@@ -41,5 +41,9 @@ int lane_count(TweenChannel channel);
 TweenLanes read_channel(TweenChannel channel, const Component& target);
 // Writes the first lane_count(channel) lanes.
 void write_channel(TweenChannel channel, Component& target, const TweenLanes& lanes);
+// The field itself, when writing is a plain store of lane_count floats (every
+// channel but Position, which goes through its setter); nullptr otherwise.
+// Valid while the target lives.
+void* channel_field(TweenChannel channel, Component& target);
 
 }  // namespace velora::platform

@@ -1,7 +1,10 @@
 #include "platform/tween/tween_system.hpp"
 
-#include <cmath>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "platform/engine/object.hpp"
 #include "platform/tween/shake_path.hpp"
@@ -13,11 +16,19 @@ namespace {
 constexpr uint32_t kChunkSize = 256;
 
 float sanitized_delay(float seconds) { return seconds > 0 ? seconds : 0; }
+
+// Lane by lane: one wide copy of lanes just computed would wait on the
+// processor forwarding several narrow stores into one load.
+void store_lanes(void* field, const TweenLanes& v, int lanes) {
+  auto* out = static_cast<unsigned char*>(field);
+  for (int i = 0; i < lanes; ++i) std::memcpy(out + sizeof(float) * static_cast<size_t>(i), &v[i], sizeof(float));
+}
 }  // namespace
 
 // What every pass reads; kept small so a pass streams through little memory.
 struct TweenSystem::Record {
   Ref<Component> target;
+  void* field = nullptr;  // the target's field, once started, for a plain store (see channel_field)
   TweenLanes from{};
   TweenLanes to{};
   double made_at_game = 0;
@@ -26,6 +37,7 @@ struct TweenSystem::Record {
   float delay = 0;
   int loops = 1;  // negative: for ever
   int vibrato = 0;
+  int lanes = 0;
   uint32_t generation = 1;
   uint32_t seed = 0;
   TweenChannel channel = TweenChannel::None;
@@ -93,6 +105,7 @@ TweenHandle TweenSystem::add(TweenDef def) {
              .made_at_unscaled = engine_.clock().unscaled_time(),
              .seconds = def.seconds,
              .vibrato = def.vibrato,
+             .lanes = def.motion == TweenMotion::Value ? 1 : lane_count(def.channel),
              .generation = generation,
              .seed = next_seed_++,
              .channel = def.channel,
@@ -133,7 +146,14 @@ void TweenSystem::pass() {
   const double unscaled_now = engine_.clock().unscaled_time();
   const size_t n = running_.size();  // tweens made by callbacks wait for the next pass
   for (size_t i = 0; i < n; ++i) {
-    if (at(running_[i]).alive) step(running_[i], game_now, unscaled_now);
+    const uint32_t index = running_[i];
+    Record& r = at(index);
+    if (!r.alive) continue;
+    if (Component* target = r.target.get()) {
+      step(index, *target, game_now, unscaled_now);
+    } else {
+      end(r);  // its target is gone
+    }
   }
   recycle_ended();
 }
@@ -159,13 +179,9 @@ void TweenSystem::recycle_ended() {
   running_.resize(kept);
 }
 
-void TweenSystem::step(uint32_t index, double game_now, double unscaled_now) {
+void TweenSystem::step(uint32_t index, Component& target_component, double game_now, double unscaled_now) {
   Record& r = at(index);
-  Component* target = r.target.get();
-  if (!target) {
-    end(r);
-    return;
-  }
+  Component* target = &target_component;
   const double since = (r.unscaled ? unscaled_now - r.made_at_unscaled : game_now - r.made_at_game) - r.delay;
   if (since < 0) return;
 
@@ -178,6 +194,7 @@ void TweenSystem::step(uint32_t index, double game_now, double unscaled_now) {
       text.text.reserve(x.text.size());
     } else if (r.motion != TweenMotion::Value) {
       r.from = read_channel(r.channel, *target);
+      r.field = channel_field(r.channel, *target);
     }
   }
 
@@ -196,14 +213,16 @@ void TweenSystem::step(uint32_t index, double game_now, double unscaled_now) {
     cycle = r.loops - 1;
   }
   const bool backwards = r.loop_mode == Loop::PingPong && std::fmod(cycle, 2.0) == 1.0;
-  const float e = ease(r.ease, backwards ? 1 - local : local);
+  // Linear progress needs no curve.
+  const float progress = backwards ? 1 - local : local;
+  const float e = r.ease == Ease::Linear ? std::clamp(progress, 0.f, 1.f) : ease(r.ease, progress);
 
   if (r.motion == TweenMotion::Type) {
     Extras& x = extras(index);
     typed_text(x.start_text, x.text, e, static_cast<Text&>(*target).text);
   } else {
     TweenLanes v = r.from;
-    const int lanes = r.motion == TweenMotion::Value ? 1 : lane_count(r.channel);
+    const int lanes = r.lanes;
     for (int i = 0; i < lanes; ++i) {
       v[i] = r.motion == TweenMotion::Shake ? r.from[i] + r.to[i] * shake_offset(r.seed, e, r.vibrato, i)
                                             : r.from[i] + (r.to[i] - r.from[i]) * e;
@@ -218,6 +237,8 @@ void TweenSystem::step(uint32_t index, double game_now, double unscaled_now) {
       // one is recycled only after the pass.
       if (auto& on_value = extras(index).on_value) on_value(v[0]);
       if (!r.alive) return;
+    } else if (r.field) {
+      store_lanes(r.field, v, lanes);
     } else {
       write_channel(r.channel, *target, v);
     }

@@ -114,7 +114,7 @@ class TweenSystem : public EngineSystem {
   Record& at(uint32_t index);
   Extras& extras(uint32_t index);
   uint32_t take_slot();
-  void step(uint32_t index, double game_now, double unscaled_now);
+  void step(uint32_t index, Component& target, double game_now, double unscaled_now);
   void end(Record& r);
   void recycle_ended();
 
