@@ -1,14 +1,15 @@
 // The mixer's cost per device buffer with 1, 8 and 32 playing voices, against
-// the floor of one plain copy of the same number of samples; and decoding a
-// song clip, against libsndfile's own float read of the same file.
+// the floor of a plain loop mixing the same voices (the same clip, pitches
+// and volume, linear resampling, looping, a clamp at the end); and decoding
+// a song clip, against libsndfile's own float read of the same file.
 // "realtime_share" is the time spent per 512-frame buffer over the buffer's
 // length (printed with an SI prefix: 900u is 0.09 % of real time).
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -68,18 +69,39 @@ void MixVoices(benchmark::State& state) {
 }
 BENCHMARK(MixVoices)->Arg(1)->Arg(8)->Arg(32);
 
-void FloorCopy(benchmark::State& state) {
-  const auto samples = static_cast<size_t>(state.range(0)) * 2 * kBuffer;
-  std::vector<float> from(samples, 0.25f), to(samples);
+void FloorPlainMix(benchmark::State& state) {
+  const auto voices = static_cast<int>(state.range(0));
+  const DecodedClip clip = tone_clip();
+  const auto length = static_cast<double>(clip.frames);
+  std::vector<double> position(static_cast<size_t>(voices), 0.0);
+  std::vector<float> out(2 * kBuffer);
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), samples * sizeof(float));
-    benchmark::DoNotOptimize(to.data());
+    std::fill(out.begin(), out.end(), 0.f);
+    for (int v = 0; v < voices; ++v) {
+      const double pitch = 1 + 0.01 * v;
+      double p = position[static_cast<size_t>(v)];
+      for (int k = 0; k < kBuffer; ++k) {
+        const auto i = static_cast<int64_t>(p);
+        const auto frac = static_cast<float>(p - static_cast<double>(i));
+        const int64_t next = i + 1 < clip.frames ? i + 1 : 0;
+        for (int side = 0; side < 2; ++side) {
+          const float a = clip.samples[static_cast<size_t>(2 * i + side)] / 32768.f;
+          const float b = clip.samples[static_cast<size_t>(2 * next + side)] / 32768.f;
+          out[static_cast<size_t>(2 * k + side)] += (a + (b - a) * frac) * 0.1f;
+        }
+        p += pitch;
+        if (p >= length) p -= length;
+      }
+      position[static_cast<size_t>(v)] = p;
+    }
+    for (float& s : out) s = std::clamp(s, -1.f, 1.f);
+    benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0) * kBuffer);
   report_share(state);
 }
-BENCHMARK(FloorCopy)->Arg(1)->Arg(8)->Arg(32);
+BENCHMARK(FloorPlainMix)->Arg(1)->Arg(8)->Arg(32);
 
 // A 15 s stereo song clip at 44.1 kHz, as the content generator makes them,
 // written once and removed when the program ends.

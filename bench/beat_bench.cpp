@@ -1,13 +1,17 @@
 // The rhythm game Zivo Ruv Aved on the null audio device:
 //   BeatPlayFrame      one headless frame of a song being played, 30 orbs
-//                      on the field, against EmptyScreenFrame in the same run;
+//                      on the field, in absolute time: no program plays
+//                      this game without our engine to compare it with;
 //   SongClockOffset    over 60 s of a song, the song time at which the orbs
 //                      are drawn (the camera's height) against the audio
 //                      clock of the same frame: max and mean, in ms;
 //   TapJudgementError  taps injected with event times between frames,
 //                      rounded down to whole milliseconds as SDL 2 stamps
 //                      them: the song time a tap is judged at against the
-//                      audio clock at the true moment of the tap, in ms.
+//                      audio clock at the true moment of the tap, in ms;
+//   Pacing_Beat, Pacing_BeatReplay  frame intervals in a window under the
+//                      limiter at 120 while a song plays, against the same
+//                      frame's draws replayed bare (pacing.hpp).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -22,6 +26,9 @@
 #include "games/beat/ftb_song_lib.hpp"
 #include "support/harness.hpp"
 #include "platform/net/server/content_server.hpp"
+#include "pacing.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/render/window.hpp"
 #include "platform/world/transform.hpp"
 
 namespace {
@@ -32,7 +39,8 @@ constexpr int kSong = 1;
 const std::filesystem::path kContent = VELORA_BENCH_CONTENT;
 
 struct SongRun {
-  SongRun() {
+  // In a window (needs DISPLAY) when asked; `failure` says why it could not.
+  explicit SongRun(bool window = false) {
     char pattern[] = "/tmp/velora-beat-bench-XXXXXX";
     data = mkdtemp(pattern);
     std::filesystem::create_directories(data / "ZivoRuvAved");
@@ -47,6 +55,12 @@ struct SongRun {
     if (auto started = ContentServer::start({.root = kContent / "served"})) {
       server = std::move(started.value());
       h->resources().set_server_base(server->base());
+    }
+    if (window) {
+      if (!bench::have_display() || !h->engine().system<Window>().open({540, 960, false, false})) {
+        failure = "no window";
+        return;
+      }
     }
     h->start("GM11");
     while (!h->find("_Container")->active_in_hierarchy()) h->step();
@@ -74,16 +88,8 @@ struct SongRun {
   std::unique_ptr<Harness> h;
   std::unique_ptr<ContentServer> server;
   FTBPlay* play = nullptr;
+  std::string failure;
 };
-
-void EmptyScreenFrame(benchmark::State& state) {
-  HarnessDef def;
-  def.screens = [](ScreenTable& t) { t.add("Bench", [](Engine&) {}); };
-  Harness h(std::move(def));
-  h.start("Bench");
-  for (auto _ : state) h.engine().step_frame();
-}
-BENCHMARK(EmptyScreenFrame);
 
 void BeatPlayFrame(benchmark::State& state) {
   SongRun run;
@@ -97,7 +103,38 @@ void BeatPlayFrame(benchmark::State& state) {
     run.h->engine().step_frame();
   }
 }
-BENCHMARK(BeatPlayFrame);
+BENCHMARK(BeatPlayFrame)->Unit(benchmark::kMicrosecond);
+
+// The frames of a song in a window; a finished song starts again.
+void Pacing_Beat(benchmark::State& state) {
+  SongRun run(true);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
+    return;
+  }
+  Engine& engine = run.h->engine();
+  bench::measure_pacing(state, [&](double dt) {
+    engine.system<Window>().pump_events();
+    engine.step_frame(dt);
+    if (!run.play->wePlaying) run.play->ClickReplayGame();
+  });
+}
+BENCHMARK(Pacing_Beat)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Pacing_BeatReplay(benchmark::State& state) {
+  SongRun run(true);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
+    return;
+  }
+  run.wait_music();
+  Renderer& renderer = run.h->engine().system<Renderer>();
+  DrawList list;
+  renderer.record_next_frame(list);
+  renderer.draw_frame();
+  bench::replay_pacing(state, renderer.sdl(), list);
+}
+BENCHMARK(Pacing_BeatReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SongClockOffset(benchmark::State& state) {
   SongRun run;

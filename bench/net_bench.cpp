@@ -92,8 +92,11 @@ void Download50MB_FloorCurlEasy(benchmark::State& state) {
   curl_easy_setopt(e, CURLOPT_URL, url.c_str());
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &append);
   for (auto _ : state) {
-    // A fresh body each time, as each request of ours gets.
+    // A fresh body each time, as each request of ours gets, reserved at its
+    // full size: the floor copies each byte once, as a client that knows the
+    // length can.
     std::string body;
+    body.reserve(kBigBytes);
     curl_easy_setopt(e, CURLOPT_WRITEDATA, &body);
     if (curl_easy_perform(e) != CURLE_OK || body.size() != kBigBytes) state.SkipWithError("easy transfer failed");
   }

@@ -1,9 +1,9 @@
 // The puzzle screen "GM10":
-//   frame cost with the photo clipped by the rotated window, headless and
-//   drawn offscreen, against an empty screen in the same run, and against
-//   the same screen with the window upright and with the photo hidden (the
-//   clipped photo's own share);
-//   a photo loaded from the cache through the HTTP client's file:// path
+//   drawing a frame with the photo clipped by the rotated window, on the
+//   software renderer, against the same frame's draws replayed with bare SDL
+//   calls (draw_replay.hpp), and so with the window upright and with the
+//   photo hidden (the clipped photo's own share);
+//   a photo loaded from the cache through the HTTP client's local-file path
 //   (worker thread, decode, hand-over to the frame) against a bare
 //   SDL_image load of the same file.
 #include <SDL2/SDL_image.h>
@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/screen_table.hpp"
+#include "draw_replay.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
 #include "support/harness.hpp"
@@ -42,14 +43,6 @@ struct CachedData {
   fs::path path;
 };
 
-void run_frames(benchmark::State& state, platform::Harness& h) {
-  auto& r = h.engine().system<platform::Renderer>();
-  for (auto _ : state) {
-    h.engine().step_frame();
-    r.draw_frame();
-  }
-}
-
 enum class Window { Rotated, Upright, PhotoHidden };
 
 void puzzle_frames(benchmark::State& state, Window window) {
@@ -71,34 +64,24 @@ void puzzle_frames(benchmark::State& state, Window window) {
   }
   if (window == Window::Upright) h.find("theWindow")->get<platform::RectTransform>()->rotation = {};
   if (window == Window::PhotoHidden) h.find("thePhoto")->set_active(false);
-  run_frames(state, h);
+  h.step();
+  bench::draw_over_replay(state, h.engine().system<platform::Renderer>(), false);
 }
 
 void PuzzleFrameRotatedWindow(benchmark::State& state) { puzzle_frames(state, Window::Rotated); }
-BENCHMARK(PuzzleFrameRotatedWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PuzzleFrameRotatedWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PuzzleFrameUprightWindow(benchmark::State& state) { puzzle_frames(state, Window::Upright); }
-BENCHMARK(PuzzleFrameUprightWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PuzzleFrameUprightWindow)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PuzzleFramePhotoHidden(benchmark::State& state) { puzzle_frames(state, Window::PhotoHidden); }
-BENCHMARK(PuzzleFramePhotoHidden)->Unit(benchmark::kMicrosecond);
-
-void EmptyFrameHeadless(benchmark::State& state) {
-  platform::HarnessDef def;
-  def.screens = [](platform::ScreenTable& t) { t.add("Empty", [](platform::Engine&) {}); };
-  platform::Harness h(std::move(def));
-  h.engine().system<platform::Renderer>().open_offscreen(540, 960);
-  h.start("Empty");
-  run_frames(state, h);
-}
-BENCHMARK(EmptyFrameHeadless)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PuzzleFramePhotoHidden)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void PhotoFromCache(benchmark::State& state) {
   platform::Harness h;
   platform::HttpClient& http = h.engine().system<platform::Net>().http();
-  const std::string address = "file://" + kPhoto.string();
   for (auto _ : state) {
-    platform::HttpRequest request = http.get_image(address);
+    platform::HttpRequest request = http.read_image(kPhoto);
     while (!request.done()) {
       std::this_thread::yield();
       http.drain();

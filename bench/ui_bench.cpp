@@ -1,100 +1,194 @@
-// Frame cost of the hub (all games unlocked, every tile shown):
-//   headless, against an empty screen in the same run;
-//   in a real window (needs DISPLAY, e.g. under xvfb-run), against a bare
-//   SDL clear + present of the same window size in the same run.
+// Drawing every screen against the same draws made with bare SDL calls:
+//   DrawOverReplay/<target>/<screen>  one frame of the settled screen drawn
+//       by the renderer, against the frame's own SDL calls recorded and
+//       replayed bare (draw_replay.hpp), alternately in the same run, on the
+//       software renderer (headless) and in a window (needs DISPLAY, e.g.
+//       under xvfb-run); "ratio" is ours over the replay;
+//   ScreenshotOverDraw/<screen>  a screenshot (drawing, reading back, PNG)
+//       against drawing the frame alone;
+//   Pacing_Hub, Pacing_HubReplay, Pacing_BareWindow  frame intervals in a
+//       window under the limiter at 120 (pacing.hpp): the hub, its recorded
+//       draws replayed bare, and a bare clear and present.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/screen_table.hpp"
-#include "support/harness.hpp"
+#include "draw_replay.hpp"
+#include "pacing.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/store/store.hpp"
+#include "support/harness.hpp"
 
 namespace {
 using namespace velora;
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
-platform::HarnessDef hub_def() {
-  platform::HarnessDef def;
-  def.screens = app::register_screens;
-  def.content = VELORA_BENCH_CONTENT;
-  def.store = platform::Store::in_memory();
-  def.store->set_int("PolicyAccept", 1000);
-  def.store->set_int("AllGameUnlocked", 1);
-  return def;
-}
+struct ScreenCase {
+  const char* screen;
+  bool hub_unlocked = false;  // the policy accepted and every game open
+  bool photo_cached = false;  // the puzzle's first photo in the cache, so its level plays
+};
 
-void run_frames(benchmark::State& state, platform::Harness& h, bool draw) {
-  auto& r = h.engine().system<platform::Renderer>();
-  for (auto _ : state) {
-    h.engine().step_frame();
-    if (draw) r.draw_frame();
+// A data folder of its own, with the puzzle's first photo already downloaded.
+struct DataFolder {
+  DataFolder() {
+    std::string pattern = (fs::temp_directory_path() / "velora-ui-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+    const fs::path photo =
+        fs::path(VELORA_BENCH_CONTENT) / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+    fs::create_directories(path / "SavedCache");
+    fs::copy_file(photo, path / "SavedCache/pz23.jpg", fs::copy_options::overwrite_existing);
   }
-}
-
-void HubFrameHeadless(benchmark::State& state) {
-  platform::Harness h(hub_def());
-  h.engine().system<platform::Renderer>().open_offscreen(540, 960);
-  h.start("Home");
-  h.step_seconds(1);
-  run_frames(state, h, true);
-}
-BENCHMARK(HubFrameHeadless)->Unit(benchmark::kMicrosecond);
-
-void EmptyFrameHeadless(benchmark::State& state) {
-  platform::HarnessDef def;
-  def.screens = [](platform::ScreenTable& t) { t.add("Empty", [](platform::Engine&) {}); };
-  platform::Harness h(std::move(def));
-  h.engine().system<platform::Renderer>().open_offscreen(540, 960);
-  h.start("Empty");
-  run_frames(state, h, true);
-}
-BENCHMARK(EmptyFrameHeadless)->Unit(benchmark::kMicrosecond);
-
-bool have_display() { return SDL_getenv("DISPLAY") != nullptr; }
-
-void HubFrameWindow(benchmark::State& state) {
-  if (!have_display() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no display");
-    return;
+  ~DataFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
   }
-  {
-    platform::Harness h(hub_def());
-    if (!h.engine().system<platform::Window>().open({540, 960, false, false})) {
-      state.SkipWithError("no window");
+  fs::path path;
+};
+
+enum class Target { Software, Window };
+
+// A screen started and settled, drawing into the target.
+struct ScreenRun {
+  DataFolder data;
+  std::unique_ptr<platform::Harness> h;
+  platform::Renderer* renderer = nullptr;
+  std::string failure;
+
+  ScreenRun(const ScreenCase& c, Target target) {
+    platform::HarnessDef def;
+    def.screens = app::register_screens;
+    def.content = VELORA_BENCH_CONTENT;
+    def.data_dir = data.path;
+    def.store = platform::Store::in_memory();
+    if (c.hub_unlocked) {
+      def.store->set_int("PolicyAccept", 1000);
+      def.store->set_int("AllGameUnlocked", 1);
+    }
+    h = std::make_unique<platform::Harness>(std::move(def));
+    renderer = &h->engine().system<platform::Renderer>();
+    if (target == Target::Window) {
+      if (!bench::have_display()) {
+        failure = "no display";
+        return;
+      }
+      if (!h->engine().system<platform::Window>().open({540, 960, false, false})) {
+        failure = "no window";
+        return;
+      }
+    } else if (!renderer->open_offscreen(540, 960)) {
+      failure = "no offscreen renderer";
       return;
     }
-    h.start("Home");
-    h.step_seconds(1);
-    for (auto _ : state) {
-      h.engine().system<platform::Window>().pump_events();
-      h.engine().step_frame();  // draws and presents in the draw phase
-    }
+    h->start(c.screen);
+    h->step_seconds(2.5);  // a window draws every step; offscreen, draw the last frames
+    for (int i = 0; i < 8; ++i) renderer->draw_frame();
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
-BENCHMARK(HubFrameWindow)->Unit(benchmark::kMicrosecond);
+  void finish_frame(Target target) {
+    // Software drawing runs when SDL flushes; a window's frame ends with its present.
+    if (target == Target::Software) SDL_RenderFlush(renderer->sdl());
+  }
+};
 
-void FloorClearPresentWindow(benchmark::State& state) {
-  if (!have_display() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    state.SkipWithError("no display");
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target) {
+  ScreenRun run(c, target);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
     return;
   }
-  SDL_Window* w = SDL_CreateWindow("floor", 0, 0, 540, 960, 0);
-  SDL_Renderer* r = w ? SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  if (w && !r) r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-  for (auto _ : state) {
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
-    SDL_SetRenderDrawColor(r, 27, 20, 51, 255);
-    SDL_RenderClear(r);
-    SDL_RenderPresent(r);
-  }
-  if (r) SDL_DestroyRenderer(r);
-  if (w) SDL_DestroyWindow(w);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  bench::draw_over_replay(state, *run.renderer, target == Target::Window);
 }
-BENCHMARK(FloorClearPresentWindow)->Unit(benchmark::kMicrosecond);
+
+void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
+  ScreenRun run(c, Target::Software);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
+    return;
+  }
+  const fs::path file = run.data.path / "shot.png";
+  Clock::duration shot{}, draw{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    if (!run.renderer->screenshot(file)) state.SkipWithError("screenshot failed");
+    const auto t1 = Clock::now();
+    run.renderer->draw_frame();
+    run.finish_frame(Target::Software);
+    const auto t2 = Clock::now();
+    shot += t1 - t0;
+    draw += t2 - t1;
+    state.SetIterationTime(seconds(t1 - t0));
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["shot_us"] = seconds(shot) / n * 1e6;
+  state.counters["draw_us"] = seconds(draw) / n * 1e6;
+  state.counters["ratio"] = seconds(shot) / seconds(draw);
+}
+
+const ScreenCase kScreens[] = {
+    {"Home", true}, {"GM0"}, {"GM1"}, {"GM2"},  {"GM3"},  {"GM4"}, {"GM5"}, {"GM6"}, {"GM7"},
+    {"GM8"},        {"GM9"}, {"GM10", false, true}, {"GM11"}, {"Multi"},
+};
+
+void register_all() {
+  for (const ScreenCase& c : kScreens) {
+    for (Target t : {Target::Software, Target::Window}) {
+      const std::string name =
+          std::string("DrawOverReplay/") + (t == Target::Software ? "Software/" : "Window/") + c.screen;
+      benchmark::RegisterBenchmark(name.c_str(), DrawOverReplay, c, t)
+          ->UseManualTime()
+          ->Iterations(150)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  for (const ScreenCase& c : kScreens) {
+    benchmark::RegisterBenchmark((std::string("ScreenshotOverDraw/") + c.screen).c_str(), ScreenshotOverDraw, c)
+        ->UseManualTime()
+        ->Iterations(20)
+        ->Unit(benchmark::kMicrosecond);
+  }
+}
+const bool g_registered = (register_all(), true);
+
+void Pacing_Hub(benchmark::State& state) {
+  ScreenRun run({"Home", true}, Target::Window);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
+    return;
+  }
+  platform::Engine& engine = run.h->engine();
+  bench::measure_pacing(state, [&](double dt) {
+    engine.system<platform::Window>().pump_events();
+    engine.step_frame(dt);
+  });
+}
+BENCHMARK(Pacing_Hub)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The floor that makes the hub's own draws: its recorded frame replayed bare each frame.
+void Pacing_HubReplay(benchmark::State& state) {
+  ScreenRun run({"Home", true}, Target::Window);
+  if (!run.failure.empty()) {
+    state.SkipWithError(run.failure.c_str());
+    return;
+  }
+  platform::DrawList list;
+  run.renderer->record_next_frame(list);
+  run.renderer->draw_frame();
+  bench::replay_pacing(state, run.renderer->sdl(), list);
+}
+BENCHMARK(Pacing_HubReplay)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void Pacing_BareWindow(benchmark::State& state) { bench::bare_window_pacing(state); }
+BENCHMARK(Pacing_BareWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,8 @@
-// The arcade games and the physics layer, each against a floor measured in
-// the same run:
+// The arcade games and the physics layer:
 //   ArcadeFrame/<game>  one headless frame of a game being played by a bot
-//                       (logic, physics, tweens; no drawing), against
-//                       EmptyScreenFrame, the same frame of an empty screen;
+//                       (logic, physics, tweens; no drawing), in absolute
+//                       time: the games exist only on our engine, so there
+//                       is no program without it to compare with;
 //   PhysicsStep/200     one fixed step of 200 bodies through PhysicsWorld
 //                       (pose exchange, sensor tests, contact dispatch),
 //                       against Box2DStep/200, a bare b2World::Step of the
@@ -58,12 +58,6 @@ struct ScreenRun {
   std::unique_ptr<Harness> h;
 };
 
-void EmptyScreenFrame(benchmark::State& state) {
-  ScreenRun run([](Engine&) {});
-  for (auto _ : state) run.frame();
-}
-BENCHMARK(EmptyScreenFrame);
-
 void ArcadeFrame(benchmark::State& state, int game, void (*build)(Engine&)) {
   velora::MyCommon::playingGame = game;
   ScreenRun run(build);
@@ -73,9 +67,9 @@ void ArcadeFrame(benchmark::State& state, int game, void (*build)(Engine&)) {
     run.frame();
   }
 }
-BENCHMARK_CAPTURE(ArcadeFrame, RureVazoZidEdora, 0, velora::build_rure_vazo_zid_edora);
-BENCHMARK_CAPTURE(ArcadeFrame, Vodado, 1, velora::build_vodado);
-BENCHMARK_CAPTURE(ArcadeFrame, DeduVor, 2, velora::build_dedu_vor);
+BENCHMARK_CAPTURE(ArcadeFrame, RureVazoZidEdora, 0, velora::build_rure_vazo_zid_edora)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ArcadeFrame, Vodado, 1, velora::build_vodado)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(ArcadeFrame, DeduVor, 2, velora::build_dedu_vor)->Unit(benchmark::kMicrosecond);
 
 // 200 boxes and circles in a heap on a floor, with a few static triggers.
 Vec2 body_spot(int i) { return {static_cast<float>(i % 20) * 0.6f - 6, 1 + static_cast<float>(i / 20) * 0.7f}; }

@@ -9,8 +9,9 @@
 
 namespace velora::platform {
 namespace {
-// Level 1 with the "up" filter: a few times faster than the default level
-// and adaptive filters, for files about a third larger.
+// Level 1 and no row filter: about six times faster than the default level
+// with adaptive filters, for files about a tenth larger (our screens are flat
+// colours and gradients, which deflate well unfiltered).
 constexpr int kZlibLevel = 1;
 
 struct FileCloser {
@@ -48,7 +49,7 @@ Status write_png(const SDL_Surface& frame, const std::filesystem::path& file) {
   if (int e = spng_set_png_file(ctx.get(), out.get())) return spng_failure("PNG file", e);
   if (int e = spng_set_ihdr(ctx.get(), &ihdr)) return spng_failure("PNG header", e);
   spng_set_option(ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, kZlibLevel);
-  spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_UP);
+  spng_set_option(ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
   if (int e = spng_encode_image(ctx.get(), rgb.data(), rgb.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE)) {
     return spng_failure("PNG encoding", e);
   }

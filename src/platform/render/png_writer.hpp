@@ -1,5 +1,5 @@
-// Writing a drawn frame as a PNG, quickly: libspng at a low zlib level with
-// one cheap row filter. A screenshot is an opaque frame, so it is written as
+// Writing a drawn frame as a PNG, quickly: libspng at a low zlib level
+// without row filters. A screenshot is an opaque frame, so it is written as
 // 8-bit RGB (no alpha channel to compress).
 #pragma once
 

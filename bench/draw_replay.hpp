@@ -1,0 +1,91 @@
+// The floor of drawing: a recorded frame (platform/render/draw_list.hpp)
+// replayed with bare SDL calls on the same renderer and textures, as a
+// program that knew the frame's draws in advance would make them.
+#pragma once
+
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "platform/render/draw_list.hpp"
+#include "platform/render/renderer.hpp"
+
+namespace velora::bench {
+
+inline void replay(SDL_Renderer* r, const platform::DrawList& list) {
+  using Kind = platform::DrawCommand::Kind;
+  for (const platform::DrawCommand& c : list.commands) {
+    switch (c.kind) {
+      case Kind::Clear:
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderClear(r);
+        break;
+      case Kind::Clip: SDL_RenderSetClipRect(r, &c.rect); break;
+      case Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
+      case Kind::FillRect:
+        SDL_SetRenderDrawBlendMode(r, c.blend);
+        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
+        SDL_RenderFillRectF(r, &c.dst);
+        break;
+      case Kind::Copy:
+        SDL_SetTextureBlendMode(c.texture, c.blend);
+        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+        SDL_SetTextureAlphaMod(c.texture, c.color.a);
+        if (c.flip == SDL_FLIP_NONE) {
+          SDL_RenderCopyF(r, c.texture, &c.rect, &c.dst);
+        } else {
+          SDL_RenderCopyExF(r, c.texture, &c.rect, &c.dst, 0, nullptr, c.flip);
+        }
+        break;
+      case Kind::Geometry:
+        if (c.texture) {
+          SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(c.texture, 255);
+        } else {
+          SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+        }
+        SDL_RenderGeometry(r, c.texture, list.vertices.data() + c.first_vertex, c.vertex_count,
+                           list.indices.data() + c.first_index, c.index_count);
+        break;
+    }
+  }
+}
+
+// Times the renderer drawing its current frame against the replay of that
+// frame's recorded calls, alternately, and reports both and their ratio;
+// the benchmark's own time is ours. `window`: each frame ends with a present,
+// else with a flush of the software renderer.
+inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  platform::DrawList list;
+  renderer.record_next_frame(list);
+  renderer.draw_frame();
+  SDL_Renderer* sdl = renderer.sdl();
+  Clock::duration ours{}, floor{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    renderer.draw_frame();
+    if (!window) SDL_RenderFlush(sdl);
+    const auto t1 = Clock::now();
+    replay(sdl, list);
+    if (window) {
+      SDL_RenderPresent(sdl);
+    } else {
+      SDL_RenderFlush(sdl);
+    }
+    const auto t2 = Clock::now();
+    ours += t1 - t0;
+    floor += t2 - t1;
+    state.SetIterationTime(seconds(t1 - t0));
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["ours_us"] = seconds(ours) / n * 1e6;
+  state.counters["floor_us"] = seconds(floor) / n * 1e6;
+  state.counters["ratio"] = seconds(ours) / seconds(floor);
+  state.counters["draws"] = static_cast<double>(list.commands.size());
+}
+
+}  // namespace velora::bench
