@@ -29,8 +29,11 @@ class RedisServer {
     folder_ = std::filesystem::temp_directory_path() /
               ("velora-redis-" + std::to_string(getpid()) + "-" + std::to_string(next_folder()++));
     std::filesystem::create_directories(folder_);
-    port_ = free_port();
-    start();
+    // Another process may take the free port before Redis binds it: try a few.
+    for (int attempt = 0; attempt < 3 && pid_ <= 0; ++attempt) {
+      port_ = free_port();
+      start();
+    }
   }
   ~RedisServer() {
     stop();
