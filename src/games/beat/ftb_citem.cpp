@@ -1,6 +1,7 @@
 #include "games/beat/ftb_citem.hpp"
 
 #include "games/beat/ftb_song_lib.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace velora {
 
@@ -16,7 +17,12 @@ void FTBCItem::ChangeTheSongStatus(bool avai) {
 }
 
 void FTBCItem::ShowTheBest(std::string best) {
+  const bool shown = !best.empty();
   if (theBest) theBest->text = std::move(best);
+  // One line sits in the middle of the row; with a best under it, the title rises.
+  if (auto* title = theName ? theName->object().get<platform::RectTransform>() : nullptr) {
+    title->anchored_position.y = shown ? titleRaise : 0;
+  }
 }
 
 void FTBCItem::ClickMe() {

@@ -16,6 +16,7 @@ class FTBCItem : public platform::Component {
   platform::Ref<FTBSongLib> slControl;
   platform::Ref<platform::Text> theName;
   platform::Ref<platform::Text> theBest;
+  float titleRaise = 0;  // canvas units the title rises by when a best shows under it
   platform::Ref<platform::Object> icDown;
   platform::Ref<platform::Object> icPlay;
   int myID = 0;

@@ -244,13 +244,15 @@ Object& make_item(Engine& e) {
   card.color = theme::kCard;
   card.corner_radius = theme::kRadius;
   card.drop_shadow = true;
-  platform::Text& name = ui::label(face.object(), "theName", Place::at({0, 1}, {40, -24}, {700, 80}), "",
-                                   theme::kBodySize);
+  // Every title at one size, in the middle of its row until a best shows under it.
+  platform::Text& name = ui::label(face.object(), "theName", Place::at({0, 0.5f}, {40, 0}, {700, 80}), "",
+                                   theme::kBodySize - 6);
   name.bold = true;
   name.align = platform::Text::Align::Left;
-  name.min_font_size = 30;
+  name.wrap = false;
   item.theName = &name;
-  platform::Text& best = ui::label(face.object(), "theBest", Place::at({0, 0}, {40, 22}, {700, 60}), "",
+  item.titleRaise = 28;
+  platform::Text& best = ui::label(face.object(), "theBest", Place::at({0, 0.5f}, {40, -44}, {700, 56}), "",
                                    theme::kSmallSize, theme::kInkSoft);
   best.align = platform::Text::Align::Left;
   item.theBest = &best;

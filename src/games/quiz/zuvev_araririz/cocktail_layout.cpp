@@ -19,6 +19,9 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
+// Option backgrounds once revealed: a song that was playing, one that was not.
+constexpr Color kRevealedRight = Color::hex(0xBDF2D5);
+constexpr Color kRevealedWrong = Color::hex(0xFFC4C6);
 constexpr int kGame = 7;
 constexpr int kHearts = 3;
 constexpr Vec2 kOptionSize{470, 230};
@@ -63,6 +66,30 @@ void add_options(Object& play, Cocktail& game) {
   }
 }
 
+// What the reveal's colours mean, over the "Checking…" pill while it shows.
+void add_check_legend(Object& check_pill) {
+  platform::Image& legend = ui::image(check_pill, "Legend", Place::at({0.5f, 1}, {0, 130}, {980, 96}), theme::kCard);
+  legend.corner_radius = 48;
+  legend.raycast_target = false;
+  const struct {
+    Color colour;
+    const char* meaning;
+  } keys[] = {{kRevealedRight, "one of the three"}, {kRevealedWrong, "not playing"}};
+  for (int i = 0; i < 2; ++i) {
+    const float x = -450.f + 470.f * static_cast<float>(i);
+    platform::Image& swatch =
+        ui::image(legend.object(), composed_key("Swatch", i), Place::at({0.5f, 0.5f}, {x + 30, 0}, {56, 56}),
+                  keys[i].colour);
+    swatch.corner_radius = 16;
+    swatch.raycast_target = false;
+    platform::Text& text = ui::label(legend.object(), composed_key("Means", i),
+                                     Place::at({0.5f, 0.5f}, {x + 230, 0}, {330, 70}), keys[i].meaning,
+                                     theme::kSmallSize, theme::kInk);
+    text.bold = true;
+    text.align = platform::Text::Align::Left;
+  }
+}
+
 void add_status_controls(Object& play, Cocktail& game) {
   const Place at = Place::at({0.5f, 0}, {0, 150}, {640, 160});
   platform::Button& again = ui::button(play, "_STPlay", at, "\u21BB  Hear the mix again",
@@ -76,6 +103,7 @@ void add_status_controls(Object& play, Cocktail& game) {
   platform::Text& checking = add_pill(play, "_STCheck", at, "Checking\u2026", theme::kInk, theme::kBodySize);
   Object& check_pill = *checking.object().parent();
   game._STCheck = &check_pill;
+  add_check_legend(check_pill);
   for (Object* o : {&again.object(), &submit.object(), &check_pill}) o->set_active(false);
 }
 
@@ -103,7 +131,7 @@ void add_status_bar(Object& play, Cocktail& game) {
 void build_zuvev_araririz(platform::Engine& engine) {
   Object& canvas = ui::canvas(engine, "GM7");
   Cocktail& game = canvas.add<Cocktail>();
-  game._CLForBack = {theme::kCard, Color::hex(0xFFE08A), Color::hex(0xBDF2D5), Color::hex(0xFFC4C6)};
+  game._CLForBack = {theme::kCard, Color::hex(0xFFE08A), kRevealedRight, kRevealedWrong};
   game.soundFX = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
   UICommon& common = canvas.add<UICommon>();
 
