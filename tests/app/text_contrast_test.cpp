@@ -50,10 +50,12 @@ TEST(TextContrast, EveryScreenOpensReadable) {
     platform::Harness probe({.screens = app::register_screens});
     for (int i = 0; i < probe.engine().screens().size(); ++i) names.push_back(probe.engine().screens().name_of(i));
   }
+  size_t measured = 0;
   for (const std::string& name : names) {
     auto h = open({name, name});
-    expect_readable(*h, name);
+    measured += expect_readable(*h, name);
   }
+  EXPECT_GT(measured, 4 * names.size()) << "the walk measured the screens' texts";
 }
 
 TEST(TextContrast, PlayAndResultsAreReadable) {
@@ -89,7 +91,7 @@ TEST(TextContrast, PlayAndResultsAreReadable) {
   };
   for (const State& s : states) {
     auto h = open(s);
-    expect_readable(*h, s.screen + "_" + s.name);
+    EXPECT_GT(expect_readable(*h, s.screen + "_" + s.name), 0u) << s.screen << "_" << s.name << ": texts measured";
   }
 }
 

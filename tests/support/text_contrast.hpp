@@ -137,12 +137,14 @@ inline std::vector<Measured> measure(platform::Harness& h, const std::string& st
   return out;
 }
 
-inline void expect_readable(platform::Harness& h, const std::string& state) {
+// Expects every text at rest to be readable; gives how many were measured
+// (a screen still waiting on the network may show none yet).
+inline size_t expect_readable(platform::Harness& h, const std::string& state) {
   const std::vector<Measured> all = measure(h, state);
-  EXPECT_FALSE(all.empty()) << state << ": no text measured";
   for (const Measured& m : all) {
     EXPECT_GE(m.ratio, kMinimumRatio) << state << ": \"" << m.text << "\" (" << m.path << ") at " << m.ratio << ":1";
   }
+  return all.size();
 }
 
 }  // namespace velora::testing_support

@@ -41,7 +41,7 @@ TEST(ENL_Main, ALevelIsReadableWithItsOptionsAndHelps) {
   run.open();
   ASSERT_TRUE(run.wait_level_ready()) << "level 1 loads";
   run.h().step_seconds(1);
-  testing_support::expect_readable(run.h(), "puzzle_level");
+  EXPECT_GT(testing_support::expect_readable(run.h(), "puzzle_level"), 0u) << "the level's texts were measured";
 }
 
 TEST(ENL_Main, AWrongAnswerHidesTheOptionAndCostsALife) {
