@@ -103,15 +103,30 @@ float AudioSystem::mix_gain(AudioClip clip) const {
   return engine_.resources().name_of(clip).starts_with("Sfx/") ? effects_ : music_;
 }
 
-void AudioSystem::fade_out_and_pause() { pausing_ = true; }
+void AudioSystem::fade_out_and_pause() {
+  if (pausing_) return;
+  pausing_ = true;
+  // Where each playing source stands as the fade begins: it resumes there,
+  // so the faded-out moment is heard again and a song stays in step with
+  // a game whose clock stopped at once.
+  fade_from_.clear();
+  for (Slot& slot : slots_) {
+    AudioSource* source = slot.source.get();
+    if (source && source->is_playing()) fade_from_.push_back({source, source->position()});
+  }
+}
 
 void AudioSystem::resume() {
   if (!pausing_) return;
   pausing_ = false;
-  for (auto& ref : paused_sources_) {
-    if (AudioSource* source = ref.get()) source->play();
+  for (const Paused& paused : paused_sources_) {
+    AudioSource* source = paused.source.get();
+    if (!source) continue;
+    source->set_position(paused.position);
+    source->play();
   }
   paused_sources_.clear();
+  fade_from_.clear();
 }
 
 double AudioSystem::song_time(uint32_t voice, double mirror_seconds) {
@@ -133,12 +148,13 @@ void AudioSystem::frame() {
     fade_ = pausing_ ? std::max(0.f, fade_ - step) : std::min(1.f, fade_ + step);
     apply_master();
     if (pausing_ && fade_ == 0.f) {
-      for (Slot& slot : slots_) {
-        AudioSource* source = slot.source.get();
-        if (!source || !source->is_playing()) continue;
+      for (const Paused& started : fade_from_) {
+        AudioSource* source = started.source.get();
+        if (!source || !source->is_playing()) continue;  // ended or stopped meanwhile: it stays so
         source->pause();
-        paused_sources_.push_back(source);
+        paused_sources_.push_back(started);
       }
+      fade_from_.clear();
     }
   }
   device_->frame(engine_.clock().unscaled_delta());

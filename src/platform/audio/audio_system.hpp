@@ -58,8 +58,8 @@ class AudioSystem : public EngineSystem {
 
   // When the window loses focus: fades everything out over kFocusFade
   // seconds (unscaled), then pauses each source that was playing. resume()
-  // plays those again and fades back in; a source stopped or destroyed
-  // meanwhile stays so.
+  // plays those again from where they stood when the fade began, and fades
+  // back in; a source stopped, ended or destroyed meanwhile stays so.
   static constexpr double kFocusFade = 0.25;
   void fade_out_and_pause();
   void resume();
@@ -97,7 +97,11 @@ class AudioSystem : public EngineSystem {
   // The focus fade: 1 in focus, 0 once faded out.
   float fade_ = 1;
   bool pausing_ = false;
-  std::vector<Ref<AudioSource>> paused_sources_;
+  struct Paused {
+    Ref<AudioSource> source;
+    double position;  // seconds, as the fade began
+  };
+  std::vector<Paused> fade_from_, paused_sources_;
 };
 
 }  // namespace velora::platform

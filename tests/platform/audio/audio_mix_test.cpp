@@ -81,6 +81,7 @@ TEST(AudioMix, FocusLossFadesOutPausesAndResumes) {
   MixFixture f;
   f.song.play();
   f.h.step(12);
+  const double fade_began = f.song.position();
   f.audio.fade_out_and_pause();
   f.h.step(12);  // 0.1 s of a 0.25 s fade
   EXPECT_GT(f.master, 0.f) << "fading, not cut";
@@ -95,12 +96,13 @@ TEST(AudioMix, FocusLossFadesOutPausesAndResumes) {
   EXPECT_FALSE(f.effect.is_playing()) << "a source that was not playing is left alone";
 
   f.audio.resume();
+  EXPECT_DOUBLE_EQ(f.song.position(), fade_began) << "from where the fade began: nothing faded out is lost";
   f.h.step(1);
-  EXPECT_TRUE(f.song.is_playing()) << "plays again where it paused";
+  EXPECT_TRUE(f.song.is_playing()) << "plays again";
   EXPECT_LT(f.master, 1.f) << "and fades back in";
   f.h.step(40);
   EXPECT_EQ(f.master, 1.f);
-  EXPECT_GT(f.song.position(), at);
+  EXPECT_GT(f.song.position(), fade_began);
 }
 
 }  // namespace
