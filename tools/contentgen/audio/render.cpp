@@ -25,7 +25,7 @@ Channel base_channel(Part part, const SongStyle& style) {
     case Part::Lead:
       return {0.4f, 0.2f, style.reverb, style.echo};
     case Part::Voice:
-      return {0.5f, 0.0f, style.reverb + 0.08f, style.echo};
+      return {0.85f, 0.0f, style.reverb + 0.08f, style.echo};
     case Part::Harmony:
       return {0.25f, 0.3f, style.reverb, style.echo};
     case Part::Keys:
