@@ -34,6 +34,7 @@ using platform::Vec2;
 namespace {
 constexpr float kCameraSize = 5;  // the view is 5.625 wide, 10 high
 constexpr Vec2 kCardSize{1.24f, 1.24f};
+constexpr float kFrameScale = 1.12f;  // the white card around a picture
 constexpr float kPitch = 1.36f;     // from one card's centre to the next
 constexpr float kBoardY = -0.6f;  // centred below the timer and score line
 constexpr int kColumns = 4;
@@ -54,6 +55,13 @@ void add_card(Engine& e, Object& board, int slot, Vec2 nudge, float tilt) {
   sprite.order = 5;
   card.add<platform::Collider2D>(platform::box_collider_def(kCardSize));
   card.add<MMCardTurn>().width = kCardSize.x;
+  // A white card under the picture frames a face-up photo as the back is framed.
+  Object& frame = world_object(e, "Frame", &card);
+  auto& mount = frame.add<platform::SpriteRenderer>();
+  mount.sprite = e.resources().image("UI/tile");
+  mount.color = platform::Color::white();
+  mount.size = kCardSize * kFrameScale;
+  mount.order = 4;
 }
 
 // The plain grid.

@@ -133,6 +133,15 @@ void add_answers(Object& play, WHLib& lib) {
     lib.answerTXT[static_cast<size_t>(i)] = label.get<platform::Text>();
   }
   answers.set_active(false);
+
+  // Between a pick and the next step the verdict stands where the options were.
+  Object& verdict = ui::panel(play, "_Verdict", Place::center({0, -140}, {860, 300}));
+  verdict.get<platform::Image>()->raycast_target = false;
+  platform::Text& said = ui::label(verdict, "Label", Place::fill(30), "", theme::kHeadingSize, theme::kInk);
+  said.bold = true;
+  lib._Verdict = &verdict;
+  lib.verdictTxt = &said;
+  verdict.set_active(false);
 }
 }  // namespace
 

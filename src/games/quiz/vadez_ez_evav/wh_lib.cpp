@@ -1,5 +1,6 @@
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -52,6 +53,7 @@ void WHLib::callSetUp() {
 }
 
 void WHLib::callPrepNext() {
+  set_shown(_Verdict, false);
   if (rdArray.empty()) return;
   if (qCount >= static_cast<int>(rdArray.size())) qCount = 0;
   const int song = rdArray[static_cast<size_t>(qCount)];
@@ -117,6 +119,11 @@ void WHLib::userPick(int up) {
   if (WHControl* control = wControl.get()) control->procesAnswer(right);
   if (source) source->play();
   set_shown(_Answers, false);
+  if (platform::Text* said = verdictTxt.get()) {
+    const platform::Text* title = answerTXT[static_cast<size_t>(std::clamp(correctChoice, 0, 4))].get();
+    said->text = right ? std::string("\u2714 Right!") : "It was\n" + (title ? title->text : std::string());
+  }
+  set_shown(_Verdict, true);
   ++qCount;
 }
 

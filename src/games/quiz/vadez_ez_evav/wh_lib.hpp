@@ -32,6 +32,8 @@ class WHLib : public platform::Component {
   std::array<platform::AudioClip, 2> soundFX{};
   platform::Ref<platform::Object> _Listenning;
   platform::Ref<platform::Object> _Answers;
+  platform::Ref<platform::Object> _Verdict;  // after a pick: right, or which song it was
+  platform::Ref<platform::Text> verdictTxt;
   platform::Ref<platform::Object> _PLButton;
   platform::Ref<WHControl> wControl;
 
