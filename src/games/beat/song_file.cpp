@@ -1,5 +1,8 @@
 #include "games/beat/song_file.hpp"
 
+#include "platform/audio/audio_device.hpp"
+#include "platform/audio/clip_decoder.hpp"
+
 namespace velora {
 
 void SongFileCheck::start(std::filesystem::path file) {
@@ -8,8 +11,15 @@ void SongFileCheck::start(std::filesystem::path file) {
   jobs_.run([state, file = std::move(file)] {
     platform::Result<platform::ClipHeader> header = platform::read_clip_header(file);
     state->ok = header.ok() && header->frames > 0;
-    if (state->ok) state->header = *header;
-    else state->error = header.ok() ? "the song is empty" : header.error();
+    if (!state->ok) state->error = header.ok() ? "the song is empty" : header.error();
+    // A header can read well over a stream that does not (a wrong file
+    // behind a sound first frame): the whole file must decode.
+    if (state->ok) {
+      platform::Result<platform::DecodedClip> decoded = platform::decode_clip(file, platform::kDeviceRate);
+      state->ok = decoded.ok();
+      if (decoded) state->header = *header;
+      else state->error = decoded.error();
+    }
     state->done.store(true);
   });
 }

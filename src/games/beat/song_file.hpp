@@ -1,6 +1,7 @@
 // Checking a downloaded song file before it is played: off the frame, its
-// audio header must read as a clip with a length. The header then opens the
-// file as the clip that is played (AudioSystem::open_file).
+// audio header must read as a clip with a length and the whole file must
+// decode (a generated song takes about 0.1 s). The header then opens the file
+// as the clip that is played (AudioSystem::open_file).
 #pragma once
 
 #include <atomic>

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -233,19 +234,37 @@ TEST(FTBPlay, PlaysTheDownloadedFileForItsOwnLength) {
       << "the play length is the file's length, the lead-in and a second";
 }
 
-TEST(FTBPlay, ACorruptSongFileIsDeletedAndTheListComesBack) {
-  BeatRun run;
-  run.have_song(5);
-  { std::ofstream(run.song_file(5), std::ios::trunc) << "not an mp3 at all"; }
-  run.open();
-  ASSERT_TRUE(run.wait_list());
-  run.lib().PickASong(5);
-  ASSERT_TRUE(run.wait_alert());
-  EXPECT_EQ(run.alert(), "Error");
-  EXPECT_FALSE(std::filesystem::exists(run.song_file(5))) << "deleted, so it can be downloaded again";
-  EXPECT_TRUE(run.h().tap("Alert/OK"));
-  EXPECT_TRUE(run.shown("_Container")) << "back on the list";
-  EXPECT_TRUE(run.shown("Item 5/ClickMe/icDown")) << "the song shows its download icon";
+TEST(FTBPlay, ASongFileThatDoesNotDecodeIsDeletedAndTheListComesBack) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const std::string& song)> bytes;  // from the good song's bytes
+  };
+  const Case cases[] = {
+      {"not audio at all", [](const std::string&) { return std::string("not an mp3 at all"); }},
+      // The song's first frame, whose header promises the whole song, then nothing.
+      {"a sound header over no sound", [](const std::string& song) { return song.substr(0, 2000) + std::string(200000, '\0'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeatRun run;
+    run.have_song(5);
+    std::string song;
+    {
+      std::ifstream in(run.song_file(5), std::ios::binary);
+      song.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    { std::ofstream(run.song_file(5), std::ios::trunc | std::ios::binary) << c.bytes(song); }
+    run.open();
+    ASSERT_TRUE(run.wait_list());
+    run.lib().PickASong(5);
+    ASSERT_TRUE(run.wait_alert());
+    EXPECT_EQ(run.alert(), "Error");
+    EXPECT_FALSE(run.play().wePlaying) << "nothing plays";
+    EXPECT_FALSE(std::filesystem::exists(run.song_file(5))) << "deleted, so it can be downloaded again";
+    EXPECT_TRUE(run.h().tap("Alert/OK"));
+    EXPECT_TRUE(run.shown("_Container")) << "back on the list";
+    EXPECT_TRUE(run.shown("Item 5/ClickMe/icDown")) << "the song shows its download icon";
+  }
 }
 
 }  // namespace
