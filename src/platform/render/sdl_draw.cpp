@@ -16,6 +16,24 @@ constexpr size_t kMaxScaledCopies = 4;
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 int texel(float uv, int size) { return static_cast<int>(std::lround(uv * static_cast<float>(size))); }
+
+// A rectangle on whole pixels, so that pieces meeting at an edge (the nine
+// patches of a rounded panel) leave no gap and overlap nowhere. A side meant
+// as long as the texture's (a text, a picture at its own size) keeps that
+// length despite rounding in its placement.
+float snap_length(float from, float to, int texture_length, float& start) {
+  // Truncated, as SDL places a rectangle's corner itself.
+  start = std::trunc(from);
+  if (std::fabs((to - from) - static_cast<float>(texture_length)) < 0.01f) return static_cast<float>(texture_length);
+  return std::trunc(to) - start;
+}
+
+SDL_FRect snapped(float x0, float x1, float y0, float y1, int texture_w, int texture_h) {
+  SDL_FRect r{};
+  r.w = snap_length(x0, x1, texture_w, r.x);
+  r.h = snap_length(y0, y1, texture_h, r.y);
+  return r;
+}
 }  // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -158,9 +176,9 @@ void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const
   const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
   const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
   if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
-  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
   if (!texture) {
-    fill_rect(dst, color);
+    const SDL_FRect dst = snapped(x0, x1, y0, y1, 0, 0);
+    if (dst.w > 0 && dst.h > 0) fill_rect(dst, color);
     return;
   }
   int tw = 0, th = 0;
@@ -169,12 +187,11 @@ void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const
   const int sy0 = texel(std::min(uv[0].y, uv[3].y), th), sy1 = texel(std::max(uv[0].y, uv[3].y), th);
   // A sliver of the texture (a stretched middle texel) still samples one texel.
   const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-  // A text or picture meant at its own size stays unscaled despite rounding in its placement.
-  if (std::fabs(dst.w - static_cast<float>(src.w)) < 0.01f) dst.w = static_cast<float>(src.w);
-  if (std::fabs(dst.h - static_cast<float>(src.h)) < 0.01f) dst.h = static_cast<float>(src.h);
+  const SDL_FRect dst = snapped(x0, x1, y0, y1, src.w, src.h);
   int flip = SDL_FLIP_NONE;
   if ((c[1].x < c[0].x) != (uv[1].x < uv[0].x)) flip |= SDL_FLIP_HORIZONTAL;
   if ((c[3].y < c[0].y) != (uv[3].y < uv[0].y)) flip |= SDL_FLIP_VERTICAL;
+  if (dst.w <= 0 || dst.h <= 0) return;
   copy(texture, src, dst, color, static_cast<SDL_RendererFlip>(flip));
 }
 
