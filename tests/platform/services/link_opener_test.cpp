@@ -108,19 +108,27 @@ TEST(LinkOpener, OpensWebAddressesWithTheDesktopOrSaysWhereTheyAre) {
   }
 }
 
-TEST(Share, WithNoOpenerSaysWhereThePictureWasSaved) {
-  StubPath path(-1);
-  Harness h;
-  auto& share = h.engine().system<Share>();
-  share.set_launcher(std::make_unique<SpawnLauncher>());
-  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-  share.share_image(RuntimeImage::adopt(pixels), "202503012.jpg", "From Lumivan with love", "");
-  share.wait_idle();
-  h.step();
-  const fs::path file = h.services().data_dir() / "Shared" / "202503012.jpg";
-  EXPECT_TRUE(fs::exists(file));
-  EXPECT_EQ(h.engine().system<Alerts>().open_title(), "Cannot share the picture");
-  EXPECT_NE(h.text("Alert/Message").value_or("").find(file.string()), std::string::npos) << "it says where";
+TEST(Share, WithNoWorkingOpenerSaysWhereThePictureWasSaved) {
+  for (int xdg_open : {-1, 4}) {  // none on PATH; one that fails (no handler for JPEG)
+    SCOPED_TRACE(xdg_open);
+    StubPath path(xdg_open);
+    Harness h;
+    auto& share = h.engine().system<Share>();
+    share.set_launcher(std::make_unique<SpawnLauncher>());
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    share.share_image(RuntimeImage::adopt(pixels), "202503012.jpg", "From Lumivan with love", "");
+    share.wait_idle();
+    auto& alerts = h.engine().system<Alerts>();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (alerts.open_title().empty() && std::chrono::steady_clock::now() < end) {
+      h.step();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const fs::path file = h.services().data_dir() / "Shared" / "202503012.jpg";
+    EXPECT_TRUE(fs::exists(file));
+    EXPECT_EQ(alerts.open_title(), "Cannot share the picture");
+    EXPECT_NE(h.text("Alert/Message").value_or("").find(file.string()), std::string::npos) << "it says where";
+  }
 }
 
 }  // namespace
