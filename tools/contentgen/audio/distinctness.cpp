@@ -37,8 +37,7 @@ void closest(std::vector<Pair> pairs, std::string_view what, size_t count, std::
 
 }  // namespace
 
-std::vector<std::string> distinctness_report(std::span<const SongStyle> styles,
-                                             std::span<const ClipProfile> profiles) {
+std::vector<std::string> distinctness_report(std::span<const SongStyle> styles, std::span<const ClipProfile> profiles) {
   std::vector<Pair> timbre, melody;
   double timbre_sum = 0.0, melody_sum = 0.0;
   for (size_t a = 0; a < profiles.size(); ++a)
@@ -54,9 +53,10 @@ std::vector<std::string> distinctness_report(std::span<const SongStyle> styles,
     for (const Pair& p : pairs) best = std::max(best, p.similarity);
     return best;
   };
-  lines.push_back("distinctness of " + decimal(static_cast<long long>(profiles.size())) + " clips: timbre across genres max " +
-                  fixed(top(timbre), 3) + " (mean " + fixed(timbre_sum / std::max<size_t>(1, timbre.size()), 3) +
-                  ", limit " + fixed(kMaxTimbreAcrossGenres, 2) + "), melody max " + fixed(top(melody), 3) + " (mean " +
+  lines.push_back("distinctness of " + decimal(static_cast<long long>(profiles.size())) +
+                  " clips: timbre across genres max " + fixed(top(timbre), 3) + " (mean " +
+                  fixed(timbre_sum / std::max<size_t>(1, timbre.size()), 3) + ", limit " +
+                  fixed(kMaxTimbreAcrossGenres, 2) + "), melody max " + fixed(top(melody), 3) + " (mean " +
                   fixed(melody_sum / std::max<size_t>(1, melody.size()), 3) + ", limit " + fixed(kMaxMelody, 2) + ")");
   closest(timbre, "timbre", 5, styles, lines);
   closest(melody, "melody", 5, styles, lines);

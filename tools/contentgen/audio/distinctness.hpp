@@ -20,7 +20,6 @@ inline constexpr double kMaxTimbreAcrossGenres = 0.95;
 inline constexpr double kMaxMelody = 0.6;
 
 // `profiles[i]` is the profile of the clip of `styles[i]`. One line each.
-std::vector<std::string> distinctness_report(std::span<const SongStyle> styles,
-                                             std::span<const ClipProfile> profiles);
+std::vector<std::string> distinctness_report(std::span<const SongStyle> styles, std::span<const ClipProfile> profiles);
 
 }  // namespace contentgen::audio

@@ -24,7 +24,7 @@ bool speak(const std::string& text, const std::filesystem::path& wav) {
   std::string program = "espeak-ng", rate = "-s", words_per_minute = "260", out = "-w", path = wav.string();
   std::string spoken = text;
   std::vector<char*> args = {program.data(), rate.data(), words_per_minute.data(), out.data(), path.data(),
-                             spoken.data(), nullptr};
+                             spoken.data(),  nullptr};
   pid_t pid = 0;
   if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
   int status = 0;
@@ -45,7 +45,8 @@ void append_speech(const Audio& speech, std::vector<float>& sheet) {
     const size_t i = static_cast<size_t>(at);
     if (i + 1 >= speech.frames()) break;
     const float frac = static_cast<float>(at - static_cast<double>(i));
-    const float value = speech.samples[i * channels] + frac * (speech.samples[(i + 1) * channels] - speech.samples[i * channels]);
+    const float value = speech.samples[i * channels] +
+                        frac * (speech.samples[(i + 1) * channels] - speech.samples[i * channels]);
     sheet.push_back(value * gain);
     sheet.push_back(value * gain);
   }

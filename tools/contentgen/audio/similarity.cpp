@@ -36,7 +36,8 @@ std::vector<MelFilter> mel_filters(size_t bins, double bin_hz) {
     f.first = static_cast<size_t>(std::ceil(left / bin_hz));
     for (size_t k = f.first; k < bins && static_cast<double>(k) * bin_hz < right; ++k) {
       const double hz = static_cast<double>(k) * bin_hz;
-      f.weights.push_back(static_cast<float>(hz < centre ? (hz - left) / (centre - left) : (right - hz) / (right - centre)));
+      f.weights.push_back(
+          static_cast<float>(hz < centre ? (hz - left) / (centre - left) : (right - hz) / (right - centre)));
     }
   }
   return filters;
@@ -75,7 +76,8 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
       const double hz = static_cast<double>(k) * spectra.bin_hz;
       if (hz >= kMelLowHz && hz <= kMelHighHz) band_total += power[k];
     }
-    out.flatness += std::exp(log_sum / static_cast<double>(flat_bins)) / (band_total / static_cast<double>(flat_bins) + 1e-12);
+    out.flatness += std::exp(log_sum / static_cast<double>(flat_bins)) /
+                    (band_total / static_cast<double>(flat_bins) + 1e-12);
     for (size_t b = 0; b < kMelBands; ++b) {
       double energy = 0.0;
       for (size_t i = 0; i < filters[b].weights.size() && filters[b].first + i < power.size(); ++i)
@@ -85,7 +87,8 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
     for (size_t c = 1; c <= out.mfcc.size(); ++c) {
       double sum = 0.0;
       for (size_t b = 0; b < kMelBands; ++b)
-        sum += log_energy[b] * std::cos(std::numbers::pi * static_cast<double>(c) * (static_cast<double>(b) + 0.5) / kMelBands);
+        sum += log_energy[b] *
+               std::cos(std::numbers::pi * static_cast<double>(c) * (static_cast<double>(b) + 0.5) / kMelBands);
       // HTK's sinusoidal lifter (22, as HTK and Kaldi use by default) keeps
       // the spectral tilt in c1 from outweighing the finer shape.
       out.mfcc[c - 1] += sum * (1.0 + 11.0 * std::sin(std::numbers::pi * static_cast<double>(c) / 22.0));

@@ -23,8 +23,8 @@ namespace contentgen::audio {
 struct ClipProfile {
   std::array<double, 12> mfcc{};
   std::vector<std::array<double, 12>> beat_chroma;  // 16 beats
-  double centroid_hz = 0.0;  // mean spectral centroid
-  double flatness = 0.0;     // mean spectral flatness (0 tonal … 1 noise)
+  double centroid_hz = 0.0;                         // mean spectral centroid
+  double flatness = 0.0;                            // mean spectral flatness (0 tonal … 1 noise)
 };
 
 // `beat_seconds` is the clip's beat.

@@ -14,8 +14,8 @@
 namespace contentgen::audio {
 
 struct Spectrogram {
-  size_t bins = 0;        // per frame: 0 … size/2 − 1
-  double bin_hz = 0.0;    // width of a bin
+  size_t bins = 0;      // per frame: 0 … size/2 − 1
+  double bin_hz = 0.0;  // width of a bin
   double hop_seconds = 0.0;
   std::vector<float> power;  // frame after frame, `bins` values each
 

@@ -39,13 +39,13 @@ struct Syllable {
   const Phone* glide_to;
 };
 constexpr std::array<Syllable, 7> kSyllables = {{
-    {&kL, &kA, nullptr},  // la
-    {&kN, &kA, nullptr},  // na
-    {nullptr, &kO, &kU},  // oh
-    {&kY, &kE, &kA},      // yeah
+    {&kL, &kA, nullptr},      // la
+    {&kN, &kA, nullptr},      // na
+    {nullptr, &kO, &kU},      // oh
+    {&kY, &kE, &kA},          // yeah
     {nullptr, &kU, nullptr},  // ooh
-    {&kD, &kA, nullptr},  // da
-    {&kL, &kI, nullptr},  // lee
+    {&kD, &kA, nullptr},      // da
+    {&kL, &kI, nullptr},      // lee
 }};
 // Syllable sets a song draws from, so each song has a word-like habit.
 constexpr std::array<std::array<uint8_t, 4>, 5> kHabits = {{
@@ -108,15 +108,16 @@ float blend(float a, float b, float x) { return a + (b - a) * x; }
 
 Phone mix(const Phone& a, const Phone& b, float x) {
   Phone out{};
-  for (size_t i = 0; i < 4; ++i) out.hz[i] = blend(a.hz[i], b.hz[i], x), out.width[i] = blend(a.width[i], b.width[i], x);
+  for (size_t i = 0; i < 4; ++i)
+    out.hz[i] = blend(a.hz[i], b.hz[i], x), out.width[i] = blend(a.width[i], b.width[i], x);
   out.level = blend(a.level, b.level, x);
   return out;
 }
 
 // Where the consonant starts before the note, and how long it takes.
 constexpr double kConsonant = 0.05;
-constexpr double kGlide = 0.05;     // portamento into a note that follows closely
-constexpr double kLegato = 0.12;    // notes closer than this are sung without a breath
+constexpr double kGlide = 0.05;   // portamento into a note that follows closely
+constexpr double kLegato = 0.12;  // notes closer than this are sung without a breath
 
 }  // namespace
 
@@ -157,15 +158,17 @@ int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, s
       // Formants: the consonant, then the vowel (gliding to the second one over the note).
       Phone phone;
       if (t < 0.0 && syllable.consonant)
-        phone = mix(*syllable.consonant, *syllable.vowel, static_cast<float>(std::max(0.0, 1.0 + t / kConsonant * 1.4) * 0.3));
+        phone = mix(*syllable.consonant, *syllable.vowel,
+                    static_cast<float>(std::max(0.0, 1.0 + t / kConsonant * 1.4) * 0.3));
       else if (t < 0.012 && syllable.consonant)
         phone = mix(*syllable.consonant, *syllable.vowel, static_cast<float>(0.3 + 0.7 * t / 0.012));
       else if (syllable.glide_to)
-        phone = mix(*syllable.vowel, *syllable.glide_to, static_cast<float>(std::clamp(t / std::max(0.2, note.length), 0.0, 1.0)));
-      else
-        phone = *syllable.vowel;
+        phone = mix(*syllable.vowel, *syllable.glide_to,
+                    static_cast<float>(std::clamp(t / std::max(0.2, note.length), 0.0, 1.0)));
+      else phone = *syllable.vowel;
       if ((n - first) % 32 == 0) {
-        for (size_t f = 0; f < 4; ++f) tract[f].tune(phone.hz[f] * singer.formant_scale, phone.width[f] * singer.formant_scale);
+        for (size_t f = 0; f < 4; ++f)
+          tract[f].tune(phone.hz[f] * singer.formant_scale, phone.width[f] * singer.formant_scale);
         // The resonances multiply: scaled so the first formant's peak is at
         // the source's level, every vowel sings about as loud as the next.
         float peak = 1.0f;

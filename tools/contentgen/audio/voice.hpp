@@ -21,10 +21,10 @@ namespace contentgen::audio {
 
 struct Singer {
   std::string_view name;
-  int centre_pitch;      // MIDI pitch the line is centred on
-  float formant_scale;   // 1 = an adult male tract
-  float breath;          // share of noise in the source
-  float brightness;      // 0 dark … 1 bright
+  int centre_pitch;     // MIDI pitch the line is centred on
+  float formant_scale;  // 1 = an adult male tract
+  float breath;         // share of noise in the source
+  float brightness;     // 0 dark … 1 bright
   float vibrato_cents;
   float vibrato_hz;
 };
