@@ -8,7 +8,8 @@
 namespace velora::platform {
 namespace {
 constexpr int kAdSortOrder = 900;  // above every screen, below the alerts
-}
+constexpr std::string_view kHouseAds = "HouseAds";
+}  // namespace
 
 // Drives one open advert: the close button's delay, the video countdown.
 class AdOverlay : public Component {
@@ -58,6 +59,22 @@ class AdOverlay : public Component {
   bool done_ = false;
 };
 
+std::vector<HouseAd> parse_house_ads(std::string_view text) {
+  std::vector<HouseAd> ads;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t a = line.find('\t');
+    const size_t b = a == std::string_view::npos ? a : line.find('\t', a + 1);
+    if (b == std::string_view::npos) continue;  // not an advert
+    ads.push_back({std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)),
+                   std::string(line.substr(b + 1))});
+  }
+  return ads;
+}
+
 AdsProvider::AdsProvider(Engine& engine)
     : engine_(engine), enabled_(engine.services().settings().ads_enabled) {
   const double now = engine.clock().unscaled_time();
@@ -83,25 +100,41 @@ bool AdsProvider::show_rewarded() {
   return true;
 }
 
+// The house adverts take turns, whichever kind shows them; without the
+// list, one plain advert of each kind.
+const HouseAd& AdsProvider::next_ad(Kind kind) {
+  if (!house_ads_read_) {
+    house_ads_read_ = true;
+    if (auto text = engine_.resources().text(kHouseAds)) house_ads_ = parse_house_ads(*text);
+  }
+  static const HouseAd kPlain[2] = {{"", "Velora: the new album is out", "Play every day, collect every wallpaper"},
+                                    {"", "Velora live on tour", "Watch to the end for your reward"}};
+  if (house_ads_.empty()) return kPlain[kind == Kind::Rewarded ? 1 : 0];
+  return house_ads_[ads_shown_++ % house_ads_.size()];
+}
+
 void AdsProvider::open(Kind kind) {
   const bool video = kind == Kind::Rewarded;
+  const HouseAd& ad = next_ad(kind);
   Object& root = ui::canvas(engine_, video ? "RewardedVideo" : "Interstitial", kAdSortOrder);
   engine_.keep_across_screens(root);
   ui::blocker(root, "Blocker", theme::kDim);
   AdOverlay& overlay = root.add<AdOverlay>(*this, kind);
   ui::panel(root, "Card", Place::center({0, 0}, {900, 1300}));
-  Text& badge = ui::label(root, "Badge", Place::center({0, 560}, {800, 60}), video ? "Rewarded video" : "Advert",
+  Text& badge = ui::label(root, "Badge", Place::center({0, 590}, {800, 60}), video ? "Rewarded video" : "Advert",
                           theme::kSmallSize, theme::kInkSoft);
   badge.bold = true;
-  Text& title = ui::label(root, "Title", Place::center({0, 300}, {800, 300}),
-                          video ? "Velora live on tour" : "Velora: the new album is out", theme::kTitleSize);
+  if (ImageAsset art = ad.picture.empty() ? ImageAsset{} : engine_.resources().image(ad.picture)) {
+    Image& picture = ui::image(root, "Art", Place::center({0, 330}, {820, 440}), Color::white(), art);
+    picture.preserve_aspect = true;
+    picture.raycast_target = false;
+  }
+  Text& title = ui::label(root, "Title", Place::center({0, 20}, {800, 180}), ad.title, theme::kTitleSize);
   title.bold = true;
-  title.min_font_size = 48;
-  ui::label(root, "Message", Place::center({0, 20}, {800, 200}),
-            video ? "Watch to the end for your reward" : "Play every day, collect every wallpaper",
-            theme::kBodySize, theme::kInkSoft);
+  title.min_font_size = 44;
+  ui::label(root, "Message", Place::center({0, -150}, {800, 160}), ad.message, theme::kBodySize, theme::kInkSoft);
   if (video) {
-    overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -220}, {800, 120}), "Reward in 5",
+    overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}), "Reward in 5",
                                    theme::kHeadingSize, theme::kSecondary);
   }
   Button& close = ui::button(root, "Close", Place::center({0, -500}, {420, 130}), "Close",

@@ -13,16 +13,25 @@
 // after the provider starts and after the last advert of its kind closed;
 // none is ready while one shows, and never with the setting ads_enabled off.
 // The overlays stand above every screen (below alerts) and swallow taps.
+// Each shows the next house advert in turn: its picture, title and message.
 // All times are unscaled, so a paused game still shows its advert through.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
 
 namespace velora::platform {
+
+// One house advert: its picture and its copy. The packaged text "HouseAds"
+// holds them, a line each ("picture<TAB>title<TAB>message"); they take turns.
+struct HouseAd {
+  std::string picture, title, message;
+};
+std::vector<HouseAd> parse_house_ads(std::string_view text);
 
 class AdsProvider : public EngineSystem {
  public:
@@ -50,6 +59,7 @@ class AdsProvider : public EngineSystem {
  private:
   friend class AdOverlay;
   enum class Kind { Interstitial, Rewarded };
+  const HouseAd& next_ad(Kind kind);
   bool ready(Kind kind) const;
   void open(Kind kind);
   void overlay_closed(Kind kind);
@@ -61,6 +71,9 @@ class AdsProvider : public EngineSystem {
   Ref<Object> overlay_;
   std::vector<std::pair<int, CompletedHandler>> handlers_;
   int next_token_ = 1;
+  std::vector<HouseAd> house_ads_;  // read on the first advert
+  bool house_ads_read_ = false;
+  size_t ads_shown_ = 0;
 };
 
 }  // namespace velora::platform

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "platform/ui/graphic.hpp"
 #include "support/harness.hpp"
 
 namespace velora::platform {
@@ -31,6 +35,32 @@ TEST(AdsProvider, AnInterstitialLoadsShowsAndClosesAfterItsDelay) {
   EXPECT_FALSE(ads.interstitial_ready()) << "the next one loads first";
   h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
   EXPECT_TRUE(ads.interstitial_ready());
+}
+
+TEST(AdsProvider, HouseAdvertsTakeTurnsWithTheirOwnPictureAndCopy) {
+  const std::vector<HouseAd> parsed = parse_house_ads("a/p0\tFirst\tone\r\nbroken line\nb/p1\tSecond\ttwo\n");
+  ASSERT_EQ(parsed.size(), 2u) << "a line without both tabs is no advert";
+  EXPECT_EQ(parsed[0].picture, "a/p0");
+  EXPECT_EQ(parsed[0].message, "one") << "without the line's carriage return";
+  EXPECT_EQ(parsed[1].title, "Second");
+
+  Harness h({.content = VELORA_TEST_BIN_DIR "/content"});
+  auto& ads = h.engine().system<AdsProvider>();
+  std::vector<std::string> titles;
+  for (int i = 0; i < 3; ++i) {
+    h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+    ASSERT_TRUE(i == 1 ? ads.show_rewarded() : ads.show_interstitial()) << "advert " << i;
+    h.step();
+    titles.push_back(h.text("Title").value_or(""));
+    const Object* art = h.find("Art");
+    EXPECT_TRUE(art && art->get<Image>()->sprite) << "advert " << i << " shows its picture";
+    h.step_seconds(AdsProvider::kVideoSeconds + 0.1);
+    ASSERT_TRUE(h.tap("Close")) << "advert " << i << " closes";
+    h.step();
+  }
+  EXPECT_NE(titles[0], titles[1]) << "the next advert has its own copy";
+  EXPECT_NE(titles[1], titles[2]);
+  EXPECT_NE(titles[0], titles[2]);
 }
 
 TEST(AdsProvider, ARewardedVideoCompletesOnceAtTheEndOfItsCountdown) {

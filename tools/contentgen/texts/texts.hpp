@@ -18,6 +18,7 @@ namespace contentgen {
 
 std::string reward_links_text();
 std::string puzzle_answer_text();
+std::string house_ads_text();
 std::string feed_xml();
 std::string promo_page(int item);
 std::string probe_page();
