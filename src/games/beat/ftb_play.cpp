@@ -17,7 +17,6 @@
 #include "platform/input/input.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/services/alerts.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "platform/store/store.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/transform.hpp"
@@ -241,11 +240,7 @@ void FTBPlay::ShowTheEnd() {
     else if (newBest) cScore->text = composed_key("BEST SCORE: : ", theSCORE);
     else cScore->text = composed_key("SCORE: ", theSCORE);
   }
-  if (newBest) {
-    MyUtils::UpdateSaveInt(key, theSCORE);
-    // Each song has its shared board, named like its best-score key.
-    engine().system<platform::Leaderboards>().report_score(key, theSCORE);
-  }
+  if (newBest) MyUtils::UpdateSaveInt(key, theSCORE);
   PlaceTheScoreLines();
 }
 
