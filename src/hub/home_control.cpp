@@ -17,6 +17,7 @@
 #include "platform/services/leaderboards.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/services_kit.hpp"
+#include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 
@@ -33,6 +34,21 @@ constexpr int kQuietOpenings = 3;
 
 void show(const Ref<Object>& o, bool shown) {
   if (Object* obj = o.get()) obj->set_active(shown);
+}
+
+// A group of the hub comes in with a short fade. It starts from a faint
+// picture, not from nothing, and takes taps at once: the group is already
+// in its place, so a quick tap reaches what the player sees.
+constexpr float kGroupFadeSeconds = 0.18f;
+constexpr float kGroupFadeFrom = 0.3f;
+void enter(const Ref<Object>& o) {
+  Object* group = o.get();
+  if (!group) return;
+  group->set_active(true);
+  if (auto* fade = group->get<platform::CanvasGroup>()) {
+    fade->alpha = kGroupFadeFrom;
+    platform::tween::fade(*fade, 1, kGroupFadeSeconds).unscaled();
+  }
 }
 }  // namespace
 
@@ -135,7 +151,7 @@ DailyMission* HomeControl::mission_keeper() const { return dmManager.get(); }
 
 void HomeControl::ShowMainSC() {
   CallAllContainerToBeHided();
-  show(_CTNMain, true);
+  enter(_CTNMain);
 }
 
 void HomeControl::pickAGroup(int grID) {
@@ -145,9 +161,9 @@ void HomeControl::pickAGroup(int grID) {
   }
   CallAllContainerToBeHided();
   switch (grID) {
-    case 0: show(_CTNCasual, true); break;
-    case 1: show(_CTNGoodies, true); break;
-    case 2: show(_CTNOnline, true); break;
+    case 0: enter(_CTNCasual); break;
+    case 1: enter(_CTNGoodies); break;
+    case 2: enter(_CTNOnline); break;
     case 3: toAScene("Multi"); break;
     default: break;
   }

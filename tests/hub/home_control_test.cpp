@@ -8,6 +8,7 @@
 #include "hub/home_item.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub_run.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/alerts.hpp"
@@ -227,6 +228,20 @@ TEST(HomeControl, LockedTilesKeepTheirLayoutLook) {
     EXPECT_LT(run.get<platform::RectTransform>(frame)->size().x, 180.f) << frame;
     EXPECT_FALSE(run.object(composed_key("gNames", game))->active_self()) << game;
   }
+}
+
+TEST(HomeControl, AGroupFadesInAndTakesTapsAtOnce) {
+  HubRun run;
+  run.start_hub(true, true);
+  ASSERT_TRUE(run.h().tap("_DialogCTN/ClickClose"));
+  ASSERT_TRUE(run.h().tap("pickAGroup1"));
+  const auto* fade = run.get<platform::CanvasGroup>("_CTNGoodies");
+  EXPECT_LT(fade->alpha, 0.9f) << "the group comes in faded";
+  EXPECT_GT(fade->alpha, 0.f) << "from a faint picture, never from nothing";
+  EXPECT_TRUE(run.h().tap("_CTNGoodies/ShowMainSC")) << "its buttons take a tap while it fades";
+  EXPECT_TRUE(run.shown("_CTNMain")) << "back on the main groups";
+  run.h().step_seconds(0.2);
+  EXPECT_EQ(run.get<platform::CanvasGroup>("_CTNMain")->alpha, 1.f) << "faded in within 0.2 s";
 }
 
 TEST(HomeControl, ATileOpensItsGameThroughTheLoadingPanel) {
