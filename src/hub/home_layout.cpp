@@ -301,7 +301,7 @@ void add_consent(Object& canvas, HomeControl& hub) {
   Object& dialog = ui::node(canvas, "_GDPRDialog", Place::fill());
   hub._GDPRDialog = &dialog;
   ui::blocker(dialog);
-  Object& card = ui::panel(dialog, "Card", Place::center({0, 0}, {940, 1240}));
+  Object& card = ui::panel(dialog, "Card", Place::center({0, -20}, {940, 1240}));  // below the header
   add_emblem(card, "Art", Place::at({0.5f, 1}, {0, -70}, {220, 220}), "", "\u2665", theme::kSecondary);
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -320}, {840, 90}), "Welcome to Velora!", theme::kHeadingSize)
       .bold = true;

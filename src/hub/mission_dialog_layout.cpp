@@ -28,7 +28,8 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
   Object& overlay = ui::node(holder, "myContainer", Place::fill());
   dialog.myContainer = &overlay;
   ui::blocker(overlay);
-  Object& list = ui::panel(overlay, "_DialogCTN", Place::center({0, 0}, {940, 1260}));
+  // Below the hub's header, so the logo and its tagline stay whole above it.
+  Object& list = ui::panel(overlay, "_DialogCTN", Place::center({0, -40}, {940, 1260}));
   dialog._DialogCTN = &list;
   ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", theme::kHeadingSize).bold =
       true;

@@ -33,7 +33,9 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   Object& display = ui::node(holder, "myDisplay", Place::fill());
   quiz.myDisplay = &display;
   ui::blocker(display);
-  Object& card = ui::panel(display, "Card", Place::center({0, 0}, {980, 1600}));
+  // Tall enough to need the hub's header: it covers the header whole (the logo and the
+  // gear) rather than cut across it.
+  Object& card = ui::panel(display, "Card", Place::center({0, 140}, {1040, 1600}));
 
   platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);
   pill.corner_radius = 42;
