@@ -3,17 +3,14 @@
 #include <iterator>
 #include <string>
 
-#include "core/screen_fade.hpp"
-#include "hub/home_item.hpp"
-#include "hub/home_layout.hpp"
-#include "hub/settings_layout.hpp"
 #include "core/my_utils.hpp"
+#include "core/screen_fade.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
-#include "games/beat/zivo_ruv_aved_layout.hpp"
 #include "games/arcade/duduvi_ruri/duduvi_ruri_layout.hpp"
 #include "games/arcade/ro_dav_ezid/ro_dav_ezid_layout.hpp"
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 #include "games/arcade/vodado/vodado_layout.hpp"
+#include "games/beat/zivo_ruv_aved_layout.hpp"
 #include "games/puzzle/enl_edit_layout.hpp"
 #include "games/puzzle/puzzle_layout.hpp"
 #include "games/quiz/duel/mt_layout.hpp"
@@ -22,6 +19,9 @@
 #include "games/quiz/vora_zazer/song_layout.hpp"
 #include "games/quiz/zure_vuzuv/name_layout.hpp"
 #include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
+#include "hub/home_item.hpp"
+#include "hub/home_layout.hpp"
+#include "hub/settings_layout.hpp"
 
 namespace velora::app {
 namespace {

@@ -1,11 +1,11 @@
 #include "hub/end_game.hpp"
 
 #include "ads/ads_network.hpp"
-#include "hub/leaderboard_titles.hpp"
-#include "hub/results_celebration.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
+#include "hub/leaderboard_titles.hpp"
+#include "hub/results_celebration.hpp"
 #include "platform/services/leaderboards.hpp"
 
 namespace velora {

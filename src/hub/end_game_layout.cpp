@@ -2,11 +2,11 @@
 
 #include "ads/my_ad.hpp"
 #include "core/click_handler.hpp"
+#include "core/my_utils.hpp"
+#include "core/screen_look.hpp"
 #include "hub/end_game.hpp"
 #include "hub/results_celebration.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "core/my_utils.hpp"
-#include "core/screen_look.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

@@ -2,9 +2,9 @@
 
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
-#include "core/top_bar.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
+#include "core/top_bar.hpp"
 #include "economy/flower_manager_layout.hpp"
 #include "economy/life_manager_layout.hpp"
 #include "games/puzzle/enl_main.hpp"

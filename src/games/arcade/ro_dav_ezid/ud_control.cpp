@@ -1,9 +1,9 @@
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
 
-#include "games/arcade/common/arcade_look.hpp"
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
+#include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
+#include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/tween/tween.hpp"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <charconv>
 
-#include "games/arcade/common/arcade_look.hpp"
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
+#include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
+#include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody2d.hpp"

@@ -1,15 +1,15 @@
 #include "games/quiz/durozez_orud/rv_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/top_bar.hpp"
-#include "hub/end_game.hpp"
-#include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/durozez_orud/rv_control.hpp"
 #include "games/quiz/durozez_orud/rv_song_lib.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/tween/tween.hpp"
 

@@ -4,16 +4,16 @@
 #include <numbers>
 
 #include "core/click_handler.hpp"
-#include "core/top_bar.hpp"
-#include "hub/end_game.hpp"
-#include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/vadez_ez_evav/prize_wheel.hpp"
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace velora {

@@ -1,14 +1,14 @@
 #include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "core/top_bar.hpp"
-#include "hub/end_game.hpp"
-#include "hub/end_game_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/zuvev_araririz/cocktail.hpp"
+#include "hub/end_game.hpp"
+#include "hub/end_game_layout.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
