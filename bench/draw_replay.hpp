@@ -21,8 +21,12 @@ inline void replay(SDL_Renderer* r, const platform::DrawList& list) {
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
         SDL_RenderClear(r);
         break;
-      case Kind::Clip: SDL_RenderSetClipRect(r, &c.rect); break;
-      case Kind::NoClip: SDL_RenderSetClipRect(r, nullptr); break;
+      case Kind::Clip:
+        SDL_RenderSetClipRect(r, &c.rect);
+        break;
+      case Kind::NoClip:
+        SDL_RenderSetClipRect(r, nullptr);
+        break;
       case Kind::FillRect:
         SDL_SetRenderDrawBlendMode(r, c.blend);
         SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);

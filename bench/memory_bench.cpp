@@ -102,8 +102,8 @@ void register_all() {
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);
   }
-  for (const char* screen : {"Home", "GM0", "GM1", "GM2", "GM3", "GM4", "GM5", "GM6", "GM7", "GM8", "GM9", "GM10",
-                             "GM11", "Multi"}) {
+  for (const char* screen :
+       {"Home", "GM0", "GM1", "GM2", "GM3", "GM4", "GM5", "GM6", "GM7", "GM8", "GM9", "GM10", "GM11", "Multi"}) {
     benchmark::RegisterBenchmark((std::string("PeakMemory/Headless/") + screen).c_str(), PeakMemory, screen, true)
         ->Iterations(1)
         ->Unit(benchmark::kMillisecond);

@@ -43,8 +43,8 @@ struct DataFolder {
   DataFolder() {
     std::string pattern = (fs::temp_directory_path() / "velora-ui-bench-XXXXXX").string();
     if (mkdtemp(pattern.data())) path = pattern;
-    const fs::path photo =
-        fs::path(VELORA_BENCH_CONTENT) / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+    const fs::path photo = fs::path(VELORA_BENCH_CONTENT) /
+                           "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
     fs::create_directories(path / "SavedCache");
     fs::copy_file(photo, path / "SavedCache/pz23.jpg", fs::copy_options::overwrite_existing);
   }
@@ -136,15 +136,15 @@ void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
 }
 
 const ScreenCase kScreens[] = {
-    {"Home", true}, {"GM0"}, {"GM1"}, {"GM2"},  {"GM3"},  {"GM4"}, {"GM5"}, {"GM6"}, {"GM7"},
-    {"GM8"},        {"GM9"}, {"GM10", false, true}, {"GM11"}, {"Multi"},
+    {"Home", true},        {"GM0"},  {"GM1"},   {"GM2"}, {"GM3"}, {"GM4"}, {"GM5"}, {"GM6"}, {"GM7"}, {"GM8"}, {"GM9"},
+    {"GM10", false, true}, {"GM11"}, {"Multi"},
 };
 
 void register_all() {
   for (const ScreenCase& c : kScreens) {
     for (Target t : {Target::Software, Target::Window}) {
-      const std::string name =
-          std::string("DrawOverReplay/") + (t == Target::Software ? "Software/" : "Window/") + c.screen;
+      const std::string name = std::string("DrawOverReplay/") + (t == Target::Software ? "Software/" : "Window/") +
+                               c.screen;
       benchmark::RegisterBenchmark(name.c_str(), DrawOverReplay, c, t)
           ->UseManualTime()
           ->Iterations(150)

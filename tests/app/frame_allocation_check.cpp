@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "app/screen_table.hpp"
-#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VELORA_ALLOCATION_HOOKS 0  // the sanitizer owns malloc

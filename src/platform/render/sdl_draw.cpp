@@ -162,8 +162,8 @@ void SdlDraw::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ver
 
 void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]) {
   const bool upright = near(c[0].y, c[1].y) && near(c[2].y, c[3].y) && near(c[0].x, c[3].x) && near(c[1].x, c[2].x);
-  const bool uv_upright =
-      near(uv[0].x, uv[3].x) && near(uv[1].x, uv[2].x) && near(uv[0].y, uv[1].y) && near(uv[2].y, uv[3].y);
+  const bool uv_upright = near(uv[0].x, uv[3].x) && near(uv[1].x, uv[2].x) && near(uv[0].y, uv[1].y) &&
+                          near(uv[2].y, uv[3].y);
   if (!upright || !uv_upright) {
     const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {uv[0].x, uv[0].y}},
                              {{c[1].x, c[1].y}, color, {uv[1].x, uv[1].y}},

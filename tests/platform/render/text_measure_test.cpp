@@ -30,8 +30,8 @@ TEST(TextMeasure, AgreesWithTheWrappedRenderer) {
       {"Supercalifragilisticexpialidocious and more", 70},
       {"Answer 10 questions about Velora to unlock every game.", 260},
   };
-  for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                           "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+  for (const char* path :
+       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
     for (int px : {13, 24, 41}) {
       TTF_Font* font = TTF_OpenFont(path, px);
       ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
