@@ -6,6 +6,7 @@
 #include <string>
 
 #include "../../support/raw_http_server.hpp"
+#include "../../support/text_contrast.hpp"
 #include "beat_run.hpp"
 #include "platform/ui/slider.hpp"
 
@@ -73,6 +74,21 @@ TEST(FTBSongLib, ListsTheLastTitleOnTopAndSongZeroAtTheBottom) {
   }
   EXPECT_EQ(run.text(item(0, "theName")), run.lib()._SongsNames[0]);
   EXPECT_NE(run.lib()._SongsNames[12].find(" - "), std::string::npos) << "title, then the line-up";
+}
+
+TEST(FTBSongLib, TheListAndAPlayingSongAreReadable) {
+  BeatRun run;
+  platform::Renderer& renderer = run.h().engine().system<platform::Renderer>();
+  ASSERT_TRUE(renderer.open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight).ok());
+  run.have_song(12);
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  run.h().step_seconds(0.5);
+  EXPECT_GT(testing_support::expect_readable(run.h(), "song_list"), 5u) << "the list's texts were measured";
+  ASSERT_TRUE(run.h().tap("Item 12/ClickMe")) << "the downloaded song at the top";
+  ASSERT_TRUE(run.wait_play());
+  run.h().step_seconds(3);
+  EXPECT_GT(testing_support::expect_readable(run.h(), "song_play"), 0u) << "the play screen's texts were measured";
 }
 
 TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
