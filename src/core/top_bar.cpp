@@ -12,7 +12,7 @@ using platform::Place;
 namespace {
 constexpr float kInset = 36;
 constexpr float kButtonSize = 124;
-constexpr platform::Vec2 kSlotSize{280, 116};
+constexpr platform::Vec2 kSlotSize{240, 116};
 constexpr Color kBand{1, 1, 1, 0.82f};
 }  // namespace
 
@@ -30,7 +30,7 @@ TopBar add_top_bar(Object& parent, const TopBarDef& def) {
                        def.on_home);
   button.object().add<platform::BackControl>();
   // Centred on the screen, clear of the button and of the slot.
-  const float title_width = platform::kCanvasSize.x - 2 * (kInset + kSlotSize.x + 16);
+  const float title_width = platform::kCanvasSize.x - 2 * (kInset + kSlotSize.x + 12);
   platform::Text& title =
       ui::label(parent, def.title_name, Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, middle}, {title_width, 110}}, def.title,
                 theme::kHeadingSize, theme::kInk);

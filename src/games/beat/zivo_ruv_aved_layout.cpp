@@ -183,7 +183,7 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
   TopBar bar = add_top_bar(gui, {.title = std::string(MyCommon::_ListGameNames[11]),
                                  .on_home = click_handler(play, &FTBPlay::ClickQuit),
                                  .back = true});
-  platform::Image& track = ui::image(bar.slot, "_ProSlide", Place::center({0, 0}, {260, 28}), theme::kCardShade);
+  platform::Image& track = ui::image(bar.slot, "_ProSlide", Place::center({0, 0}, {220, 28}), theme::kCardShade);
   track.corner_radius = 12;
   track.raycast_target = false;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kSecondary);

@@ -104,7 +104,7 @@ void build_deza_dazez_urur(platform::Engine& engine) {
   add_top_bar_of(canvas, main);
   // The flower count stands in the top bar's slot.
   FlowerManager& flowers = add_flower_manager(
-      canvas, {.counter = Place::at({1, 1}, {-36, -(kTopBarHeight - 116) / 2}, {280, 116}),
+      canvas, {.counter = Place::at({1, 1}, {-36, -(kTopBarHeight - 116) / 2}, {240, 116}),
                .free_button = Place::at({0.5f, 0}, {-kOptionColumn, 40}, {470, 170}),
                .video_button = Place::at({0.5f, 0}, {kOptionColumn, 40}, {470, 170})});
   main.fManager = &flowers;
