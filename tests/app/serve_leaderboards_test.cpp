@@ -106,13 +106,13 @@ TEST(ServeLeaderboards, TheGameReportsToItsOwnServerAndShowsItsRank) {
   std::ofstream(data / "settings.json") << R"({"server_port": 0})";
   {
     // A fan past the consent, the entrance quiz and today's missions, with a
-    // best made while the game was last closed.
+    // best made while the game was last closed (one a Zure Vuzuv game can give).
     auto store = platform::Store::open(data / "store.sqlite3");
     store->set_int("PolicyAccept", 10);
     store->set_int("AllGameUnlocked", 1);
     store->set_string("LastDayMissionsCreated", "20240305");
     store->set_string("LeaderboardName", "Mina");
-    store->set_string("LeaderboardOutbox", R"({"Leaderboard6":855})");
+    store->set_string("LeaderboardOutbox", R"({"Leaderboard6":85})");
     ASSERT_TRUE(store->save());
   }
   std::ofstream(data / "play.txt") << "wait 1\n"
@@ -121,7 +121,7 @@ TEST(ServeLeaderboards, TheGameReportsToItsOwnServerAndShowsItsRank) {
                                       "tap Leaderboard/Row6\n"
                                       "wait-until active Leaderboard/Near0 10\n"
                                       "expect-text Leaderboard/YourRank Your rank: #1\n"
-                                      "expect-text Leaderboard/Row0/Score 855\n"
+                                      "expect-text Leaderboard/Row0/Score 85\n"
                                       "quit\n";
   Child game({"--headless", "--data-dir", data.string(), "--now", "2024-03-05T12:00:00", "--script",
               (data / "play.txt").string()});

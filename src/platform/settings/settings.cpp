@@ -1,6 +1,7 @@
 #include "platform/settings/settings.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -46,22 +47,41 @@ void take(const json& j, const char* key, T& out) {
     spdlog::warn("setting '{}' has the wrong type or is out of range; keeping {}", key, json(out).dump());
   }
 }
-// Ceilings of the shared boards: no honest run of a game reaches them (see
-// docs/leaderboards.md); a submission above is refused.
-constexpr int64_t kGameCeiling = 1'000'000;
-constexpr int64_t kSongCeiling = 10'000'000;
-constexpr int kRhythmSongs = 13;
+// Ceilings of the shared boards: the best score each game can give an honest
+// player, so a submission above is refused as forged. docs/leaderboards.md
+// derives every number; tests/app/leaderboard_ceilings_test.cpp replays the
+// derivation from the games' own rules, so a game that starts to give more
+// fails there before a fan's real score would be refused here.
+//
+// Games that run until the player fails have no hard maximum: theirs is the
+// fastest scoring their rules allow, kept up for a whole day without a fault.
+constexpr std::array<int64_t, 10> kGameCeilings = {
+    7'200'000,  // Leaderboard0: a block each 1.2 units of a fall capped at 100 units a second
+    5'401,      // Leaderboard1: the first tap, then a tap a frame at 120 frames a second for 45 s
+    8'640'000,  // Leaderboard2: a climb capped at 100 units a second
+    103'681,    // Leaderboard3: the first coin, then one each 5 units at 6 units a second
+    80'800,     // Leaderboard4: eight pairs in a row, and the time bonus of the fastest 7.2 s
+    375,        // Leaderboard5: 75 answers, 0.4 s apart within 30 s, all at the top of a carried run
+    380,        // Leaderboard6: the same, and the untimed first answer
+    25'923,     // Leaderboard7: three right picks a round, rounds at least 10 s long
+    48'000,     // Leaderboard8: a right answer each 1.8 s, with a wheel that gave no seconds
+    30'857,     // Leaderboard9: a right answer each 2.8 s
+};
+// A rhythm song: every beat a perfect tap, the multiplier climbing to 5
+// (25 × beats − 445), from the beat counts of the generated songs 0…12.
+constexpr std::array<int64_t, 13> kSongCeilings = {3'455, 3'730, 3'505, 3'705, 1'630, 3'080, 3'730,
+                                                   3'055, 2'405, 2'655, 3'055, 2'305, 1'530};
 }  // namespace
 
 Settings Settings::defaults() {
   Settings s;
-  for (int game = 0; game <= 9; ++game) {
+  for (size_t game = 0; game < kGameCeilings.size(); ++game) {
     const std::string name = "Leaderboard" + std::to_string(game);
     s.leaderboard_ids[name] = name;
-    s.leaderboard_ceilings[name] = kGameCeiling;
+    s.leaderboard_ceilings[name] = kGameCeilings[game];
   }
-  for (int song = 0; song < kRhythmSongs; ++song) {
-    s.leaderboard_ceilings["RideDovaRividur" + std::to_string(song)] = kSongCeiling;
+  for (size_t song = 0; song < kSongCeilings.size(); ++song) {
+    s.leaderboard_ceilings["RideDovaRividur" + std::to_string(song)] = kSongCeilings[song];
   }
   return s;
 }

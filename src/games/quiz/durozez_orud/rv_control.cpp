@@ -13,11 +13,7 @@ using platform::wait;
 
 namespace {
 constexpr float kTypeRound = 0.6f;
-constexpr double kBannerTime = 1.2;
-constexpr double kBeforeSlide = 0.4;
 constexpr float kSlideTime = 0.4f;
-constexpr double kBeforeForward = 0.6;
-constexpr double kBeforeVerdict = 0.6;
 constexpr double kBeforeResults = 0.5;
 
 void set_box_color(const platform::Ref<platform::Object>& box, platform::Color color) {

@@ -57,6 +57,13 @@ class RVControl : public platform::Component {
   static constexpr double kReverseFrom = 9.0;
   // The chosen box's offset from the option it starts on, and where it slides to.
   static constexpr float kChosenOffset = 180;
+  // The waits of a round, seconds of play: the banner, then from the pick to
+  // the slide, to the forward clip and to the verdict. Together they are the
+  // shortest a round can take, which bounds the score of a long run.
+  static constexpr double kBannerTime = 1.2;
+  static constexpr double kBeforeSlide = 0.4;
+  static constexpr double kBeforeForward = 0.6;
+  static constexpr double kBeforeVerdict = 0.6;
 
   void PreloadComplete();
   void CallANewRound();
