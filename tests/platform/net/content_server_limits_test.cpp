@@ -4,6 +4,7 @@
 // cannot hang the suite; nothing asserts on how long anything takes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -23,6 +24,26 @@ using testing::Reply;
 using testing::ServerFixture;
 
 constexpr int kTricklers = 8;
+
+// A connection busy with a real request: a download slowed to 1 kB/s, whose
+// reply has begun, so the server surely counts it as answering.
+class BusyDownload {
+ public:
+  explicit BusyDownload(int port) : client_(port) {
+    client_.send("GET /data.bin HTTP/1.1\r\nHost: test\r\n\r\n");
+    started_ = client_.receive(10000).find("200 OK") != std::string::npos;
+  }
+  bool started() const { return started_; }
+  // More of its body still arrives: the server neither dropped nor stalled it.
+  bool still_served() {
+    bool closed = false;
+    return !client_.receive(5000, &closed).empty() && !closed;
+  }
+
+ private:
+  RawClient client_;
+  bool started_ = false;
+};
 
 TEST(ContentServerLimits, TricklingClientsAreDroppedAtTheirDeadlineWhileOthersAreServed) {
   // One thread: a server that let a trickler hold its thread would serve no one.
@@ -82,11 +103,12 @@ TEST(ContentServerLimits, ConnectionsBeyondALimitAre503WhileHeldOnesAreStillServ
   for (const Case& c : {Case{"in all", {.max_connections = 3, .max_connections_per_address = 3}, nullptr},
                         Case{"per address", {.max_connections = 50, .max_connections_per_address = 3}, "127.0.0.2"}}) {
     ServerFixture f({.limits = c.limits});
-    // Each held connection has had a reply, so the server has surely counted it.
-    std::vector<std::unique_ptr<RawClient>> held;
+    f.server->inject("/data.bin", Fault::slow_body(1000));
+    // Only connections busy with a request hold their place (waiting ones make way).
+    std::vector<std::unique_ptr<BusyDownload>> held;
     for (int i = 0; i < 3; ++i) {
-      held.push_back(std::make_unique<RawClient>(f.server->port()));
-      ASSERT_NE(held.back()->request("/probe.html").find("200 OK"), std::string::npos) << c.name;
+      held.push_back(std::make_unique<BusyDownload>(f.server->port()));
+      ASSERT_TRUE(held.back()->started()) << c.name;
     }
     const Reply refused = fetch(f.url("/probe.html"));
     EXPECT_EQ(refused.status, 503) << c.name << ": the one beyond the limit is answered, not kept waiting";
@@ -95,10 +117,7 @@ TEST(ContentServerLimits, ConnectionsBeyondALimitAre503WhileHeldOnesAreStillServ
       EXPECT_EQ(fetch(f.url("/probe.html"), Ask{.from = c.other_address}).status, 200)
           << c.name << ": another address has its own count";
     }
-    for (auto& h : held) {
-      EXPECT_NE(h->request("/rewards/r0.jpg").find("200 OK"), std::string::npos)
-          << c.name << ": the held connections are served as before";
-    }
+    for (auto& h : held) EXPECT_TRUE(h->still_served()) << c.name << ": the held connections are served as before";
     held.pop_back();
     // The server sees the close a moment later: retry a bounded number of times.
     long status = 0;
@@ -107,6 +126,56 @@ TEST(ContentServerLimits, ConnectionsBeyondALimitAre503WhileHeldOnesAreStillServ
       if (status != 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_EQ(status, 200) << c.name << ": a freed place is taken again";
+  }
+}
+
+TEST(ContentServerLimits, WaitingConnectionsMakeWayForANewcomerWhileBusyOnesKeepTheirPlace) {
+  constexpr int kBusy = 2;
+  constexpr int kLimit = 5;
+  constexpr int kMany = 12;  // above either limit
+  struct Case {
+    const char* name;
+    ServerLimits limits;
+  };
+  // Every client is on 127.0.0.1, as every local process is. The deadline is
+  // long, so only making way can let the newcomer in while the test runs.
+  for (const Case& c :
+       {Case{"in all", {.max_connections = kLimit, .max_connections_per_address = 50, .head_deadline = 60}},
+        Case{"per address", {.max_connections = 50, .max_connections_per_address = kLimit, .head_deadline = 60}}}) {
+    ServerFixture f({.limits = c.limits});
+    f.server->inject("/data.bin", Fault::slow_body(1000));
+    std::vector<std::unique_ptr<BusyDownload>> busy;
+    for (int i = 0; i < kBusy; ++i) {
+      busy.push_back(std::make_unique<BusyDownload>(f.server->port()));
+      ASSERT_TRUE(busy.back()->started()) << c.name;
+    }
+    RawClient idle(f.server->port());  // kept alive after its reply: it has waited longest
+    ASSERT_NE(idle.request("/probe.html").find("200 OK"), std::string::npos) << c.name;
+    std::vector<std::unique_ptr<RawClient>> tricklers;
+    for (int i = 0; i < kMany; ++i) {
+      tricklers.push_back(std::make_unique<RawClient>(f.server->port()));
+      tricklers.back()->send("GET /probe.html HTTP/1.1\r\nHost: test\r\n");
+    }
+    // The places not busy end up with the last tricklers; every other
+    // waiting connection is shut. Bounded so a broken build cannot hang.
+    std::vector<bool> shut(kMany, false);
+    bool idle_shut = false;
+    int shut_count = 0;
+    for (int round = 0; round < 500 && !(idle_shut && shut_count == kMany - (kLimit - kBusy)); ++round) {
+      for (int i = 0; i < kMany; ++i) {
+        bool closed = false;
+        if (!shut[i] && (tricklers[i]->receive(0, &closed), closed)) shut[i] = true;
+      }
+      shut_count = static_cast<int>(std::count(shut.begin(), shut.end(), true));
+      if (!idle_shut) idle.receive(0, &idle_shut);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(idle_shut) << c.name << ": the idle kept-alive connection made way";
+    EXPECT_EQ(shut_count, kMany - (kLimit - kBusy)) << c.name << ": a trickler holds a place only while one is free";
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(fetch(f.url("/feed.xml")).status, 200) << c.name << ": a newcomer is served, not refused";
+    }
+    for (auto& b : busy) EXPECT_TRUE(b->still_served()) << c.name << ": busy connections keep their place";
   }
 }
 

@@ -37,9 +37,17 @@ ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address
   auto* c = new Connection;
   c->fd = fd;
   c->address = std::move(address);
-  c->deadline_ns = now_ns() + head_ns_;
+  const int64_t now = now_ns();
+  c->deadline_ns = now + head_ns_;
+  c->waiting_since_ns = now;
   std::lock_guard lock(mutex_);
-  int& from_address = per_address_[c->address];
+  // A place freed at the address is one freed in all too.
+  if (per_address_[c->address] >= limits_.max_connections_per_address) {
+    evict_longest_waiting(&c->address);
+  } else if (admitted_ >= limits_.max_connections) {
+    evict_longest_waiting(nullptr);
+  }
+  int& from_address = per_address_[c->address];  // taken after eviction, which may erase entries
   c->admitted = admitted_ < limits_.max_connections && from_address < limits_.max_connections_per_address;
   if (c->admitted) {
     ++admitted_;
@@ -47,7 +55,8 @@ ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address
   } else {
     ++refused_;
     if (from_address == 0) per_address_.erase(c->address);
-    c->deadline_ns = std::min<int64_t>(c->deadline_ns, now_ns() + kRefusedGraceNs);
+    c->deadline_ns = std::min<int64_t>(c->deadline_ns, now + kRefusedGraceNs);
+    c->waiting_since_ns = 0;
   }
   c->self = open_.insert(open_.end(), c);
   return c;
@@ -57,7 +66,7 @@ void ConnectionGuard::closed(Connection* c) {
   {
     std::lock_guard lock(mutex_);
     open_.erase(c->self);
-    if (c->admitted) {
+    if (c->admitted && !c->evicted) {
       --admitted_;
       auto it = per_address_.find(c->address);
       if (--it->second == 0) per_address_.erase(it);
@@ -66,9 +75,43 @@ void ConnectionGuard::closed(Connection* c) {
   delete c;
 }
 
-void ConnectionGuard::request_received(Connection& c) { c.deadline_ns = 0; }
+bool ConnectionGuard::evict_longest_waiting(const std::string* address) {
+  for (;;) {
+    Connection* longest = nullptr;
+    int64_t longest_since = 0;
+    for (Connection* c : open_) {
+      const int64_t since = c->waiting_since_ns;
+      if (!c->admitted || c->evicted || since == 0 || (address && c->address != *address)) continue;
+      if (!longest || since < longest_since) {
+        longest = c;
+        longest_since = since;
+      }
+    }
+    if (!longest) return false;
+    // Its request may have come in since the scan: then it is busy and stays.
+    if (!longest->waiting_since_ns.compare_exchange_strong(longest_since, 0)) continue;
+    longest->evicted = true;
+    longest->deadline_ns = 0;
+    --admitted_;
+    auto it = per_address_.find(longest->address);
+    if (--it->second == 0) per_address_.erase(it);
+    // As for a deadline: `closed` takes this lock, so the fd is still this connection's.
+    ::shutdown(longest->fd, SHUT_RDWR);
+    ++evicted_;
+    return true;
+  }
+}
 
-void ConnectionGuard::reply_sent(Connection& c) { c.deadline_ns = now_ns() + next_request_ns_; }
+void ConnectionGuard::request_received(Connection& c) {
+  c.waiting_since_ns = 0;
+  c.deadline_ns = 0;
+}
+
+void ConnectionGuard::reply_sent(Connection& c) {
+  const int64_t now = now_ns();
+  c.deadline_ns = now + next_request_ns_;
+  c.waiting_since_ns = now;
+}
 
 bool ConnectionGuard::later(Clock::time_point when, std::function<void()> task) {
   {
@@ -116,7 +159,7 @@ void ConnectionGuard::watch() {
       if (deadline != 0 && deadline <= t) {
         c->deadline_ns = 0;
         ::shutdown(c->fd, SHUT_RDWR);
-        if (c->admitted) ++dropped_;
+        if (c->admitted && !c->evicted) ++dropped_;
       }
     }
   }

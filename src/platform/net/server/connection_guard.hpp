@@ -3,6 +3,12 @@
 // client trickling its request however slowly it sends (the HTTP library's
 // own timeout restarts on every byte, so it cannot do this).
 //
+// Only a connection busy with a request (received, being answered) holds its
+// place. One still waiting for a whole request, a trickler or an idle
+// kept-alive one, gives its place up when a newcomer meets a limit: the one
+// that has waited longest goes. So no number of idle or trickling sockets can
+// lock anyone out, and every address shares loopback safely.
+//
 // A watcher thread checks the deadlines a few times a second and shuts an
 // overdue socket down, which makes the library close it. The same thread
 // runs deferred tasks (`later`), which the slow-body fault uses to resume a
@@ -34,7 +40,11 @@ class ConnectionGuard {
     int fd = -1;
     std::string address;  // the peer's IP address
     bool admitted = false;
+    bool evicted = false;                 // made way for a newcomer: no longer counted (under the guard's lock)
     std::atomic<int64_t> deadline_ns{0};  // steady-clock time; 0 while no request is awaited
+    // Since when a whole request is awaited; 0 while one is being answered.
+    // Cleared by whoever claims it first: the request, or an eviction.
+    std::atomic<int64_t> waiting_since_ns{0};
     std::list<Connection*>::iterator self;
   };
 
@@ -43,8 +53,11 @@ class ConnectionGuard {
   ConnectionGuard(const ConnectionGuard&) = delete;
   ConnectionGuard& operator=(const ConnectionGuard&) = delete;
 
-  // A new connection: admitted when both limits allow it (a refused one is
-  // tracked too, until its socket closes). Its first request's clock starts.
+  // A new connection: admitted when both limits allow it, once the longest
+  // waiting connection in the way (of its address, or of all) has been shut
+  // down to make room. Refused only when every place in the way is busy (a
+  // refused one is tracked too, until its socket closes). Its first
+  // request's clock starts.
   Connection* opened(int fd, std::string address);
   // The connection's socket is about to close.
   void closed(Connection* c);
@@ -63,9 +76,13 @@ class ConnectionGuard {
 
   uint64_t dropped() const { return dropped_; }
   uint64_t refused() const { return refused_; }
+  uint64_t evicted() const { return evicted_; }
 
  private:
   void watch();
+  // Shuts down the admitted connection that has waited longest for a
+  // request, of `address` or of any address when null; false when all are busy.
+  bool evict_longest_waiting(const std::string* address);
 
   const ServerLimits limits_;
   const int64_t head_ns_;
@@ -80,6 +97,7 @@ class ConnectionGuard {
   bool stopping_ = false;
   std::atomic<uint64_t> dropped_{0};
   std::atomic<uint64_t> refused_{0};
+  std::atomic<uint64_t> evicted_{0};
   std::thread watcher_;
 };
 

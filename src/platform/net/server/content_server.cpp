@@ -32,7 +32,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr size_t kCacheCapacity = 64 << 20;
 // Room in the library's own connection table beyond our limit, for the
-// refused connections that are being answered and closed.
+// refused connections that are being answered and closed, and for those shut
+// down to make way for a newcomer until the library has closed them.
 constexpr int kRefusedHeadroom = 64;
 constexpr char kRefusal[] =
     "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Type: text/plain; charset=utf-8\r\n"
@@ -140,8 +141,9 @@ struct ContentServer::Impl {
     if (daemon) {
       spdlog::info(
           "content server {}: {} requests, {} body bytes, {} from memory, {} connections refused, {} dropped "
-          "at their request deadline",
-          self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped());
+          "at their request deadline, {} made way for a newcomer",
+          self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped(),
+          guard.evicted());
     }
   }
 

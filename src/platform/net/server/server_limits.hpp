@@ -6,9 +6,11 @@
 namespace velora::platform {
 
 struct ServerLimits {
-  // Open connections in all; one beyond is answered 503 and closed at once.
+  // Open connections in all. One beyond takes the place of the connection
+  // that has waited longest for a whole request; only when every place is
+  // busy answering is it answered 503 and closed at once.
   int max_connections = 1024;
-  // Open connections from one client address; the same answer beyond.
+  // Open connections from one client address; the same, among its own.
   int max_connections_per_address = 64;
   // Seconds a client has to send a whole request (head and any body) from
   // the moment its connection opens, however slowly it trickles; a
