@@ -28,6 +28,8 @@ std::vector<RemoteEntry> entries_of(const json& reply) {
 
 bool answered(const HttpRequest& r) { return !r.valid() || r.done(); }
 
+constexpr size_t kRegistrationBytes = 16;
+
 }  // namespace
 
 LeaderboardClient::LeaderboardClient(Engine& engine) : engine_(engine) {
@@ -44,6 +46,7 @@ void LeaderboardClient::choose_name(std::string_view name) {
   // A new name is a new player on the boards.
   store.remove(kPlayerKey);
   store.remove(kTokenKey);
+  store.remove(kRegistrationKey);
   if (auto saved = store.save(); !saved) spdlog::error("leaderboards: {}", saved.error());
 }
 
@@ -141,8 +144,18 @@ void LeaderboardClient::send_next() {
   if (me.empty() || token.empty()) {
     const std::string chosen = name();
     if (chosen.empty()) return;  // the first leaderboard the player opens asks for a name
+    Store& store = engine_.store();
+    std::string registration = store.get_string(kRegistrationKey, "");
+    if (registration.empty()) {
+      // Saved before it is sent, or a run that ends before the reply would
+      // leave one more player behind.
+      registration = random_hex(kRegistrationBytes);
+      store.set_string(kRegistrationKey, registration);
+      if (auto saved = store.save(); !saved) spdlog::error("leaderboards: {}", saved.error());
+    }
     kind_ = Sending::Register;
-    sending_ = net.post_text(api("/players"), json{{"name", chosen}}.dump(), {"Content-Type: application/json"});
+    sending_ = net.post_text(api("/players"), json{{"name", chosen}, {"registration", registration}}.dump(),
+                             {"Content-Type: application/json"});
     return;
   }
   const auto& [board, score] = *pending.begin();
@@ -192,6 +205,8 @@ void LeaderboardClient::on_sent() {
   }
   if (status == 401) {
     spdlog::warn("leaderboards: the service does not know this player; registering again");
+    // The registration key stays: after a new server key, registering with it
+    // gives the same player a new token.
     store.remove(kPlayerKey);
     store.remove(kTokenKey);
   }

@@ -8,8 +8,11 @@
 //
 // Identity: the player's display name (chosen at the first leaderboard, or
 // "Fan" and four digits), then the id and token the service gives for it,
-// all in the store. The token is a secret: it signs each submission and is
-// never logged or shown.
+// all in the store. Before it first registers a name, the client draws a
+// random registration key and saves it: a run that ends before the reply
+// comes registers again with the same key and gets the same player, so a
+// name is never left behind twice on the boards. The token and the key are
+// secrets: the token signs each submission, and neither is logged or shown.
 //
 // Reports: the best unsent score of each board waits in the store
 // ("LeaderboardOutbox"), so a score made offline or before a quit is sent
@@ -52,6 +55,7 @@ class LeaderboardClient : public EngineSystem {
   static constexpr std::string_view kNameKey = "LeaderboardName";
   static constexpr std::string_view kPlayerKey = "LeaderboardPlayer";
   static constexpr std::string_view kTokenKey = "LeaderboardToken";
+  static constexpr std::string_view kRegistrationKey = "LeaderboardRegistration";
   static constexpr std::string_view kOutboxKey = "LeaderboardOutbox";
   static constexpr int kTopShown = 10;
   static constexpr double kFirstRetrySeconds = 1, kLastRetrySeconds = 64;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
+#include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <regex>
 #include <thread>
 
@@ -60,6 +62,22 @@ struct Service {
   }
   void down() { server.reset(); }
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+  // Every player the service has registered, read from its file.
+  int players() const {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2((folder / "boards.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_exec(
+          db, "SELECT count(*) FROM players",
+          [](void* out, int, char** row, char**) {
+            *static_cast<int*>(out) = std::atoi(row[0]);
+            return 0;
+          },
+          &count, nullptr);
+    }
+    sqlite3_close(db);
+    return count;
+  }
   // Another fan with a best on `board`, straight through the store.
   void other_fan(const std::string& id, const std::string& name, const std::string& board, int64_t score) {
     ASSERT_TRUE(store->add_player({id, name, 1}).value_or(false));
@@ -115,6 +133,31 @@ TEST(LeaderboardClient, AScoreMadeOfflineIsSentOnceTheServiceAnswersAgain) {
   h.step();
   EXPECT_EQ(service.server->requests(), requests) << "nothing is sent twice";
   EXPECT_TRUE(h.store().get_string(LeaderboardClient::kTokenKey, "").size() == 64) << "the token is kept";
+}
+
+TEST(LeaderboardClient, ARunThatEndsBeforeTheRegistrationReplyLeavesNoSecondPlayer) {
+  Service service;
+  const fs::path store_file = service.folder / "player" / "store.sqlite3";
+  {
+    Harness h({.store = Store::open(store_file)});
+    h.resources().set_server_base(service.base());
+    auto& client = h.engine().system<LeaderboardClient>();
+    client.choose_name("Mina");
+    client.report("Leaderboard0", 300);
+    h.step();  // the registration is sent, and this run never reads its reply
+    for (int i = 0; i < 2000 && service.players() < 1; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(service.players(), 1) << "the service registered the player";
+    EXPECT_EQ(client.player_id(), "") << "the reply was not read";
+  }
+  Harness h({.store = Store::open(store_file)});  // the next run, on the same store
+  h.resources().set_server_base(service.base());
+  auto& client = h.engine().system<LeaderboardClient>();
+  ASSERT_TRUE(pump_until(h, [&] { return client.outbox().empty(); }));
+  EXPECT_EQ(service.players(), 1) << "registering again gave the same player, not another";
+  auto top = service.store->top("Leaderboard0", 10);
+  ASSERT_TRUE(top && top->size() == 1u);
+  EXPECT_EQ((*top)[0].player, client.player_id());
+  EXPECT_EQ((*top)[0].score, 300);
 }
 
 TEST(LeaderboardClient, ThePlayerIsAskedForANameTheFirstTimeOnly) {

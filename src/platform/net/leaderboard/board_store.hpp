@@ -50,10 +50,14 @@ class BoardStore {
  public:
   virtual ~BoardStore() = default;
 
-  // Adds a player. False (and nothing stored) when the id exists or another
-  // player already holds the name with that tag.
-  virtual Result<bool> add_player(const LeaderboardPlayer& player) = 0;
+  // Adds a player, bound to `registration` unless that is empty (an opaque
+  // string, at most one player each). False (and nothing stored) when the id
+  // exists, another player already holds the name with that tag, or another
+  // player holds the registration.
+  virtual Result<bool> add_player(const LeaderboardPlayer& player, std::string_view registration = {}) = 0;
   virtual Result<std::optional<LeaderboardPlayer>> player(std::string_view id) = 0;
+  // The player that add_player bound to `registration`, if any.
+  virtual Result<std::optional<LeaderboardPlayer>> registered(std::string_view registration) = 0;
 
   // Keeps `score` as the player's best on `board` when it beats the best so
   // far (or is the first); an equal or lower score changes nothing.

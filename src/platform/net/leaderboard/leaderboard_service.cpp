@@ -16,6 +16,7 @@ using nlohmann::json;
 
 constexpr int kTagAttempts = 20;
 constexpr size_t kIdBytes = 16;
+constexpr size_t kRegistrationMin = 32, kRegistrationMax = 64;
 
 ApiReply reply(int status, const json& body) { return {status, "application/json", body.dump(), {}}; }
 ApiReply failure(int status, std::string_view why) { return reply(status, json{{"error", why}}); }
@@ -48,6 +49,20 @@ json entries_json(const std::vector<BoardEntry>& entries) {
 bool is_player_id(std::string_view id) {
   return id.size() == kIdBytes * 2 && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
+
+// A registration key is the client's own random string; long enough that
+// nobody guesses another player's, since it gives that player's token.
+bool is_registration_key(std::string_view key) {
+  return key.size() >= kRegistrationMin && key.size() <= kRegistrationMax &&
+         key.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-") ==
+             std::string_view::npos;
+}
+
+// What the store keeps of a registration key: a hash, so that the store alone
+// gives nobody a token. It does not depend on the server key, so that after a
+// new key a player who registers again with the same registration key gets
+// the same player back.
+std::string stored_registration(std::string_view key) { return hmac_sha256_hex("velora registration", key); }
 
 // "/boards/B/top" → {"boards", "B", "top"}.
 std::vector<std::string> segments(std::string_view path) {
@@ -105,28 +120,49 @@ ApiReply LeaderboardService::too_many(RateLimiter& limiter, std::string_view key
   return refused;
 }
 
+ApiReply LeaderboardService::registered(int status, const LeaderboardPlayer& player) const {
+  return reply(status, json{{"player", player.id},
+                            {"token", token_of(player.id)},
+                            {"name", player.name},
+                            {"tag", player.tag},
+                            {"display", display_name(player.name, player.tag)}});
+}
+
 ApiReply LeaderboardService::register_player(const ApiRequest& r) {
   const json body = json::parse(r.body, nullptr, false);
-  if (body.is_discarded() || !body.is_object() || !body.contains("name") || !body["name"].is_string()) {
-    return failure(400, "expected {\"name\": \"…\"}");
+  if (body.is_discarded() || !body.is_object() || !body.contains("name") || !body["name"].is_string() ||
+      (body.contains("registration") &&
+       (!body["registration"].is_string() || !is_registration_key(body["registration"].get<std::string>())))) {
+    return failure(400, "expected {\"name\": \"…\"}, and a registration of 32 to 64 letters, digits, _ or -");
   }
   if (!address_registrations_.allow(r.client_address)) return too_many(address_registrations_, r.client_address);
   const std::optional<std::string> name = checked_player_name(body["name"].get<std::string>());
   if (!name) {
     return failure(422, "a name has 3 to 16 letters, digits, spaces or _-. characters");
   }
+  const std::string registration = body.contains("registration")
+                                       ? stored_registration(body["registration"].get<std::string>())
+                                       : "";
+  // A client that lost the reply asks again with the same key: it gets the
+  // player it made, whatever name it sends now.
+  auto earlier = [&]() -> std::optional<ApiReply> {
+    if (registration.empty()) return std::nullopt;
+    Result<std::optional<LeaderboardPlayer>> found = def_.store->registered(registration);
+    if (!found) return store_failure(found.error());
+    if (!*found) return std::nullopt;
+    return registered(200, **found);
+  };
+  if (auto again = earlier()) return *again;
   for (int attempt = 0; attempt < kTagAttempts; ++attempt) {
     LeaderboardPlayer player{random_hex(kIdBytes), *name, 0};
     const std::string tag_bytes = random_hex(2);
     player.tag = static_cast<int>(std::stoul(tag_bytes, nullptr, 16) % 10000);
-    Result<bool> added = def_.store->add_player(player);
+    Result<bool> added = def_.store->add_player(player, registration);
     if (!added) return store_failure(added.error());
-    if (!*added) continue;  // that name already holds this tag
-    return reply(201, json{{"player", player.id},
-                           {"token", token_of(player.id)},
-                           {"name", player.name},
-                           {"tag", player.tag},
-                           {"display", display_name(player.name, player.tag)}});
+    if (*added) return registered(201, player);
+    // Refused: the name already holds this tag, or a request with the same
+    // key registered in the meantime.
+    if (auto again = earlier()) return *again;
   }
   return failure(422, "that name is too popular; choose another");
 }

@@ -1,7 +1,8 @@
 // The shared leaderboard service: a JSON API mounted on the content server
 // under "/leaderboards/v1" (docs/leaderboards.md gives every call with curl).
 //
-//   POST /players                      {"name":"Mina"} → 201 id, token, tag
+//   POST /players                      {"name":"Mina","registration":KEY} → 201 id, token, tag;
+//                                      the same KEY again → 200 and the same player
 //   POST /boards/BOARD/scores          {"player":ID,"board":BOARD,"score":N},
 //                                      signed: x-velora-signature: hex(HMAC-SHA256(token, body))
 //   GET  /boards/BOARD/top?n=10        ranks 1…n (n ≤ 100), with names
@@ -61,6 +62,7 @@ class LeaderboardService {
 
  private:
   ApiReply register_player(const ApiRequest& r);
+  ApiReply registered(int status, const LeaderboardPlayer& player) const;
   ApiReply submit(const ApiRequest& r, const std::string& board);
   ApiReply top(const ApiRequest& r, const std::string& board);
   ApiReply around(const std::string& board, const std::string& player);

@@ -38,10 +38,24 @@ std::optional<char32_t> next_code_point(std::string_view s, size_t& at) {
 // Letters of every script come from the C.UTF-8 character tables, which do
 // not depend on the process's locale (glibc files digits of other scripts
 // under "alpha" too). Without those tables only ASCII letters pass.
+locale_t utf8_tables() {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
+  return utf8;
+}
+
 bool is_letter_or_digit(char32_t c) {
   if (c < 0x80) return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-  return utf8 && iswalpha_l(static_cast<wint_t>(c), utf8);
+  return utf8_tables() && iswalpha_l(static_cast<wint_t>(c), utf8_tables());
+}
+
+// glibc's "combining" class of the same tables holds exactly the marks of
+// Unicode's categories Mn, Mc and Me, so letters and marks come from one
+// Unicode version. Several marks (Indic vowel signs) are also "alpha"; they
+// are taken as marks, so a name cannot start with one.
+bool is_combining_mark(char32_t c) {
+  if (c < 0x300 || !utf8_tables()) return false;
+  static const wctype_t combining = wctype_l("combining", utf8_tables());
+  return combining != 0 && iswctype_l(static_cast<wint_t>(c), combining, utf8_tables());
 }
 
 }  // namespace
@@ -51,10 +65,17 @@ std::optional<std::string> checked_player_name(std::string_view name) {
   if (first == std::string_view::npos) return std::nullopt;
   name = name.substr(first, name.find_last_not_of(' ') - first + 1);
   int characters = 0;
+  int marks = -1;  // on the character before; -1 when it cannot carry any
   for (size_t at = 0; at < name.size();) {
     const std::optional<char32_t> c = next_code_point(name, at);
     if (!c) return std::nullopt;
-    if (!is_letter_or_digit(*c) && *c != ' ' && *c != '_' && *c != '-' && *c != '.') return std::nullopt;
+    if (is_combining_mark(*c)) {
+      if (marks < 0 || ++marks > kNameMaxMarks) return std::nullopt;
+      continue;
+    }
+    if (is_letter_or_digit(*c)) marks = 0;
+    else if (*c == ' ' || *c == '_' || *c == '-' || *c == '.') marks = -1;
+    else return std::nullopt;
     if (++characters > kNameMaxLength) return std::nullopt;
   }
   if (characters < kNameMinLength) return std::nullopt;

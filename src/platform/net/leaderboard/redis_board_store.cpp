@@ -123,21 +123,26 @@ class RedisBoardStore final : public BoardStore {
   explicit RedisBoardStore(RedisBoardStoreDef def)
       : names_key_(def.key_prefix + "lb:{players}:names"),
         players_key_(def.key_prefix + "lb:{players}:ids"),
+        registrations_key_(def.key_prefix + "lb:{players}:registrations"),
         prefix_(def.key_prefix),
         pool_([def] { return connect(def); }, def.connections) {}
 
-  Result<bool> add_player(const LeaderboardPlayer& p) override {
+  // The registration is claimed last, once the player exists, so that
+  // registered() never finds an id without its player; a process killed in
+  // between leaves a player that no registration holds.
+  Result<bool> add_player(const LeaderboardPlayer& p, std::string_view registration) override {
     const std::string shown = tagged(p.name, p.tag);
     auto claimed = run({{"HSETNX", names_key_, shown, p.id}});
     if (!claimed) return Error{claimed.error()};
     if ((*claimed)[0]->integer != 1) return false;
     auto added = run({{"HSETNX", players_key_, p.id, shown}});
     if (!added) return Error{added.error()};
-    if ((*added)[0]->integer == 1) return true;
-    // The id was taken: give the name back, as though nothing happened.
-    auto released = run({{"HDEL", names_key_, shown}});
-    if (!released) return Error{released.error()};
-    return false;
+    if ((*added)[0]->integer != 1) return release({{"HDEL", names_key_, shown}});
+    if (registration.empty()) return true;
+    auto bound = run({{"HSETNX", registrations_key_, registration, p.id}});
+    if (!bound) return Error{bound.error()};
+    if ((*bound)[0]->integer == 1) return true;
+    return release({{"HDEL", players_key_, p.id}, {"HDEL", names_key_, shown}});
   }
 
   Result<std::optional<LeaderboardPlayer>> player(std::string_view id) override {
@@ -148,6 +153,14 @@ class RedisBoardStore final : public BoardStore {
     auto parts = untagged(text_of(r));
     if (!parts) return Error{"leaderboard store: a player's name is damaged"};
     return std::optional<LeaderboardPlayer>(LeaderboardPlayer{std::string(id), parts->first, parts->second});
+  }
+
+  Result<std::optional<LeaderboardPlayer>> registered(std::string_view registration) override {
+    auto found = run({{"HGET", registrations_key_, registration}});
+    if (!found) return Error{found.error()};
+    const redisReply* r = (*found)[0].get();
+    if (r->type != REDIS_REPLY_STRING) return std::optional<LeaderboardPlayer>();
+    return player(text_of(r));
   }
 
   Result<SubmitOutcome> submit(std::string_view board, std::string_view player, int64_t score) override {
@@ -203,6 +216,13 @@ class RedisBoardStore final : public BoardStore {
     return run(std::vector<std::vector<std::string_view>>(commands));
   }
 
+  // Undoes a refused add_player, as though nothing happened.
+  Result<bool> release(std::initializer_list<std::vector<std::string_view>> commands) {
+    auto released = run(commands);
+    if (!released) return Error{released.error()};
+    return false;
+  }
+
   // Ranks first+1 … last+1 of the board (0-based positions), with names.
   Result<std::vector<BoardEntry>> page(const std::string& key, int64_t first, int64_t last) {
     const std::string from = decimal(first), to = decimal(last);
@@ -230,7 +250,7 @@ class RedisBoardStore final : public BoardStore {
     return entries;
   }
 
-  const std::string names_key_, players_key_, prefix_;
+  const std::string names_key_, players_key_, registrations_key_, prefix_;
   ConnectionPool<Connection> pool_;
 };
 

@@ -4,10 +4,11 @@
 // A board is one sorted set of player → best score, written with ZADD … GT
 // (only a higher score replaces a best) and read with ZREVRANK and ZREVRANGE
 // … WITHSCORES. Each board's keys carry the board in one hash tag
-// ("velora:lb:{Leaderboard3}:bests"), and the players' two hashes share the
-// tag "{players}", so Redis Cluster can spread boards over its nodes while
-// each board stays on one. Client data only ever travels as separate command
-// arguments (redisCommandArgv), never inside a command string.
+// ("velora:lb:{Leaderboard3}:bests"), and the players' hashes (ids, names,
+// registrations) share the tag "{players}", so Redis Cluster can spread
+// boards over its nodes while each board stays on one. Client data only ever
+// travels as separate command arguments (redisCommandArgv), never inside a
+// command string.
 //
 // Durability is Redis's: run it with the append-only file (appendonly yes)
 // so that a restarted Redis keeps every score it acknowledged.

@@ -25,7 +25,9 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS bests_by_rank ON bests(board, score, player);"
     "CREATE TABLE IF NOT EXISTS rank_buckets("
     "  board TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL, PRIMARY KEY(board, bucket))"
-    "  WITHOUT ROWID;";
+    "  WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS registrations("
+    "  registration TEXT PRIMARY KEY NOT NULL, player TEXT NOT NULL) WITHOUT ROWID;";
 
 // A rank is the number of entries above plus one. Counting them one by one
 // costs a walk over the index as long as the rank, so the file also keeps how
@@ -79,8 +81,8 @@ std::string column_text(sqlite3_stmt* s, int i) {
 
 struct Connection {
   SqliteConnection db;  // declared first: finalized statements go before it closes
-  SqliteStatement insert_player, select_player, upsert_best, select_best, move_bucket, sum_above, count_in_bucket,
-      select_top, select_above, select_below, begin, commit, rollback;
+  SqliteStatement insert_player, select_player, insert_registration, select_registered, upsert_best, select_best,
+      move_bucket, sum_above, count_in_bucket, select_top, select_above, select_below, begin, commit, rollback;
 
   std::string failure(std::string_view what) const {
     return fmt::format("leaderboard store: cannot {}: {}", what, sqlite3_errmsg(db.get()));
@@ -103,6 +105,9 @@ Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file) {
   const std::pair<SqliteStatement*, std::string> statements[] = {
       {&c->insert_player, "INSERT OR IGNORE INTO players(id, name, tag) VALUES(?1, ?2, ?3)"},
       {&c->select_player, "SELECT id, name, tag FROM players WHERE id = ?1"},
+      {&c->insert_registration, "INSERT OR IGNORE INTO registrations(registration, player) VALUES(?1, ?2)"},
+      {&c->select_registered,
+       "SELECT p.id, p.name, p.tag FROM registrations r JOIN players p ON p.id = r.player WHERE r.registration = ?1"},
       {&c->upsert_best,
        "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score WHERE excluded.score > bests.score"},
@@ -141,22 +146,31 @@ class SqliteBoardStore final : public BoardStore {
   SqliteBoardStore(std::filesystem::path file, size_t connections)
       : pool_([file] { return connect(file); }, connections) {}
 
-  Result<bool> add_player(const LeaderboardPlayer& p) override {
+  Result<bool> add_player(const LeaderboardPlayer& p, std::string_view registration) override {
     auto c = pool_.lease();
     if (!c) return Error{c.error()};
     Connection& k = **c;
     std::lock_guard writing(write_mutex_);
-    Bound s(k.insert_player.get());
-    s.text(1, p.id).text(2, p.name).integer(3, p.tag);
-    // A taken name#tag is a constraint the statement ignores: no row added.
-    if (s.step() != SQLITE_DONE) return Error{k.failure("add a player")};
-    return sqlite3_changes(k.db.get()) == 1;
+    if (Bound(k.begin.get()).step() != SQLITE_DONE) return Error{k.failure("begin a registration")};
+    Result<bool> added = add_in_transaction(k, p, registration);
+    if (added && *added) {
+      if (Bound(k.commit.get()).step() == SQLITE_DONE) return true;
+      added = Error{k.failure("commit a registration")};
+    }
+    Bound(k.rollback.get()).step();
+    return added;
   }
 
   Result<std::optional<LeaderboardPlayer>> player(std::string_view id) override {
     auto c = pool_.lease();
     if (!c) return Error{c.error()};
-    return player_in(**c, id);
+    return player_in((*c)->select_player, **c, id);
+  }
+
+  Result<std::optional<LeaderboardPlayer>> registered(std::string_view registration) override {
+    auto c = pool_.lease();
+    if (!c) return Error{c.error()};
+    return player_in((*c)->select_registered, **c, registration);
   }
 
   Result<SubmitOutcome> submit(std::string_view board, std::string_view player, int64_t score) override {
@@ -252,7 +266,7 @@ class SqliteBoardStore final : public BoardStore {
       Bound s(k.select_below.get());
       s.text(1, board).integer(2, score).text(3, player).integer(4, reach);
       const size_t own = entries.size();
-      Result<std::optional<LeaderboardPlayer>> me = player_in(k, player);
+      Result<std::optional<LeaderboardPlayer>> me = player_in(k.select_player, k, player);
       if (!me) return Error{me.error()};
       entries.push_back({rank, std::string(player), *me ? (*me)->name : "", *me ? (*me)->tag : 0, score});
       int code;
@@ -289,9 +303,27 @@ class SqliteBoardStore final : public BoardStore {
     return SubmitOutcome{score, true};
   }
 
-  static Result<std::optional<LeaderboardPlayer>> player_in(Connection& k, std::string_view id) {
-    Bound s(k.select_player.get());
-    s.text(1, id);
+  // A taken id, name#tag or registration is a constraint the statements
+  // ignore: no row added, and the caller rolls back.
+  static Result<bool> add_in_transaction(Connection& k, const LeaderboardPlayer& p, std::string_view registration) {
+    {
+      Bound s(k.insert_player.get());
+      s.text(1, p.id).text(2, p.name).integer(3, p.tag);
+      if (s.step() != SQLITE_DONE) return Error{k.failure("add a player")};
+      if (sqlite3_changes(k.db.get()) != 1) return false;
+    }
+    if (registration.empty()) return true;
+    Bound s(k.insert_registration.get());
+    s.text(1, registration).text(2, p.id);
+    if (s.step() != SQLITE_DONE) return Error{k.failure("keep a registration")};
+    return sqlite3_changes(k.db.get()) == 1;
+  }
+
+  // `query` selects id, name and tag by its one parameter.
+  static Result<std::optional<LeaderboardPlayer>> player_in(SqliteStatement& query, Connection& k,
+                                                            std::string_view key) {
+    Bound s(query.get());
+    s.text(1, key);
     const int code = s.step();
     if (code == SQLITE_DONE) return std::optional<LeaderboardPlayer>();
     if (code != SQLITE_ROW) return Error{k.failure("read a player")};

@@ -213,6 +213,51 @@ TEST_P(BoardStoreTest, PlayersAreUniqueByIdAndByNameWithTag) {
   EXPECT_FALSE(*nobody);
 }
 
+TEST_P(BoardStoreTest, ARegistrationHoldsOnePlayerAndOutlivesTheStore) {
+  const std::string hostile = "r'); DROP TABLE registrations; --\r\n*1\r\n$8\r\nFLUSHALL\r\n";
+  struct Case {
+    const char* id;
+    const char* name;
+    int tag;
+    std::string registration;
+    bool added;
+    const char* holder;  // who registered() finds under the registration afterwards; "" for nobody
+  };
+  const Case cases[] = {
+      {"a", "Ann", 1, "reg-a", true, "a"},
+      {"b", "Bo", 2, "reg-a", false, "a"},  // the registration is taken: b is not stored
+      {"b", "Bo", 2, "", true, ""},         // so Bo#0002 is still free
+      {"c", "Ann", 1, "reg-c", false, ""},  // name#tag taken: the registration stays free
+      {"c", "Cy", 3, "reg-c", true, "c"},
+      {"a", "Di", 4, "reg-d", false, ""},  // the id is taken
+      {"h", "Hal", 5, hostile, true, "h"},
+  };
+  for (const Case& c : cases) {
+    auto added = store_->add_player({c.id, c.name, c.tag}, c.registration);
+    ASSERT_TRUE(added) << added.error();
+    EXPECT_EQ(*added, c.added) << c.id << " " << c.name << "#" << c.tag << " under " << c.registration;
+    if (c.registration.empty()) continue;
+    auto holder = store_->registered(c.registration);
+    ASSERT_TRUE(holder) << holder.error();
+    EXPECT_EQ(*holder ? (*holder)->id : "", c.holder) << c.registration;
+  }
+  auto b = store_->player("b");
+  ASSERT_TRUE(b && *b);
+  EXPECT_EQ((*b)->name, "Bo");
+
+  store_ = open();
+  ASSERT_TRUE(store_);
+  auto a = store_->registered("reg-a");
+  ASSERT_TRUE(a) << a.error();
+  ASSERT_TRUE(*a) << "kept by the store, not by the process";
+  EXPECT_EQ((*a)->id, "a");
+  EXPECT_EQ((*a)->name, "Ann");
+  EXPECT_EQ((*a)->tag, 1);
+  auto nobody = store_->registered("reg-none");
+  ASSERT_TRUE(nobody);
+  EXPECT_FALSE(*nobody);
+}
+
 TEST_P(BoardStoreTest, BestsListEveryBoardThePlayerHasPlayed) {
   add("a", "Ann", 1);
   add("b", "Bo", 2);

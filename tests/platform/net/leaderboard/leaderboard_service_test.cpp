@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/net/leaderboard/signature.hpp"
 #include "platform/net/leaderboard/sqlite_board_store.hpp"
@@ -125,6 +126,8 @@ TEST_F(LeaderboardApi, RegisteringChecksTheNameAndGivesAnIdTokenAndTag) {
       {{{"name", "  Mina  "}}, 201, "Mina"},      // trimmed
       {{{"name", "Ünï 名前"}}, 201, "Ünï 名前"},  // letters of any script
       {{{"name", "a_b-c.d 9"}}, 201, "a_b-c.d 9"},
+      {{{"name", "e\u0301e\u0301e\u0301"}}, 201, "e\u0301e\u0301e\u0301"},  // decomposed accents
+      {{{"name", "\u0301abc"}}, 422, nullptr},                              // a mark on nothing
       {{{"name", "ab"}}, 422, nullptr},
       {{{"name", "seventeen chars!!"}}, 422, nullptr},
       {{{"name", "0123456789abcdefg"}}, 422, nullptr},
@@ -148,6 +151,49 @@ TEST_F(LeaderboardApi, RegisteringChecksTheNameAndGivesAnIdTokenAndTag) {
   EXPECT_EQ(call("POST", "/players", "{not json").status, 400);
   EXPECT_EQ(call("POST", "/players", "{\"name\": \"bad \xC3\"}").status, 400) << "a cut UTF-8 sequence";
   EXPECT_EQ(call("GET", "/players").status, 405);
+}
+
+TEST_F(LeaderboardApi, OneRegistrationKeyGivesOnePlayerHoweverOftenItIsSent) {
+  const std::string key(32, 'k');
+  const Reply first = call("POST", "/players", json{{"name", "Mina"}, {"registration", key}}.dump());
+  ASSERT_EQ(first.status, 201) << first.body;
+  struct Case {
+    const char* what;
+    json body;
+    long status;
+    bool same_player;
+  };
+  const Case cases[] = {
+      {"the same request again", {{"name", "Mina"}, {"registration", key}}, 200, true},
+      {"the same key with another name", {{"name", "Other"}, {"registration", key}}, 200, true},
+      {"another key", {{"name", "Mina"}, {"registration", std::string(32, 'j')}}, 201, false},
+      {"no key", {{"name", "Mina"}}, 201, false},
+      {"a key of 64", {{"name", "Mina"}, {"registration", std::string(64, '-')}}, 201, false},
+      {"a key too short to be unguessable", {{"name", "Mina"}, {"registration", std::string(31, 'k')}}, 400, false},
+      {"a key too long", {{"name", "Mina"}, {"registration", std::string(65, 'k')}}, 400, false},
+      {"a key with a character outside", {{"name", "Mina"}, {"registration", key + "'"}}, 400, false},
+      {"a key that is no string", {{"name", "Mina"}, {"registration", 12}}, 400, false},
+      {"a bad name with a known key", {{"name", "ab"}, {"registration", key}}, 422, false},
+  };
+  for (const Case& c : cases) {
+    const Reply r = call("POST", "/players", c.body.dump());
+    ASSERT_EQ(r.status, c.status) << c.what << " → " << r.body;
+    if (r.status >= 300) continue;
+    EXPECT_EQ(r.parsed() == first.parsed(), c.same_player) << c.what << " → " << r.body;
+  }
+}
+
+TEST_F(LeaderboardApi, RequestsWithOneKeyAtOnceMakeOnePlayer) {
+  const std::string body = json{{"name", "Mina"}, {"registration", std::string(40, 'r')}}.dump();
+  constexpr int kRequests = 8;
+  std::vector<std::string> players(kRequests);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kRequests; ++i) {
+    threads.emplace_back([&, i] { players[i] = call("POST", "/players", body).parsed().value("player", ""); });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const std::string& p : players) EXPECT_EQ(p, players[0]) << "one key, one player";
+  EXPECT_FALSE(players[0].empty());
 }
 
 TEST_F(LeaderboardApi, ASubmissionIsAnsweredByItsFault) {
