@@ -37,6 +37,18 @@ std::vector<float> read_stereo(SNDFILE* file, const SF_INFO& info) {
 }
 }  // namespace
 
+Result<int64_t> count_decodable_frames(const std::filesystem::path& path) {
+  SF_INFO info{};
+  std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(path.c_str(), SFM_READ, &info));
+  if (!file) return Error{path.string() + ": " + sf_strerror(nullptr)};
+  if (info.channels <= 0 || info.samplerate <= 0) return Error{path.string() + ": no audio in the file"};
+  std::vector<float> block(static_cast<size_t>(4096) * info.channels);
+  int64_t frames = 0;
+  for (sf_count_t got; (got = sf_readf_float(file.get(), block.data(), 4096)) > 0;) frames += got;
+  if (frames == 0) return Error{path.string() + ": the file holds no frames"};
+  return frames;
+}
+
 Result<DecodedClip> decode_clip(const std::filesystem::path& path, int device_rate) {
   if (device_rate <= 0) return Error{"no device rate to decode at"};
   SF_INFO info{};

@@ -24,5 +24,9 @@ struct DecodedClip {
 
 // Fails on a missing, unreadable or empty file.
 Result<DecodedClip> decode_clip(const std::filesystem::path& file, int device_rate);
+// Reads the whole file as decode_clip does but keeps nothing, a block at a
+// time: the frames that decode, failing exactly when decode_clip would. For
+// checking a file without holding its samples (a song is tens of MB).
+Result<int64_t> count_decodable_frames(const std::filesystem::path& file);
 
 }  // namespace velora::platform

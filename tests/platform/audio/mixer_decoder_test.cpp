@@ -73,6 +73,27 @@ TEST(ClipDecoder, FilesWithoutSoundFail) {
     const auto clip = decode_clip(folder.root / name, 48000);
     EXPECT_FALSE(clip.ok()) << name << " decoded";
     EXPECT_FALSE(clip.error().empty()) << name << " failed without a reason";
+    EXPECT_FALSE(count_decodable_frames(folder.root / name).ok()) << name << ": the check passed what cannot play";
+  }
+}
+
+// The check that keeps no samples reads exactly what decoding reads.
+TEST(ClipDecoder, CountingFramesAgreesWithDecoding) {
+  struct Case {
+    const char* name;
+    int format, rate, channels;
+    int64_t frames;
+  };
+  const Case cases[] = {{"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 2, 12345},
+                        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, 44100}};
+  ToneFolder folder("count");
+  for (const Case& c : cases) {
+    ASSERT_TRUE(write_tone(folder.root / c.name, c.format, c.rate, c.channels, c.frames, 440)) << c.name;
+    const auto frames = count_decodable_frames(folder.root / c.name);
+    ASSERT_TRUE(frames.ok()) << c.name << ": " << frames.error();
+    const auto clip = decode_clip(folder.root / c.name, c.rate);  // at its own rate, every frame counts
+    ASSERT_TRUE(clip.ok()) << c.name;
+    EXPECT_EQ(*frames, clip->frames) << c.name;
   }
 }
 
