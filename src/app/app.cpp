@@ -12,6 +12,7 @@
 
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
+#include "core/my_utils.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
@@ -212,6 +213,8 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   // A run started on a game's screen plays that game, as if the hub had picked it.
   if (const auto game = game_of_screen(o.scene)) MyCommon::playingGame = *game;
   engine.switch_screen_now(*first);
+  // A store that cannot be written is said at the start, not at the first save.
+  MyUtils::ReportSaving(store->writable());
 
   platform::FramePacer pacer;
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {

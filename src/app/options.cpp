@@ -2,9 +2,16 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
+#include <iostream>
+#include <limits>
 
+#include "platform/script/script.hpp"
 #include "platform/time/wall_clock.hpp"
 
 namespace velora::app {
@@ -18,6 +25,27 @@ bool parse_size(const std::string& text, int& w, int& h) {
   };
   return read(text.data(), text.data() + x, w) && read(text.data() + x + 1, text.data() + text.size(), h);
 }
+
+// A check that the value is a decimal whole number within [low, high]; it
+// tells a word ("abc") from a number out of range ("70000", "-1" for a seed).
+template <class T>
+CLI::Validator whole_number(T low, T high) {
+  return CLI::Validator(
+      [low, high](const std::string& text) -> std::string {
+        const bool minus = !text.empty() && text.front() == '-';
+        const bool digits = text.size() > (minus ? 1u : 0u) &&
+                            std::all_of(text.begin() + (minus ? 1 : 0), text.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; });
+        if (!digits) return fmt::format("'{}' is not a number", text);
+        T value{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size() || value < low || value > high) {
+          return fmt::format("{} is out of range: expected a whole number from {} to {}", text, low, high);
+        }
+        return {};
+      },
+      fmt::format("INT in [{} - {}]", low, high));
+}
 }  // namespace
 
 std::variant<Options, int> parse_options(int argc, char** argv) {
@@ -28,12 +56,17 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   o.executable = !ec ? self.string() : argc > 0 ? argv[0] : "velora";
   CLI::App cli{"Velora: the fan game of the group Velora"};
   cli.set_version_flag("--version", std::string("velora ") + VELORA_VERSION);
-  cli.add_option("--data-dir", o.data_dir, "Folder of the saved state and downloads");
+  cli.add_option("--data-dir", o.data_dir, "Folder of the saved state and downloads")
+      ->check([](const std::string& text) {
+        // An empty folder name would quietly mean the player's own folder.
+        return text.empty() ? "must name a folder (leave the option out for the default one)" : std::string();
+      });
   cli.add_option("--config", o.config, "Settings file (JSON) to use");
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step");
   cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit, Settings)");
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-  cli.add_option("--seed", o.seed, "Seed of the random generator");
+  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(whole_number<int64_t>(1, platform::kMostFramesToRun));
+  cli.add_option("--seed", o.seed, "Seed of the random generator")
+      ->check(whole_number<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--now", o.now, "Start the wall clock at YYYY-MM-DDTHH:MM:SS (local time)")
       ->check([](const std::string& text) {
         return platform::WallClock::parse_local(text) ? std::string() : "expected YYYY-MM-DDTHH:MM:SS";
@@ -51,7 +84,7 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_flag("--offline", o.offline, "No content server; every network request fails at once (cached files still load)");
   auto* serve = cli.add_flag("--serve", o.serve, "Run the content server alone until SIGINT/SIGTERM");
   cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
-      ->check(CLI::Range(0, 65535))
+      ->check(whole_number(0, 65535))
       ->needs(serve);
   cli.add_option("--leaderboard-store", o.leaderboard_store,
                  "Where the served leaderboards live: redis://HOST:PORT, or a SQLite file "
@@ -59,7 +92,10 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    if (e.get_exit_code() == 0) return cli.exit(e);  // --help, --version
+    // Like a malformed script line: exit 2 and one line saying what is wrong.
+    std::cerr << "velora: " << e.what() << " (velora --help lists the options)\n";
+    return 2;
   }
   if (!window.empty()) o.window_given = parse_size(window, o.window_width, o.window_height);
   return o;

@@ -20,21 +20,8 @@ using platform::Engine;
 bool g_saving_fails = false;
 
 platform::Status save_now() {
-  Engine& e = Engine::current();
-  platform::Status s = e.store().save();
-  if (s) {
-    g_saving_fails = false;
-    return s;
-  }
-  spdlog::error("saving failed: {}", s.error());
-  if (!g_saving_fails) {
-    g_saving_fails = true;
-    // The store keeps every write and tries its file again at the next save.
-    e.system<platform::Alerts>().show("Progress cannot be saved",
-                                      "Play on: it is kept until the game closes, and saved when it can be. Why: " +
-                                          s.error(),
-                                      {"OK"});
-  }
+  platform::Status s = Engine::current().store().save();
+  MyUtils::ReportSaving(s);
   return s;
 }
 
@@ -57,6 +44,20 @@ std::string composed_key(std::string_view prefix, int number) {
   std::string key(prefix);
   key.append(digits, end);
   return key;
+}
+
+void MyUtils::ReportSaving(const platform::Status& saved) {
+  if (saved) {
+    g_saving_fails = false;
+    return;
+  }
+  spdlog::error("saving failed: {}", saved.error());
+  if (g_saving_fails) return;
+  g_saving_fails = true;
+  // The store keeps every write and tries its file again at the next save.
+  Engine::current().system<platform::Alerts>().show(
+      "Progress cannot be saved",
+      "Play on: it is kept until the game closes, and saved when it can be. Why: " + saved.error(), {"OK"});
 }
 
 int32_t MyUtils::GetSaveInt(std::string_view theKey, int32_t defValue) {

@@ -30,6 +30,9 @@ struct MyUtils {
   static bool SetBool(std::string_view name, bool value);
   static int32_t GetBestStarOfAGame(int gID);
   static platform::Status SaveBestStar(int gID, int32_t theVal);
+  // Tells the player, once until a save works again, that progress cannot be
+  // saved and why. `saved`: the outcome of a save, or of Store::writable().
+  static void ReportSaving(const platform::Status& saved);
 
   // --- ratings and pacing ---
   // 0 to 3: how many of the game's three thresholds the score reaches, in order.

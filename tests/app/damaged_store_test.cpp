@@ -100,5 +100,35 @@ TEST(DamagedStore, EveryDamageReadsAsItsSoundMeaning) {
   }
 }
 
+// The player's progress in a file no one can write (its -wal is blocked, which
+// stops root too): the game shows that progress, and says at once, in one
+// alert, that it cannot be saved.
+TEST(DamagedStore, AStoreThatCannotBeWrittenIsReadAndTheAlertSaysSo) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("velora-unwritable-" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "store.sqlite3").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                         "INSERT INTO entries VALUES ('PolicyAccept', 1000), ('AllGameUnlocked', 1), "
+                         "('CashSave', 500)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  fs::create_directory(dir / "store.sqlite3-wal");
+  std::ofstream(dir / "s.vscript") << "frames 3\ntext Alert/Title\nstore CashSave\nstore AllGameUnlocked\n"
+                                      "tap Alert/OK\nframes 3\nquit\n";
+  testing_support::Child child({"--headless", "--data-dir", dir.string(), "--now", "2024-03-05T12:00:00",
+                                "--script", (dir / "s.vscript").string()});
+  std::string lines;
+  while (auto line = child.read_line()) lines += *line + "\n";
+  child.wait_exit();
+  EXPECT_NE(lines.find("text Alert/Title: Progress cannot be saved\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("store CashSave: 500\n"), std::string::npos) << "the progress is read: " << lines;
+  EXPECT_NE(lines.find("store AllGameUnlocked: 1\n"), std::string::npos) << lines;
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace velora

@@ -97,7 +97,7 @@ struct NumberRule {
   const char* what;
 };
 constexpr double kDay = 24 * 3600;
-constexpr double kFramesADay = kDay * 120;  // at the frame-rate target
+constexpr double kFramesADay = static_cast<double>(kMostFramesToRun);
 constexpr NumberRule kSeconds{0, kDay, false, "seconds from 0 to 86400 (24 h)"};
 constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a canvas coordinate"};
 constexpr NumberRule kPointer{0, 1000, true, "a pointer id from 0 to 1000"};

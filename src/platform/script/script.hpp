@@ -25,6 +25,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -35,6 +36,10 @@
 #include "platform/util/result.hpp"
 
 namespace velora::platform {
+
+// The most frames a script's `frames` (or `--frames`) may run: 24 h of them at
+// the frame-rate target, so a typo cannot start a run that never ends.
+inline constexpr int64_t kMostFramesToRun = int64_t{24} * 3600 * 120;
 
 struct ScriptCommand {
   int line = 0;

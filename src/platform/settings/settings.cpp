@@ -87,8 +87,17 @@ Settings Settings::defaults() {
 }
 
 Result<Settings> Settings::parse(const std::string& json_text) {
-  json j = json::parse(json_text, nullptr, /*allow_exceptions=*/false);
-  if (j.is_discarded() || !j.is_object()) return Error{"settings are not a JSON object"};
+  json j;
+  try {
+    j = json::parse(json_text);
+  } catch (const json::parse_error& e) {
+    // The parser's text names the line, column and what it expected there.
+    const std::string what = e.what();
+    const size_t tag_end = what.find("] ");
+    return Error{"settings do not parse as JSON (byte " + std::to_string(e.byte) +
+                 "): " + (tag_end == std::string::npos ? what : what.substr(tag_end + 2))};
+  }
+  if (!j.is_object()) return Error{"settings are not a JSON object"};
   Settings s = defaults();
   static const char* known[] = {"server_port", "feed_url",     "bucket_root", "storage_api",
                                 "probe_url",   "privacy_url",  "social_url",  "leaderboard_ids",

@@ -16,6 +16,7 @@ struct Store::Impl {
   std::unique_ptr<StoreDatabase> database;  // null when the store lives in memory
   StoreEntries entries;
   StoreKeys changed_keys;  // written since the last successful save
+  std::string write_problem;  // why the file cannot be written, while it cannot
 
   const StoreValue* find(std::string_view key) const {
     const auto found = entries.find(key);
@@ -83,6 +84,13 @@ Opened open_file(const std::filesystem::path& file) {
     opening = StoreDatabase::open(file);
   }
   if (opening.outcome != StoreOpening::Outcome::opened) return unopened(opening.reason);
+  if (opening.migrated) {
+    spdlog::warn("store: {} had an entries table of another shape; migrated its rows to the usual one{}",
+                 file.string(),
+                 opening.unfit_rows_table.empty()
+                     ? std::string()
+                     : "; the rows that did not fit stay in its table " + opening.unfit_rows_table);
+  }
   if (opening.skipped_entries > 0) {
     spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent",
                  file.string(), opening.skipped_entries);
@@ -107,8 +115,13 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     impl->database = std::move(opened.database);
     impl->entries = std::move(opened.entries);
   } else {
-    spdlog::warn("store: cannot write {} ({}); playing on, and trying the file again at each save", file.string(),
-                 opened.reason);
+    // The player's progress is shown even when it cannot be written.
+    StoreOpening read = StoreDatabase::read(file);
+    if (read.outcome == StoreOpening::Outcome::opened) impl->entries = std::move(read.entries);
+    impl->write_problem = opened.reason;
+    spdlog::warn("store: cannot write {} ({}); read {} entries from it, playing on, and trying the file again at "
+                 "each save",
+                 file.string(), opened.reason, impl->entries.size());
   }
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }
@@ -155,7 +168,11 @@ Status Store::save() {
   if (impl_->changed_keys.empty()) return Status::success();
   if (!impl_->database && !impl_->file.empty()) {
     Opened opened = open_file(impl_->file);
-    if (!opened.database) return Error{"cannot write " + impl_->file.string() + ": " + opened.reason};
+    if (!opened.database) {
+      impl_->write_problem = opened.reason;
+      return writable();
+    }
+    impl_->write_problem.clear();
     spdlog::info("store: {} can be written again", impl_->file.string());
     // What the file held and this run has not changed stays as the file has it.
     for (auto& [key, value] : opened.entries) {
@@ -191,6 +208,11 @@ Result<std::filesystem::path> Store::start_afresh() {
 }
 
 bool Store::has_pending() const { return !impl_->changed_keys.empty(); }
+
+Status Store::writable() const {
+  if (impl_->write_problem.empty()) return Status::success();
+  return Error{"cannot write " + impl_->file.string() + ": " + impl_->write_problem};
+}
 
 bool Store::persistent() const { return impl_->database != nullptr; }
 

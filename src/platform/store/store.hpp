@@ -16,8 +16,10 @@
 //
 // Opening never fails: a file that is not a database (or is truncated) is
 // moved aside with its -wal and -shm files as
-// "<name>.corrupt-<timestamp>" and a fresh store is started; a folder that
-// cannot be created or written gives an in-memory store that keeps trying
+// "<name>.corrupt-<timestamp>" and a fresh store is started; an entries table
+// of another shape that still has `key` and `value` columns is migrated, rows
+// kept. A file or folder that cannot be written gives an in-memory store,
+// filled with what the file holds when it can be read, that keeps trying
 // the file: each save() opens it again first, and once it opens (the folder
 // was made writable, space was freed) the writes so far go to it. Each case
 // is logged once. Errors of save() are returned, never thrown.
@@ -63,6 +65,9 @@ class Store {
   // same path. Gives the backup's name (empty for an in-memory store, which
   // just empties). On failure nothing is lost: the store stays as it was.
   Result<std::filesystem::path> start_afresh();
+  // Fails, saying why, while the file cannot be written (the fallback for an
+  // unwritable file or folder); succeeds for a persistent or in_memory() store.
+  Status writable() const;
   // False for an in-memory store, including the fallback for an unwritable folder.
   bool persistent() const;
   // The file kept, or to be kept once it can be written; empty for in_memory().

@@ -3,7 +3,10 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <limits>
+#include <string_view>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -82,7 +85,10 @@ SqliteError first_text(sqlite3* connection, const char* sql, std::string& text) 
   });
 }
 
-enum class TableShape { absent, expected, other };
+// `readable`: a table with `key` and `value` columns that is not of the exact
+// shape (a missing NOT NULL, a typed column, more columns). Its rows are the
+// player's progress, so it is read and migrated rather than moved aside.
+enum class TableShape { absent, expected, readable, other };
 
 struct Column {
   std::string name;
@@ -101,10 +107,62 @@ SqliteError read_table_shape(sqlite3* connection, TableShape& shape) {
                            sqlite3_column_int(row, 3) != 0, sqlite3_column_int(row, 5)});
       });
   const std::vector<Column> expected = {{"key", "TEXT", true, 1}, {"value", "", true, 0}};
-  shape = columns.empty()         ? TableShape::absent
-          : columns == expected   ? TableShape::expected
-                                  : TableShape::other;
+  const auto has_column = [&](std::string_view name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const Column& column) {
+      return sqlite3_stricmp(column.name.c_str(), std::string(name).c_str()) == 0;
+    });
+  };
+  shape = columns.empty()                          ? TableShape::absent
+          : columns == expected                    ? TableShape::expected
+          : has_column("key") && has_column("value") ? TableShape::readable
+                                                   : TableShape::other;
   return error;
+}
+
+// A name for the old table that no table or index of the file has yet.
+SqliteError unused_table_name(sqlite3* connection, std::string& name) {
+  for (int attempt = 1;; ++attempt) {
+    name = attempt == 1 ? "entries_old_shape" : fmt::format("entries_old_shape_{}", attempt);
+    std::string taken;
+    const std::string sql = fmt::format("SELECT 1 FROM sqlite_schema WHERE name = '{}'", name);
+    if (SqliteError error = first_text(connection, sql.c_str(), taken)) return error;
+    if (taken.empty()) return {};
+  }
+}
+
+// In one transaction: the old table is renamed, a table of the exact shape
+// takes its rows (the last of a repeated key, as a later write), and the old table is dropped
+// when every row made it across; otherwise it stays, with the rows that did not
+// fit (no key, no value, a repeated key), so that nothing the file held is lost.
+SqliteError migrate_entries(sqlite3* connection, std::string& kept_table) {
+  kept_table.clear();
+  std::string old_name;
+  if (SqliteError error = unused_table_name(connection, old_name)) return error;
+  const std::string steps = fmt::format(
+      "BEGIN IMMEDIATE;"
+      "ALTER TABLE entries RENAME TO {0};"
+      "{1};"
+      "INSERT INTO entries(key, value) SELECT key, value FROM {0} "
+      "WHERE key IS NOT NULL AND value IS NOT NULL ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+      old_name, kCreateEntries);
+  if (SqliteError error = execute(connection, steps.c_str())) {
+    if (!sqlite3_get_autocommit(connection)) execute(connection, "ROLLBACK");
+    return error;
+  }
+  std::string unfit;
+  const std::string count = fmt::format(
+      "SELECT count(*) FROM {0} AS old WHERE NOT EXISTS "
+      "(SELECT 1 FROM entries WHERE entries.key = old.key AND entries.value IS old.value)",
+      old_name);
+  SqliteError error = first_text(connection, count.c_str(), unfit);
+  if (!error && unfit == "0") error = execute(connection, fmt::format("DROP TABLE {}", old_name).c_str());
+  if (!error) error = execute(connection, "COMMIT");
+  if (error) {
+    if (!sqlite3_get_autocommit(connection)) execute(connection, "ROLLBACK");
+    return error;
+  }
+  if (unfit != "0") kept_table = old_name;
+  return {};
 }
 
 // Checks the storage class before reading: sqlite3_column_text would convert.
@@ -132,7 +190,7 @@ SqliteError read_entries(sqlite3* connection, StoreEntries& entries, int& skippe
       ++skipped;
       return;
     }
-    entries.emplace(column_text(row, 0), std::move(*value));
+    entries.insert_or_assign(column_text(row, 0), std::move(*value));  // the last of a repeated key
   });
 }
 
@@ -145,7 +203,64 @@ void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// Opens a connection and checks that the file is sound and that its entries
+// table, if any, can be read. Until the file is known to be sound, closing
+// must neither checkpoint a WAL into it nor delete the WAL: a corrupt file
+// goes aside as it was found. Gives outcome `opened` when all is well.
+StoreOpening connect(const char* name, int flags, SqliteConnection& connection, TableShape& shape) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open_v2(name, &raw, flags, nullptr);
+  connection.reset(raw);
+  if (opened != SQLITE_OK) return failure(error_of(raw, opened));
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  set_checkpoint_on_close(raw, false);
+
+  std::string check;
+  if (SqliteError error = first_text(raw, "PRAGMA quick_check", check)) return failure(error);
+  if (check != "ok") return failure(Outcome::corrupt, "integrity check: " + check);
+  if (SqliteError error = read_table_shape(raw, shape)) return failure(error);
+  if (shape == TableShape::other) {
+    return failure(Outcome::corrupt, "its entries table has no key and value columns");
+  }
+  StoreOpening opening;
+  opening.outcome = Outcome::opened;
+  return opening;
+}
+
+// "file:" and the path, percent-encoded, so that '?', '#' and '%' in a folder
+// name stay part of the path.
+std::string file_uri(const std::filesystem::path& file) {
+  std::string uri = "file:";
+  for (const unsigned char c : file.string()) {
+    if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+      uri += static_cast<char>(c);
+    } else {
+      uri += fmt::format("%{:02X}", c);
+    }
+  }
+  return uri;
+}
+
 }  // namespace
+
+StoreOpening StoreDatabase::read(const std::filesystem::path& file) {
+  // A WAL-mode file needs a -shm beside it even to be read; where none can be
+  // made (a read-only folder), only an immutable open reads it.
+  StoreOpening opening;
+  for (const char* parameter : {"?mode=ro", "?immutable=1"}) {
+    const std::string uri = file_uri(file) + parameter;
+    SqliteConnection connection;
+    TableShape shape = TableShape::absent;
+    opening = connect(uri.c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, connection, shape);
+    if (opening.outcome == Outcome::opened && shape != TableShape::absent) {
+      if (SqliteError error = read_entries(connection.get(), opening.entries, opening.skipped_entries)) {
+        opening = failure(error);
+      }
+    }
+    if (opening.outcome != Outcome::unusable) return opening;
+  }
+  return opening;
+}
 
 void SqliteRelease::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 void SqliteRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
@@ -153,33 +268,13 @@ void SqliteRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize
 StoreDatabase::StoreDatabase(SqliteConnection connection) : connection_(std::move(connection)) {}
 
 StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
-  sqlite3* raw = nullptr;
-  const int opened =
-      sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  SqliteConnection connection(raw);
-  if (opened != SQLITE_OK) return failure(error_of(raw, opened));
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  // Until the file is known to be sound, closing must neither checkpoint a
-  // WAL into it nor delete the WAL: a corrupt file goes aside as it was found.
-  set_checkpoint_on_close(raw, false);
-
-  std::string check;
-  if (SqliteError error = first_text(raw, "PRAGMA quick_check", check)) return failure(error);
-  if (check != "ok") return failure(Outcome::corrupt, "integrity check: " + check);
+  SqliteConnection connection;
+  TableShape shape = TableShape::absent;
+  StoreOpening opening = connect(file.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, connection, shape);
+  if (opening.outcome != Outcome::opened) return opening;
+  sqlite3* raw = connection.get();
   if (sqlite3_db_readonly(raw, "main") == 1) {
     return failure(Outcome::unusable, "the file is read-only");
-  }
-
-  TableShape shape = TableShape::absent;
-  if (SqliteError error = read_table_shape(raw, shape)) return failure(error);
-  if (shape == TableShape::other) {
-    return failure(Outcome::corrupt, "its entries table has another shape");
-  }
-  StoreOpening opening;
-  if (shape == TableShape::expected) {
-    if (SqliteError error = read_entries(raw, opening.entries, opening.skipped_entries)) {
-      return failure(error);
-    }
   }
 
   std::string journal_mode;
@@ -192,6 +287,17 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
   if (SqliteError error = execute(raw, "PRAGMA synchronous=NORMAL")) return failure(error);
   if (shape == TableShape::absent) {
     if (SqliteError error = execute(raw, kCreateEntries)) return failure(error);
+  }
+  if (shape == TableShape::readable) {
+    std::string kept_table;
+    if (SqliteError error = migrate_entries(raw, kept_table)) return failure(error);
+    opening.migrated = true;
+    opening.unfit_rows_table = kept_table;
+  }
+  if (shape != TableShape::absent) {
+    if (SqliteError error = read_entries(raw, opening.entries, opening.skipped_entries)) {
+      return failure(error);
+    }
   }
 
   std::unique_ptr<StoreDatabase> database(new StoreDatabase(std::move(connection)));

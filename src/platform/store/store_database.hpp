@@ -2,8 +2,10 @@
 //
 // Opening checks that the file is a sound store (an integrity check, then the
 // shape of the entries table) and reads every entry; it tells a corrupt file,
-// to be moved aside, from one that merely cannot be written. A commit writes
-// the changed keys in one transaction.
+// to be moved aside, from one that merely cannot be written. An entries table
+// with `key` and `value` columns but another shape is not corrupt: it is
+// migrated to the exact shape. A commit writes the changed keys in one
+// transaction.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +46,10 @@ struct StoreOpening {
   std::unique_ptr<StoreDatabase> database;
   StoreEntries entries;
   int skipped_entries = 0;
+  // True when the entries table had another shape and was migrated; the old
+  // table stays, named here, only when some of its rows did not fit.
+  bool migrated = false;
+  std::string unfit_rows_table;
   // Otherwise: what went wrong.
   std::string reason;
 };
@@ -53,6 +59,9 @@ class StoreDatabase {
   // Opens the file, creating it (not its folder) when missing, in WAL mode
   // with synchronous=NORMAL and a short busy timeout.
   static StoreOpening open(const std::filesystem::path& file);
+  // Reads every entry of a file that cannot be opened for writing, changing
+  // nothing on disk. Gives the entries (outcome `opened`) but no database.
+  static StoreOpening read(const std::filesystem::path& file);
 
   // Writes the value `entries` holds for each of `keys`, deleting the keys it
   // does not hold, in one transaction: all of them or, on failure, none.

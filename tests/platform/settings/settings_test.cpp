@@ -54,5 +54,15 @@ TEST(Settings, BadValuesFallBackToDefaults) {
   EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));
 }
 
+TEST(Settings, TextThatDoesNotParseIsToldApartFromAnotherKindOfJson) {
+  const auto broken = Settings::parse("{\"server_port\": 47800,\n  \"mute\": tru}");
+  ASSERT_FALSE(broken);
+  EXPECT_NE(broken.error().find("do not parse"), std::string::npos) << broken.error();
+  EXPECT_NE(broken.error().find("line 2, column"), std::string::npos) << "where: " << broken.error();
+  const auto list = Settings::parse("[1,2]");
+  ASSERT_FALSE(list);
+  EXPECT_NE(list.error().find("not a JSON object"), std::string::npos) << list.error();
+}
+
 }  // namespace
 }  // namespace velora::platform

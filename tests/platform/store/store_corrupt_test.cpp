@@ -93,11 +93,11 @@ void write_other_shape_in_wal(const std::filesystem::path& file) {
       "INSERT INTO entries(key, score) VALUES ('k0', 5)");
 }
 
-// A typed value column would let SQLite turn "12" into 12.
-void write_typed_value_column(const std::filesystem::path& file) {
+// A value column alone, without its key, cannot be read as entries.
+void write_table_without_key(const std::filesystem::path& file) {
   RawDatabase raw(file);
   raw.execute(
-      "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL);"
+      "CREATE TABLE entries(name TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
       "INSERT INTO entries VALUES ('k0', 12)");
 }
 
@@ -112,7 +112,7 @@ TEST(Store, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
       {"database cut inside its header", write_store_cut_in_its_header},
       {"damaged key index", write_store_with_damaged_index},
       {"entries of another shape, in the WAL", write_other_shape_in_wal},
-      {"entries with a typed value column", write_typed_value_column},
+      {"entries without a key column", write_table_without_key},
   };
   const char* const suffixes[] = {"", "-wal", "-shm"};
 

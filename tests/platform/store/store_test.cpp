@@ -206,6 +206,85 @@ TEST(Store, AnUnwritablePlaceGivesAWorkingStoreInMemoryThatRetriesTheFile) {
   }
 }
 
+// A directory where the -wal must go stops every writer, root too, while the
+// file itself can still be read: the case of a read-only file or folder.
+void block_the_wal(const std::filesystem::path& file) {
+  std::filesystem::path wal = file;
+  wal += "-wal";
+  std::filesystem::create_directory(wal);
+}
+
+void write_progress(const std::filesystem::path& file, bool wal_mode) {
+  RawDatabase raw(file);
+  if (wal_mode) raw.execute("PRAGMA journal_mode=WAL");
+  raw.execute(
+      "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+      "INSERT INTO entries VALUES ('PolicyAccept', 1000), ('CashSave', 500), ('name', 'Bo')");
+}
+
+TEST(Store, AFileThatCannotBeWrittenIsStillReadAndTriedAgainAtEachSave) {
+  TempDir dir;
+  const bool permissions_hold = geteuid() != 0;
+  const struct {
+    const char* name;
+    bool wal_mode;
+    void (*lock)(const std::filesystem::path& file);
+    bool runs;
+    void (*unlock)(const std::filesystem::path& file);
+  } cases[] = {
+      {"rollback-journal file, -wal blocked", false, block_the_wal, true,
+       [](const std::filesystem::path& file) { std::filesystem::remove(file.string() + "-wal"); }},
+      // Opening a WAL-mode file at all needs its -wal: only an immutable read gets in.
+      {"WAL-mode file, -wal blocked", true, block_the_wal, true,
+       [](const std::filesystem::path& file) { std::filesystem::remove(file.string() + "-wal"); }},
+      {"read-only file", true,
+       [](const std::filesystem::path& file) { std::filesystem::permissions(file, std::filesystem::perms(0400)); },
+       permissions_hold,
+       [](const std::filesystem::path& file) { std::filesystem::permissions(file, std::filesystem::perms(0600)); }},
+      {"read-only folder", true,
+       [](const std::filesystem::path& file) {
+         std::filesystem::permissions(file.parent_path(), std::filesystem::perms(0500));
+       },
+       permissions_hold,
+       [](const std::filesystem::path& file) {
+         std::filesystem::permissions(file.parent_path(), std::filesystem::perms(0700));
+       }},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    if (!c.runs) continue;
+    SCOPED_TRACE(c.name);
+    const auto folder = dir.path() / std::to_string(++n);
+    std::filesystem::create_directory(folder);
+    const auto file = folder / "store.sqlite3";
+    write_progress(file, c.wal_mode);
+    c.lock(file);
+
+    auto store = Store::open(file);
+    EXPECT_FALSE(store->persistent());
+    const Status writable = store->writable();
+    EXPECT_FALSE(writable.ok()) << "the store says it cannot write";
+    EXPECT_NE(writable.error().find(file.string()), std::string::npos) << writable.error();
+    EXPECT_EQ(store->get_int("PolicyAccept"), 1000) << "the player's progress is read";
+    EXPECT_EQ(store->get_int("CashSave"), 500);
+    EXPECT_EQ(store->get_string("name"), "Bo");
+
+    store->set_int("CashSave", 530);
+    EXPECT_FALSE(store->save().ok()) << "the save reaches no file";
+    EXPECT_EQ(store->get_int("CashSave"), 530) << "play goes on in memory";
+
+    c.unlock(file);
+    store->set_int("OpenCount", 2);
+    ASSERT_TRUE(store->save().ok()) << "a later save tries the file again";
+    EXPECT_TRUE(store->writable().ok());
+    store.reset();
+    auto reopened = Store::open(file);
+    EXPECT_EQ(reopened->get_int("CashSave"), 530) << "the write of the failed save reached the file";
+    EXPECT_EQ(reopened->get_int("OpenCount"), 2);
+    EXPECT_EQ(reopened->get_int("PolicyAccept"), 1000) << "what the file held is kept";
+  }
+}
+
 TEST(Store, ASaveAfterTheFileBecameWritableKeepsEverythingWrittenMeanwhile) {
   TempDir dir;
   const auto file = dir.path() / "data" / "store.sqlite3";
