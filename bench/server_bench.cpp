@@ -4,7 +4,8 @@
 //   p99 latency (goal: at least 0.7x nginx's rate, p99 at most 2x nginx's + 1 ms);
 // - a 5 MB song at 16 clients: MB/s (goal: at least 0.8x nginx's);
 // - one client's p99 on the small file while 1000 other connections trickle
-//   their request heads (goal: at most 10 ms).
+//   their request heads (goal: at most 10 ms), with our limits lifted and at
+//   their defaults.
 // Each server has 4 threads (nginx: 4 workers). Each case loads the two
 // servers in the order ours, nginx, nginx, ours and keeps each one's better
 // run, so that a busy moment of the machine weighs on both alike.
@@ -20,6 +21,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +144,7 @@ struct Load {
   double requests_per_second = 0;
   double megabytes_per_second = 0;
   double p99_ms = 0;
+  double errors = 0;  // replies other than 2xx/3xx: a refused client's rate measures nothing
   bool ok = false;
 };
 
@@ -174,6 +177,7 @@ Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& u
       load.requests_per_second = value;
       load.ok = true;
     }
+    if (sscanf(line, " Non-2xx or 3xx responses: %lf", &value) == 1) load.errors = value;
     if (sscanf(line, "Transfer/sec: %lf%7[A-Za-z]", &value, unit) == 2) {
       load.megabytes_per_second = to_megabytes(value, unit);
     }
@@ -194,20 +198,28 @@ std::pair<Load, Load> measure_both(Load_fn load) {
   return {better(ours1, ours2), better(floor1, floor2)};
 }
 
-// Connections that send one request-head line a second and never end it.
+// Connections that send one request-head line a second and never end it,
+// each reopened on the next tick when the server has shut it, as a hostile
+// client would, so that a server at its limits keeps facing all of them.
 class Tricklers {
  public:
-  Tricklers(int port, int count) {
+  Tricklers(int port, int count) : port_(port) {
     for (int i = 0; i < count; ++i) {
-      const int fd = connect_loopback(port);
-      if (fd < 0) continue;
-      const std::string start = "GET /small.bin HTTP/1.1\r\nHost: bench\r\n";
-      send(fd, start.data(), start.size(), MSG_NOSIGNAL);
-      fds_.push_back(fd);
+      const int fd = open_one();
+      if (fd >= 0) fds_.push_back(fd);
     }
+    held_ = fds_.size();
     thread_ = std::thread([this] {
       for (int tick = 0; !stop_; ++tick) {
-        for (int fd : fds_) {
+        for (int& fd : fds_) {
+          char byte;
+          const ssize_t got = recv(fd, &byte, 1, MSG_DONTWAIT);
+          if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) {
+            close(fd);
+            fd = open_one();
+            ++reopened_;
+            if (fd < 0) continue;
+          }
           const std::string line = "X-Trickle-" + std::to_string(tick) + ": 1\r\n";
           send(fd, line.data(), line.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         }
@@ -220,10 +232,22 @@ class Tricklers {
     thread_.join();
     for (int fd : fds_) close(fd);
   }
-  size_t size() const { return fds_.size(); }
+  size_t size() const { return held_; }
+  uint64_t reopened() const { return reopened_; }
 
  private:
+  int open_one() const {
+    const int fd = connect_loopback(port_);
+    if (fd < 0) return -1;
+    const std::string start = "GET /small.bin HTTP/1.1\r\nHost: bench\r\n";
+    send(fd, start.data(), start.size(), MSG_NOSIGNAL);
+    return fd;
+  }
+
+  const int port_;
   std::vector<int> fds_;
+  size_t held_ = 0;
+  std::atomic<uint64_t> reopened_{0};
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };
@@ -232,6 +256,7 @@ class Tricklers {
 struct Bench {
   std::filesystem::path dir;
   std::unique_ptr<ContentServer> ours;
+  std::unique_ptr<ContentServer> guarded;  // at the default limits, for the case they are about
   std::unique_ptr<Nginx> nginx;
   std::optional<std::filesystem::path> wrk;
   std::string missing;
@@ -247,6 +272,8 @@ struct Bench {
     auto started = ContentServer::start(
         {.root = root, .threads = kThreads, .limits = {.max_connections = 4096, .max_connections_per_address = 4096}});
     if (started) ours = std::move(*started);
+    auto with_defaults = ContentServer::start({.root = root, .threads = kThreads});
+    if (with_defaults) guarded = std::move(*with_defaults);
     const auto program = find_program("nginx");
     wrk = find_program("wrk");
     if (!program || !wrk) {
@@ -259,6 +286,7 @@ struct Bench {
   ~Bench() {
     nginx.reset();
     ours.reset();
+    guarded.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }
@@ -274,7 +302,7 @@ bool ready(benchmark::State& state) {
     state.SkipWithError(bench().missing.c_str());
     return false;
   }
-  if (!bench().ours) {
+  if (!bench().ours || !bench().guarded) {
     state.SkipWithError("the content server did not start");
     return false;
   }
@@ -283,6 +311,9 @@ bool ready(benchmark::State& state) {
 
 void report(benchmark::State& state, const Load& ours, const Load& floor) {
   if (!ours.ok || !floor.ok) state.SkipWithError("wrk gave no figures");
+  if (ours.errors > 0 || floor.errors > 0) state.SkipWithError("wrk got error replies (non-2xx or 3xx)");
+  state.counters["ours_errors"] = ours.errors;
+  state.counters["nginx_errors"] = floor.errors;
   state.counters["ours_rps"] = ours.requests_per_second;
   state.counters["nginx_rps"] = floor.requests_per_second;
   state.counters["rps_ratio"] = floor.requests_per_second > 0 ? ours.requests_per_second / floor.requests_per_second
@@ -321,22 +352,32 @@ void Song5MB(benchmark::State& state) {
 }
 BENCHMARK(Song5MB)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// Arg 0: our server with its limits lifted, like nginx; arg 1: at the default
+// limits, where all the tricklers share one address and keep taking each
+// other's places.
 void SmallFileBeside1000Tricklers(benchmark::State& state) {
   if (!ready(state)) return;
+  const bool at_defaults = state.range(0) == 1;
   Load ours, floor;
   size_t held = 0;
+  uint64_t reopened = 0;
   for (auto _ : state) {
-    std::tie(ours, floor) = measure_both([&held](bool on_ours) {
-      const std::string base = on_ours ? bench().ours->base() : bench().nginx->base();
+    std::tie(ours, floor) = measure_both([&](bool on_ours) {
+      const std::string base = on_ours ? (at_defaults ? bench().guarded : bench().ours)->base() : bench().nginx->base();
       Tricklers t(std::stoi(base.substr(base.rfind(':') + 1)), kTricklers);
-      if (on_ours) held = t.size();
-      return run_wrk(*bench().wrk, 1, base + "/small.bin");
+      const Load load = run_wrk(*bench().wrk, 1, base + "/small.bin");
+      if (on_ours) {
+        held = t.size();
+        reopened = t.reopened();
+      }
+      return load;
     });
   }
   report(state, ours, floor);
   state.counters["tricklers"] = static_cast<double>(held);
+  state.counters["ours_reopened"] = static_cast<double>(reopened);
   state.counters["p99_goal_ms"] = 10;
 }
-BENCHMARK(SmallFileBeside1000Tricklers)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(SmallFileBeside1000Tricklers)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
