@@ -19,6 +19,7 @@ struct DrawCommand {
   SDL_Rect rect{};                 // Clip: the clip; Copy: the source
   SDL_FRect dst{};                 // FillRect, Copy
   SDL_RendererFlip flip = SDL_FLIP_NONE;
+  double angle = 0;                        // Copy: degrees clockwise about dst's top-left corner, after the flip
   int first_vertex = 0, vertex_count = 0;  // Geometry, into DrawList::vertices
   int first_index = 0, index_count = 0;    // Geometry, into DrawList::indices
 };

@@ -34,6 +34,45 @@ SDL_FRect snapped(float x0, float x1, float y0, float y1, int texture_w, int tex
   r.h = snap_length(y0, y1, texture_h, r.y);
   return r;
 }
+
+bool along_x(Vec2 d) { return near(d.y, 0); }
+bool along_y(Vec2 d) { return near(d.x, 0); }
+
+// How a quad's texture lies on it when its corners make a rectangle along the
+// axes and its texture coordinates a rectangle of the texture. `turned`: the
+// texture's u runs down the window (a quarter turn clockwise before the
+// flips); flip_u and flip_v mirror the texture along u and v before that.
+struct UprightMapping {
+  bool upright = false;
+  bool turned = false, flip_u = false, flip_v = false;
+};
+
+UprightMapping upright_mapping(const Vec2 c[4], const Vec2 uv[4]) {
+  const Vec2 e1 = c[1] - c[0], e3 = c[3] - c[0];
+  const Vec2 t1 = uv[1] - uv[0], t3 = uv[3] - uv[0];
+  const Vec2 far = c[1] + e3, uv_far = uv[1] + t3;
+  UprightMapping m;
+  if (!near(far.x, c[2].x) || !near(far.y, c[2].y) || !near(uv_far.x, uv[2].x) || !near(uv_far.y, uv[2].y)) return m;
+  if (!((along_x(e1) && along_y(e3)) || (along_y(e1) && along_x(e3)))) return m;
+  // The window direction of the texture's +u and +v (a zero step samples one
+  // texel, whose direction does not matter).
+  Vec2 u_dir, v_dir;
+  if (along_x(t1) && along_y(t3)) {
+    u_dir = t1.x < 0 ? e1 * -1.f : e1;
+    v_dir = t3.y < 0 ? e3 * -1.f : e3;
+  } else if (along_y(t1) && along_x(t3)) {
+    u_dir = t3.x < 0 ? e3 * -1.f : e3;
+    v_dir = t1.y < 0 ? e1 * -1.f : e1;
+  } else {
+    return m;
+  }
+  m.upright = true;
+  m.turned = along_y(u_dir);
+  // Turned clockwise, an unflipped +u runs down the window and +v to the left.
+  m.flip_u = m.turned ? u_dir.y < 0 : u_dir.x < 0;
+  m.flip_v = m.turned ? v_dir.x > 0 : v_dir.y < 0;
+  return m;
+}
 }  // namespace
 
 SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
@@ -108,7 +147,7 @@ SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, con
 }
 
 void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color modulation,
-                   SDL_RendererFlip flip) {
+                   SDL_RendererFlip flip, double angle) {
   const TextureInfo* info = texture_info(texture);
   const bool opaque = info && info->opaque && modulation.a == 255;
   SDL_Rect from = src;
@@ -124,15 +163,19 @@ void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& d
                                     .texture = texture,
                                     .rect = from,
                                     .dst = dst,
-                                    .flip = flip});
+                                    .flip = flip,
+                                    .angle = angle});
   }
   SDL_SetTextureBlendMode(texture, blend);
   SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
   SDL_SetTextureAlphaMod(texture, modulation.a);
-  if (flip == SDL_FLIP_NONE) {
+  if (flip == SDL_FLIP_NONE && angle == 0) {
     SDL_RenderCopyF(renderer_, texture, &from, &dst);
   } else {
-    SDL_RenderCopyExF(renderer_, texture, &from, &dst, 0, nullptr, flip);
+    // About a corner on a whole pixel: SDL's software renderer truncates a centre
+    // between pixels and would shift a quarter-turned copy of odd size by one.
+    const SDL_FPoint corner{0, 0};
+    SDL_RenderCopyExF(renderer_, texture, &from, &dst, angle, &corner, flip);
   }
 }
 
@@ -161,10 +204,8 @@ void SdlDraw::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ver
 }
 
 void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]) {
-  const bool upright = near(c[0].y, c[1].y) && near(c[2].y, c[3].y) && near(c[0].x, c[3].x) && near(c[1].x, c[2].x);
-  const bool uv_upright = near(uv[0].x, uv[3].x) && near(uv[1].x, uv[2].x) && near(uv[0].y, uv[1].y) &&
-                          near(uv[2].y, uv[3].y);
-  if (!upright || !uv_upright) {
+  const UprightMapping m = upright_mapping(c, uv);
+  if (!m.upright) {
     const SDL_Vertex v[4] = {{{c[0].x, c[0].y}, color, {uv[0].x, uv[0].y}},
                              {{c[1].x, c[1].y}, color, {uv[1].x, uv[1].y}},
                              {{c[2].x, c[2].y}, color, {uv[2].x, uv[2].y}},
@@ -173,8 +214,8 @@ void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const
     geometry(texture, v, 4, kIndices, 6);
     return;
   }
-  const float x0 = std::min(c[0].x, c[1].x), x1 = std::max(c[0].x, c[1].x);
-  const float y0 = std::min(c[0].y, c[3].y), y1 = std::max(c[0].y, c[3].y);
+  const float x0 = std::min(c[0].x, c[2].x), x1 = std::max(c[0].x, c[2].x);
+  const float y0 = std::min(c[0].y, c[2].y), y1 = std::max(c[0].y, c[2].y);
   if (x1 - x0 <= 0 || y1 - y0 <= 0) return;
   if (!texture) {
     const SDL_FRect dst = snapped(x0, x1, y0, y1, 0, 0);
@@ -183,16 +224,23 @@ void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const
   }
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-  const int sx0 = texel(std::min(uv[0].x, uv[1].x), tw), sx1 = texel(std::max(uv[0].x, uv[1].x), tw);
-  const int sy0 = texel(std::min(uv[0].y, uv[3].y), th), sy1 = texel(std::max(uv[0].y, uv[3].y), th);
+  const int sx0 = texel(std::min(uv[0].x, uv[2].x), tw), sx1 = texel(std::max(uv[0].x, uv[2].x), tw);
+  const int sy0 = texel(std::min(uv[0].y, uv[2].y), th), sy1 = texel(std::max(uv[0].y, uv[2].y), th);
   // A sliver of the texture (a stretched middle texel) still samples one texel.
   const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
-  const SDL_FRect dst = snapped(x0, x1, y0, y1, src.w, src.h);
+  const SDL_FRect box = m.turned ? snapped(x0, x1, y0, y1, src.h, src.w) : snapped(x0, x1, y0, y1, src.w, src.h);
+  if (box.w <= 0 || box.h <= 0) return;
   int flip = SDL_FLIP_NONE;
-  if ((c[1].x < c[0].x) != (uv[1].x < uv[0].x)) flip |= SDL_FLIP_HORIZONTAL;
-  if ((c[3].y < c[0].y) != (uv[3].y < uv[0].y)) flip |= SDL_FLIP_VERTICAL;
-  if (dst.w <= 0 || dst.h <= 0) return;
-  copy(texture, src, dst, color, static_cast<SDL_RendererFlip>(flip));
+  if (m.flip_u) flip |= SDL_FLIP_HORIZONTAL;
+  if (m.flip_v) flip |= SDL_FLIP_VERTICAL;
+  if (!m.turned) {
+    copy(texture, src, box, color, static_cast<SDL_RendererFlip>(flip));
+    return;
+  }
+  // A quarter turn clockwise about the top-left corner lays the texture's
+  // width down the box's height, from its top-right corner.
+  const SDL_FRect dst{box.x + box.w, box.y, box.h, box.w};
+  copy(texture, src, dst, color, static_cast<SDL_RendererFlip>(flip), 90);
 }
 
 }  // namespace velora::platform
