@@ -117,6 +117,7 @@ TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
                           "frames 10\n"
                           "expect-active _PausedCard\n"
                           "expect-text _PausedCard/Message Paused \u2014 tap to continue\n"
+                          "wait 0.5\n"  // game time stands still, yet the wait ends
                           "window focus-gained\n"
                           "frames 10\n"
                           "expect-active _PausedCard\n"

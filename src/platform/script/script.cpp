@@ -188,14 +188,29 @@ bool Script::fail(const ScriptCommand& c, const std::string& why) {
   return false;
 }
 
+void Script::wait_game_time(const FrameClock& clock, double seconds) {
+  until_time_ = clock.time() + seconds;
+  seen_time_ = clock.time();
+  seen_unscaled_ = clock.unscaled_time();
+}
+
+bool Script::before_game_time(const FrameClock& clock) {
+  // Behind the Paused card game time stands still, and no script line can
+  // lift the pause by waiting; unscaled time counts instead, so a wait ends.
+  if (clock.time() == seen_time_) until_time_ -= clock.unscaled_time() - seen_unscaled_;
+  seen_time_ = clock.time();
+  seen_unscaled_ = clock.unscaled_time();
+  return clock.time() < until_time_;
+}
+
 bool Script::waiting(Engine& engine) {
   const auto timed_out = [&] { return std::chrono::steady_clock::now() > deadline_; };
   switch (wait_) {
     case Wait::None: return false;
-    case Wait::GameTime: return engine.clock().time() < until_time_;
+    case Wait::GameTime: return before_game_time(engine.clock());
     case Wait::Frames: return engine.clock().frame() < until_frame_;
     case Wait::Release:
-      if (engine.clock().time() < until_time_) return true;
+      if (before_game_time(engine.clock())) return true;
       engine.system<Input>().push_up(release_id_, release_at_, engine.clock().unscaled_time());
       wait_ = Wait::Frames;
       until_frame_ = engine.clock().frame() + 1;
@@ -252,7 +267,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
 
   if (c.verb == "wait") {
     wait_ = Wait::GameTime;
-    until_time_ = engine.clock().time() + num(0);
+    wait_game_time(engine.clock(), num(0));
   } else if (c.verb == "frames") {
     next_frames(static_cast<uint64_t>(std::max(0.0, num(0))));
   } else if (c.verb == "wait-until") {
@@ -273,7 +288,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
       next_frames(1);
     } else {
       wait_ = Wait::Release;
-      until_time_ = engine.clock().time() + num(1);
+      wait_game_time(engine.clock(), num(1));
       release_id_ = 0;
       release_at_ = *centre;
     }
@@ -286,7 +301,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     const Vec2 p = from_top_left(num(0), num(1));
     input.push_down(0, p, now);
     wait_ = Wait::Release;
-    until_time_ = engine.clock().time() + num(2);
+    wait_game_time(engine.clock(), num(2));
     release_id_ = 0;
     release_at_ = p;
   } else if (c.verb == "down" || c.verb == "move" || c.verb == "up") {

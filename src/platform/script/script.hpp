@@ -3,7 +3,7 @@
 // integration tests. OBJECT names an object as engine/object_path.hpp says;
 // an argument with spaces may be written in double quotes.
 //
-//   wait SECONDS                 game time
+//   wait SECONDS                 game time; while it stands still (paused), unscaled time
 //   frames N
 //   wait-until active|inactive OBJECT SECONDS   (limit in real seconds)
 //   wait-until scene NAME SECONDS
@@ -64,6 +64,10 @@ class Script {
   Step advance(Engine& engine, std::ostream& out);
   bool run(const ScriptCommand& c, Engine& engine, std::ostream& out);
   bool waiting(Engine& engine);
+  // Game-time waits (wait, hold) end after `seconds` of game time, counting
+  // unscaled time for the frames in which game time stood still.
+  void wait_game_time(const FrameClock& clock, double seconds);
+  bool before_game_time(const FrameClock& clock);
   bool fail(const ScriptCommand& c, const std::string& why);
 
   std::string name_;
@@ -76,6 +80,7 @@ class Script {
   // The wait in progress.
   enum class Wait { None, GameTime, Frames, ActiveState, Scene, Release } wait_ = Wait::None;
   double until_time_ = 0;
+  double seen_time_ = 0, seen_unscaled_ = 0;  // the clocks when the wait last looked
   uint64_t until_frame_ = 0;
   std::chrono::steady_clock::time_point deadline_{};
   const ScriptCommand* waiting_on_ = nullptr;

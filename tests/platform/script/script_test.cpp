@@ -71,6 +71,34 @@ scene
   EXPECT_GE(h.engine().clock().time(), 0.5);
 }
 
+TEST(Script, WaitAndHoldCountGameTimeAndUnscaledTimeWhileGameTimeStandsStill) {
+  struct Case {
+    const char* line;
+    float time_scale;
+    int frames;  // at the frame-rate target, 120 a second
+  };
+  const Case cases[] = {
+      {"wait 1", 1, 120},
+      {"wait 1", 0.5f, 240},  // slow motion: game time
+      {"wait 1", 0, 120},     // paused (behind the Paused card): unscaled time, never for ever
+      {"hold ClickAdd 1", 0, 121},  // and one frame for the release
+  };
+  for (const Case& c : cases) {
+    Harness h(counter_screen());
+    h.start("Counter");
+    h.engine().clock().set_time_scale(c.time_scale);
+    auto script = Script::parse(c.line, "w.vscript");
+    ASSERT_TRUE(script);
+    std::ostringstream out;
+    const uint64_t start = h.engine().clock().frame();
+    for (int frame = 0; frame < 1000 && script->before_frame(h.engine(), out) == Script::Step::Continue; ++frame) {
+      h.step();
+    }
+    const auto took = static_cast<int>(h.engine().clock().frame() - start);
+    EXPECT_NEAR(took, c.frames, 1) << c.line << " at time scale " << c.time_scale;
+  }
+}
+
 TEST(Script, FailuresNameTheirLine) {
   struct Case {
     const char* script;
