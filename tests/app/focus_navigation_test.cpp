@@ -10,9 +10,12 @@
 
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
+#include "platform/engine/object_path.hpp"
+#include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/navigation.hpp"
 #include "platform/script/script.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -70,6 +73,61 @@ TEST(FocusNavigation, TabReachesEveryButtonInReadingOrderAndWraps) {
   }
 }
 
+// The ring's frame lies around `b`: drawn there and nowhere else.
+bool ring_around(platform::Engine& e, platform::Button& b) {
+  platform::Object* frame = platform::find_by_object_path(e, "_FocusRing/Frame");
+  if (!frame || !frame->active_in_hierarchy()) return false;
+  const platform::Rect ring = frame->get<platform::RectTransform>()->canvas_rect();
+  const platform::Rect button = b.object().get<platform::RectTransform>()->canvas_rect();
+  return ring.x <= button.x && ring.y <= button.y && ring.x + ring.w >= button.x + button.w &&
+         ring.y + ring.h >= button.y + button.h && ring.w < button.w + 100 && ring.h < button.h + 100;
+}
+
+struct Modal {
+  const char* screen;
+  std::vector<std::string> to_button;  // keys that put the ring on the button that opens it
+  std::string opener;
+  bool lose_focus;  // the Paused card, which the window opens, instead of a key
+  std::vector<std::string> inside;  // keys once it is open, and where the ring is after each
+  std::vector<std::string> focus_inside;
+  std::string close;  // the key that closes it
+};
+
+TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItCloses) {
+  const Modal modals[] = {
+      {"Home", {"key Tab", "key Down"}, "pickAGroup0", false, {"key Return", "key Tab"}, {"OK", "OK"}, "key Space"},
+      {"Settings",
+       repeat("key Up", 2),
+       "ClickResetProgress",
+       false,
+       {"key Return", "key Right", "key Left"},
+       {"Continue", "Cancel", "Continue"},
+       "key Return"},  // Continue: a second alert follows, and the ring goes into it
+      {"GM6", {"key Tab"}, "ClickQuit", true, {"frames 1", "key Tab"}, {"ClickContinue", "ClickContinue"},
+       "key Return"},
+  };
+  for (const Modal& m : modals) {
+    MyCommon::_CreatedGeneral = false;
+    Harness h({.screens = app::register_screens});
+    h.store().set_int("PolicyAccept", 1000);
+    h.start(m.screen);
+    h.step(30);
+    ASSERT_EQ(focus_after_each(h, m.to_button).back(), m.opener) << m.screen;
+    if (m.lose_focus) h.engine().system<platform::Focus>().lost();
+    EXPECT_EQ(focus_after_each(h, m.inside), m.focus_inside) << m.screen << ": the ring goes into the modal";
+    auto& nav = h.engine().system<platform::Navigation>();
+    ASSERT_TRUE(nav.focused());
+    EXPECT_TRUE(ring_around(h.engine(), *nav.focused())) << m.screen << ": drawn on the modal's button only";
+    std::vector<std::string> after = focus_after_each(h, {m.close});
+    if (std::string(m.screen) == "Settings") {
+      EXPECT_EQ(after.back(), "Reset") << "the second question takes the ring in turn";
+      after = focus_after_each(h, {"key Right", "key Return"});  // Cancel
+    }
+    EXPECT_EQ(after.back(), m.opener) << m.screen << ": closed, the ring is back where it was";
+    EXPECT_TRUE(ring_around(h.engine(), *nav.focused())) << m.screen;
+  }
+}
+
 TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) {
   MyCommon::_CreatedGeneral = false;
   Harness h({.screens = app::register_screens});
@@ -77,10 +135,10 @@ TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) 
   h.start("Home");
   h.step(30);
   EXPECT_EQ(focus_after_each(h, {"key Tab", "key Down", "key Return", "key Tab", "key Tab"}),
-            (std::vector<std::string>{"ClickGoToAScenceSettings", "pickAGroup0", "pickAGroup0", "OK", "OK"}))
+            (std::vector<std::string>{"ClickGoToAScenceSettings", "pickAGroup0", "OK", "OK", "OK"}))
       << "Enter on a locked group opens the alert; then only its button is in reach";
-  focus_after_each(h, {"key Space"});
-  EXPECT_EQ(focus_after_each(h, {"key Tab"}), std::vector<std::string>{"ClickGoToAScenceSettings"})
+  EXPECT_EQ(focus_after_each(h, {"key Space", "key Up"}),
+            (std::vector<std::string>{"pickAGroup0", "ClickGoToAScenceSettings"}))
       << "Space closed the alert; the hub is in reach again";
 
   auto& input = h.engine().system<platform::Input>();

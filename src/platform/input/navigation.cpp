@@ -119,12 +119,43 @@ Button* Navigation::focused() const {
 void Navigation::next() { move(1); }
 void Navigation::previous() { move(-1); }
 
-void Navigation::move(int step) {
-  const std::vector<Button*> buttons = reachable();
-  if (buttons.empty()) {
-    hide_ring();
-    return;
+bool Navigation::covered(const Button& b) const {
+  const Rect r = rect_of(b);
+  const Object* top = engine_.system<Input>().hit_test(r.center());
+  for (const Object* o = top; o; o = o->parent()) {
+    if (o == &b.object()) return false;
   }
+  return top != nullptr;
+}
+
+void Navigation::follow_modals() {
+  const Object* shown = ring_.get();
+  if (!shown || !shown->active_self()) return;
+  Button* now = focused_.get();
+  const bool live = now && now->is_live() && now->object().active_in_hierarchy();
+  if (live ? !covered(*now) : covered_.empty()) return;  // in reach, or gone with no modal to follow
+  const std::vector<Button*> buttons = reachable();
+  const auto in_reach = [&](Button* b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+  // Something opened over the ring's button: remember it for when that closes.
+  if (live && (covered_.empty() || covered_.back().get() != now)) covered_.push_back(now);
+  focused_ = {};
+  while (!covered_.empty()) {
+    Button* back = covered_.back().get();
+    if (back && back->object().active_in_hierarchy() && !in_reach(back)) break;  // still under a modal
+    covered_.pop_back();
+    if (back && in_reach(back)) {
+      focused_ = back;
+      return;
+    }
+  }
+  // Into the modal on top: its first button in reading order (an alert's OK).
+  if (!covered_.empty() && !buttons.empty()) focused_ = buttons.front();
+}
+
+void Navigation::move(int step) {
+  follow_modals();
+  const std::vector<Button*> buttons = reachable();
+  if (buttons.empty()) return;
   const auto at = std::find(buttons.begin(), buttons.end(), focused());
   int index;
   if (at == buttons.end()) {
@@ -139,6 +170,7 @@ void Navigation::move(int step) {
 }
 
 void Navigation::press() {
+  follow_modals();
   Button* b = focused();
   if (!b || !b->is_live() || !b->can_click() || engine_.switch_pending()) return;
   b->click();
@@ -146,6 +178,7 @@ void Navigation::press() {
 
 void Navigation::hide_ring() {
   if (Object* shown = ring_.get()) shown->set_active(false);
+  covered_.clear();  // the pointer took over; a key starts the ring afresh
 }
 
 Object& Navigation::ring() {
@@ -162,17 +195,18 @@ Object& Navigation::ring() {
 }
 
 void Navigation::place_ring() {
+  follow_modals();
   Object* shown = ring_.get();
   if (!shown || !shown->active_self()) return;
   Button* b = focused_.get();
-  if (!b || !b->object().active_in_hierarchy()) {
-    hide_ring();
-    return;
-  }
+  Object* frame = shown->find_child("Frame");
+  // With nothing in reach (an advert before its Close shows) the ring waits unseen.
+  const bool drawn = b && b->object().active_in_hierarchy();
+  frame->set_active(drawn);
+  if (!drawn) return;
   const Rect r = rect_of(*b);
   const float g = kRingGap, w = kRingWidth;
   const Rect outer{r.x - g - w, r.y - g - w, r.w + 2 * (g + w), r.h + 2 * (g + w)};
-  Object* frame = shown->find_child("Frame");
   ui::apply(*frame->get<RectTransform>(), Place::at({0, 0}, {outer.x, outer.y}, {outer.w, outer.h}));
   // The four edges of the frame, each a band along one side.
   ui::apply(*frame->find_child("Top")->get<RectTransform>(), Place::top_band(w));

@@ -6,8 +6,11 @@
 //
 // A button counts when it is live, clickable and a press at its centre would
 // reach it through the real hit testing, so buttons under a dialog or an
-// alert are skipped. The ring shows from the first navigation key and hides
-// at the next pointer press; it is drawn above every screen and alert.
+// alert are skipped. When anything that takes taps opens over the ring's
+// button (an alert, an advert, a prompt, the Paused card), the ring moves to
+// the first button on top, or waits unseen while there is none, and comes
+// back to the covered button once it is in reach again. The ring shows from
+// the first navigation key and hides at the next pointer press.
 #pragma once
 
 #include <vector>
@@ -39,11 +42,16 @@ class Navigation : public EngineSystem {
 
  private:
   void move(int step);
+  // Something that takes taps lies over the button's centre.
+  bool covered(const Button& b) const;
+  // Moves the ring off a covered button into what covers it, and back.
+  void follow_modals();
   void place_ring();
   Object& ring();
 
   Engine& engine_;
   Ref<Button> focused_;
+  std::vector<Ref<Button>> covered_;  // the buttons the ring left for a modal, latest last
   Ref<Object> ring_;
 };
 
