@@ -32,6 +32,7 @@ foreach(size 48x48 128x128 256x256)
 endforeach()
 install(FILES ${VELORA_ICONS_DIR}/scalable/velora.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${VELORA_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${VELORA_COPYRIGHT} DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The .deb: its Depends come from dpkg-shlibdeps on the installed binary.
 set(CPACK_PACKAGE_NAME velora)

@@ -19,21 +19,10 @@ namespace {
 struct Library {
   std::string_view name, licence;
 };
-// What the program links or loads at run time.
+// What the program links, compiles in or opens at run time, from
+// desktop/libraries.txt, which the package's copyright file is made from too.
 constexpr Library kLibraries[] = {
-    {"SDL2, SDL2_ttf, SDL2_image", "zlib"},
-    {"libsndfile", "LGPL-2.1+"},
-    {"Box2D", "MIT"},
-    {"SQLite", "public domain"},
-    {"libcurl", "curl (MIT-style)"},
-    {"cpp-httplib", "MIT"},
-    {"OpenSSL (libcrypto)", "Apache-2.0"},
-    {"hiredis", "BSD-3-Clause"},
-    {"pugixml", "MIT"},
-    {"nlohmann/json", "MIT"},
-    {"CLI11", "BSD-3-Clause"},
-    {"{fmt}, spdlog", "MIT"},
-    {"DejaVu fonts", "Bitstream Vera (free)"},
+#include "linked_libraries.inc"
 };
 
 std::string percent(float volume) { return composed_key("", static_cast<int>(std::lround(volume * 100))) + "%"; }

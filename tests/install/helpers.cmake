@@ -3,6 +3,8 @@ set(VELORA_INSTALL_TESTS ${CMAKE_CURRENT_LIST_DIR})
 add_test(NAME Install.TreeHoldsTheProgramItsContentAndDesktopFiles
          COMMAND ${VELORA_INSTALL_TESTS}/install_tree.sh ${CMAKE_BINARY_DIR})
 add_test(NAME Install.DebianPackageRunsUnpacked COMMAND ${VELORA_INSTALL_TESTS}/run_package.sh ${CMAKE_BINARY_DIR})
+add_test(NAME Install.AboutNamesEveryLinkedLibrary
+         COMMAND ${VELORA_INSTALL_TESTS}/linked_libraries.sh $<TARGET_FILE:velora> ${VELORA_LIBRARIES_TABLE})
 add_test(NAME Install.DesktopEntryValidates
          COMMAND desktop-file-validate ${PROJECT_SOURCE_DIR}/desktop/velora.desktop)
 add_test(NAME Install.MetainfoValidates
