@@ -1,7 +1,5 @@
 #include "hub/settings_control.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -49,9 +47,7 @@ void SettingsControl::Change(const std::function<void(platform::Settings&)>& cha
     unsaved_ = true;
   } else {
     unsaved_ = false;
-    if (auto saved = services.change_settings(change); !saved) {
-      spdlog::warn("settings: cannot save the player's choices: {}", saved.error());
-    }
+    platform::change_player_choices(engine(), change);
   }
   Apply();
   ShowChoices();

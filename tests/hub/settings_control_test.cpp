@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "hub_run.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/services/alerts.hpp"
@@ -52,6 +54,35 @@ TEST(SettingsControl, ChoicesApplyAtOnceAndComeBackNextRun) {
   EXPECT_EQ(next.text("_MusicLevel"), "70%") << "the next run starts with the saved choices";
   EXPECT_EQ(next.text("ClickMute/Label"), "Sound: off");
   std::filesystem::remove_all(config);
+}
+
+TEST(SettingsControl, AFailedSaveTellsThePlayerOnceWhyAndTheChoiceStillApplies) {
+  const auto folder = std::filesystem::path(::testing::TempDir()) / ("velora-unsaved-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "velora") << "a file where the settings folder should be";
+  HubRun run;
+  run.h().services().set_settings_file(folder / "velora" / "settings.json");
+  open_settings(run);
+  auto& alerts = run.engine().system<platform::Alerts>();
+  ASSERT_TRUE(run.h().tap("ClickMute"));
+  EXPECT_EQ(run.text("ClickMute/Label"), "Sound: off") << "the choice applies though it is not written";
+  EXPECT_EQ(alerts.open_title(), "Settings cannot be saved");
+  EXPECT_NE(run.text("Alert/Message").find((folder / "velora").string()), std::string::npos)
+      << "the alert says why: " << run.text("Alert/Message");
+  ASSERT_TRUE(run.h().tap("Alert/OK"));
+  for (const char* tap : {"ClickMute", "ClickMusicDown"}) {
+    ASSERT_TRUE(run.h().tap(tap)) << tap;
+    EXPECT_FALSE(alerts.is_open()) << tap << ": told once, not at every tap";
+  }
+  std::filesystem::remove(folder / "velora");
+  ASSERT_TRUE(run.h().tap("ClickMute"));
+  EXPECT_FALSE(alerts.is_open()) << "the folder can be made now, and the write works";
+  std::filesystem::remove_all(folder / "velora");
+  std::ofstream(folder / "velora") << "in the way again";
+  ASSERT_TRUE(run.h().tap("ClickMute"));
+  EXPECT_EQ(alerts.open_title(), "Settings cannot be saved") << "a new failure after a write worked is told again";
+  std::filesystem::remove_all(folder);
 }
 
 TEST(SettingsControl, ResetProgressAsksTwiceAndKeepsADatedBackup) {

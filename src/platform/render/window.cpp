@@ -68,9 +68,7 @@ void Window::toggle_fullscreen() {
   if (!window_) return;
   const bool on = !is_fullscreen();
   set_fullscreen(on);
-  if (auto saved = engine_.services().change_settings([on](Settings& s) { s.fullscreen = on; }); !saved) {
-    spdlog::warn("cannot save the fullscreen choice: {}", saved.error());
-  }
+  change_player_choices(engine_, [on](Settings& s) { s.fullscreen = on; });
 }
 
 bool Window::is_fullscreen() const {

@@ -1,7 +1,10 @@
 #include "platform/services/services.hpp"
 
 #include <SDL2/SDL.h>
+#include <spdlog/spdlog.h>
 
+#include "platform/engine/engine.hpp"
+#include "platform/services/alerts.hpp"
 #include "platform/settings/settings_file.hpp"
 
 namespace velora::platform {
@@ -9,7 +12,22 @@ namespace velora::platform {
 Status Services::change_settings(const std::function<void(Settings&)>& change) {
   change(settings_);
   if (settings_file_.empty()) return Status::success();
-  return save_player_choices(settings_file_, settings_);
+  Status saved = save_player_choices(settings_file_, settings_);
+  choices_unsaved_ = !saved;
+  return saved;
+}
+
+void change_player_choices(Engine& engine, const std::function<void(Settings&)>& change) {
+  Services& services = engine.services();
+  const bool told = services.choices_unsaved();
+  const Status saved = services.change_settings(change);
+  if (saved) return;
+  spdlog::warn("settings: cannot save the player's choices: {}", saved.error());
+  if (told) return;
+  engine.system<Alerts>().show("Settings cannot be saved",
+                               "They apply until the game closes, but the next start will not have them. Why: " +
+                                   saved.error(),
+                               {"OK"});
 }
 
 void Services::set_clipboard(std::string text) {

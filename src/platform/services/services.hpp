@@ -14,6 +14,8 @@
 
 namespace velora::platform {
 
+class Engine;
+
 class Services {
  public:
   Services(Settings settings, std::filesystem::path data_dir, std::unique_ptr<Browser> browser)
@@ -26,6 +28,8 @@ class Services {
   // Changes the player's choices (volumes, mute, fullscreen, the window's
   // place) and writes them to the settings file at once.
   Status change_settings(const std::function<void(Settings&)>& change);
+  // True from a failed write of the player's choices until one works again.
+  bool choices_unsaved() const { return choices_unsaved_; }
   // The same without writing, while a slider is dragged; the next
   // change_settings() writes it.
   void change_settings_in_memory(const std::function<void(Settings&)>& change) { change(settings_); }
@@ -45,6 +49,12 @@ class Services {
   std::unique_ptr<Browser> browser_;
   std::string clipboard_;
   bool system_clipboard_ = false;
+  bool choices_unsaved_ = false;
 };
+
+// Changes and writes the player's choices (Services::change_settings). They
+// apply for this run either way; when the write fails, an alert tells the
+// player why, once, and again only after a write has worked in between.
+void change_player_choices(Engine& engine, const std::function<void(Settings&)>& change);
 
 }  // namespace velora::platform
