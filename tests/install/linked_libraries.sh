@@ -11,9 +11,10 @@ copyright=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# libSDL2_ttf-2.0.so.0 -> libSDL2_ttf; the C and C++ runtime come with the toolchain.
+# libSDL2_ttf-2.0.so.0 -> libSDL2_ttf; the C and C++ runtime come with the toolchain,
+# and so do the sanitizer runtimes of a sanitizer build, which no package ships.
 needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
-  grep -Ev '^(libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|ld-linux.*)\.so' |
+  grep -Ev '^(libc|libm|libstdc\+\+|libgcc_s|libpthread|libdl|librt|libasan|libubsan|ld-linux.*)\.so' |
   sed -E 's/\.so.*//; s/-[0-9.]+$//' | sort -u)
 [ -n "$needed" ] || { echo "FAIL: readelf found no libraries in $binary"; exit 1; }
 

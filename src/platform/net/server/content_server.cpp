@@ -134,12 +134,17 @@ struct ContentServer::Impl {
   std::atomic<uint64_t> bytes_sent{0};
   std::atomic<uint64_t> cache_hits{0};
 
+  // Held from the start: a server destroyed during static destruction (a
+  // function-local static in a benchmark) still has its logger after spdlog's
+  // registry has let go of it.
+  std::shared_ptr<spdlog::logger> log = spdlog::default_logger();
+
   Impl(ContentServer& s, ContentServerDef d) : self(s), def(std::move(d)), guard(def.limits) {}
   ~Impl() {
     guard.run_pending_now();
     if (daemon) MHD_stop_daemon(daemon);
     if (daemon) {
-      spdlog::info(
+      log->info(
           "content server {}: {} requests, {} body bytes, {} from memory, {} connections refused, {} dropped "
           "at their request deadline, {} made way for a newcomer",
           self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped(),
