@@ -35,8 +35,8 @@ DecodedClip tone_clip() {
 }
 
 void report_share(benchmark::State& state) {
-  state.counters["realtime_share"] =
-      benchmark::Counter(kBufferSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["realtime_share"] = benchmark::Counter(
+      kBufferSeconds, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void MixVoices(benchmark::State& state) {
@@ -106,8 +106,8 @@ BENCHMARK(FloorPlainMix)->Arg(1)->Arg(8)->Arg(32);
 // A 15 s stereo song clip at 44.1 kHz, as the content generator makes them,
 // written once and removed when the program ends.
 struct SongFile {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("velora-audio-bench-" + std::to_string(::getpid()) + ".ogg");
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("velora-audio-bench-" + std::to_string(::getpid()) + ".ogg");
   SongFile() {
     SF_INFO info{};
     info.samplerate = 44100;

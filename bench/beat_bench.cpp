@@ -24,12 +24,12 @@
 #include "app/screen_table.hpp"
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
-#include "support/harness.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "pacing.hpp"
+#include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace {
 using namespace velora;

@@ -18,15 +18,16 @@
 #include "draw_replay.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/renderer.hpp"
+#include "support/harness.hpp"
 
 namespace {
 using namespace velora;
 namespace fs = std::filesystem;
 
-const fs::path kPhoto = fs::path(VELORA_BENCH_CONTENT) / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+const fs::path kPhoto = fs::path(VELORA_BENCH_CONTENT) /
+                        "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
 
 // A data folder whose cache already holds level 1's photo, so no server is needed.
 struct CachedData {

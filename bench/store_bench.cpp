@@ -22,8 +22,7 @@ namespace {
 class BenchFolder {
  public:
   BenchFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "velora-store-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "velora-store-bench-XXXXXX").string();
     if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
   }
   ~BenchFolder() {
@@ -84,9 +83,8 @@ void SqliteCommitFloor(benchmark::State& state) {
   const auto file = bench_folder() / "floor.sqlite3";
   sqlite3* connection = nullptr;
   sqlite3_open(file.c_str(), &connection);
-  sqlite3_exec(connection,
-               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(value)",
-               nullptr, nullptr, nullptr);
+  sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(value)", nullptr,
+               nullptr, nullptr);
   sqlite3_stmt* begin = prepare(connection, "BEGIN");
   sqlite3_stmt* insert = prepare(connection, "INSERT INTO rows VALUES (?1)");
   sqlite3_stmt* commit = prepare(connection, "COMMIT");

@@ -12,9 +12,9 @@
 #include <new>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/harness.hpp"
 
 namespace {
 std::atomic<long> g_allocations{0};

@@ -19,12 +19,12 @@
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 #include "games/arcade/vodado/vodado_layout.hpp"
 #include "platform/engine/object.hpp"
-#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace {
 using namespace velora::platform;

@@ -105,7 +105,8 @@ MyAd& add_promotion_banner(Object& parent, const Place& place) {
   holder.set_active(false);
   MyAd& ad = holder.add<MyAd>();
   platform::ImageAsset frame = e.resources().image("UI/banner");
-  platform::Image& face = ui::image(holder, "_Banner", Place::fill(), frame ? platform::Color::white() : theme::kCard, frame);
+  platform::Image& face = ui::image(holder, "_Banner", Place::fill(), frame ? platform::Color::white() : theme::kCard,
+                                    frame);
   face.corner_radius = frame ? 0 : theme::kRadius;
   face.object().add<platform::Button>(click_handler(ad, &MyAd::pickMe));
   const float side = place.size.y - 40;
@@ -118,9 +119,9 @@ MyAd& add_promotion_banner(Object& parent, const Place& place) {
   // The title ends before the arrow drawn at the banner's right end.
   const float title_left = side + 52;
   const float title_right = place.size.x * (1 - MyAd::kArrowShare) - 16;
-  platform::Text& title = ui::label(face.object(), "txtTitle", Place::at({0, 0.5f}, {title_left, 0},
-                                                                         {title_right - title_left, side}),
-                                    "", theme::kSmallSize, theme::kInk);
+  platform::Text& title = ui::label(face.object(), "txtTitle",
+                                    Place::at({0, 0.5f}, {title_left, 0}, {title_right - title_left, side}), "",
+                                    theme::kSmallSize, theme::kInk);
   title.align = platform::Text::Align::Left;
   title.min_font_size = 24;
   ad._Banner = &face.object();

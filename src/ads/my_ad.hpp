@@ -51,7 +51,7 @@ class MyAd : public platform::Component {
  private:
   std::string _CurrentLink;
   bool haveAd = false;
-  bool request_due_ = false;  // enabled since the last frame was drawn
+  bool request_due_ = false;    // enabled since the last frame was drawn
   PromotionPhoto shown_photo_;  // keeps the thumbnail's picture alive
 };
 

@@ -16,8 +16,8 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/net/net.hpp"
 #include "platform/net/leaderboard/open_leaderboard_service.hpp"
+#include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
@@ -70,8 +70,7 @@ std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o
   return std::move(*opened);
 }
 
-platform::ContentServerDef server_def(const std::filesystem::path& served, int port,
-                                      const platform::Settings& settings,
+platform::ContentServerDef server_def(const std::filesystem::path& served, int port, const platform::Settings& settings,
                                       platform::LeaderboardService* leaderboards) {
   platform::ContentServerDef def;
   def.root = served;
@@ -248,8 +247,8 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 }  // namespace
 
 int run(const Options& o) {
-  const std::filesystem::path data =
-      platform::absolute_data_dir(o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir));
+  const std::filesystem::path data = platform::absolute_data_dir(
+      o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir));
   auto settings = load_settings(o, data);
   if (!settings) return 2;
   if (o.serve) return serve_content(o, *settings, data);

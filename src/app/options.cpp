@@ -64,7 +64,8 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_option("--config", o.config, "Settings file (JSON) to use");
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step");
   cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit, Settings)");
-  cli.add_option("--frames", o.frames, "Stop after this many frames")->check(whole_number<int64_t>(1, platform::kMostFramesToRun));
+  cli.add_option("--frames", o.frames, "Stop after this many frames")
+      ->check(whole_number<int64_t>(1, platform::kMostFramesToRun));
   cli.add_option("--seed", o.seed, "Seed of the random generator")
       ->check(whole_number<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
   cli.add_option("--now", o.now, "Start the wall clock at YYYY-MM-DDTHH:MM:SS (local time)")
@@ -81,7 +82,8 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
       });
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 toggles)");
   cli.add_flag("--mute", o.mute, "No sound");
-  cli.add_flag("--offline", o.offline, "No content server; every network request fails at once (cached files still load)");
+  cli.add_flag("--offline", o.offline,
+               "No content server; every network request fails at once (cached files still load)");
   auto* serve = cli.add_flag("--serve", o.serve, "Run the content server alone until SIGINT/SIGTERM");
   cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
       ->check(whole_number(0, 65535))

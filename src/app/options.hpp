@@ -15,7 +15,7 @@ struct Options {
   std::string scene = "Home";
   std::optional<int64_t> frames;  // stop after this many frames
   std::optional<uint64_t> seed;
-  std::string now;  // YYYY-MM-DDTHH:MM:SS, local time
+  std::string now;         // YYYY-MM-DDTHH:MM:SS, local time
   std::string screenshot;  // written after the last frame
   std::string script;
   int window_width = 540, window_height = 960;
@@ -23,8 +23,8 @@ struct Options {
   bool fullscreen = false;
   bool mute = false;
   bool offline = false;
-  bool serve = false;        // run the content server alone
-  std::optional<int> port;   // of --serve; default: the settings' port
+  bool serve = false;             // run the content server alone
+  std::optional<int> port;        // of --serve; default: the settings' port
   std::string leaderboard_store;  // redis://HOST:PORT, a SQLite file, or empty: the data folder's file
   std::string executable;
 };

@@ -28,17 +28,17 @@ namespace {
 // Every game's screen by game number: "GM0" … "GM11".
 const platform::ScreenBuilder kGameScreens[] = {
     build_rure_vazo_zid_edora,  // GM0
-    build_vodado,  // GM1
-    build_dedu_vor,  // GM2
-    build_ro_dav_ezid,  // GM3
-    build_duduvi_ruri,  // GM4
-    build_vora_zazer,  // GM5
-    build_zure_vuzuv,  // GM6
-    build_zuvev_araririz,  // GM7
-    build_vadez_ez_evav,  // GM8
-    build_durozez_orud,  // GM9
-    build_deza_dazez_urur,  // GM10
-    build_zivo_ruv_aved,  // GM11
+    build_vodado,               // GM1
+    build_dedu_vor,             // GM2
+    build_ro_dav_ezid,          // GM3
+    build_duduvi_ruri,          // GM4
+    build_vora_zazer,           // GM5
+    build_zure_vuzuv,           // GM6
+    build_zuvev_araririz,       // GM7
+    build_vadez_ez_evav,        // GM8
+    build_durozez_orud,         // GM9
+    build_deza_dazez_urur,      // GM10
+    build_zivo_ruv_aved,        // GM11
 };
 }  // namespace
 

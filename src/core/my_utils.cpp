@@ -1,9 +1,9 @@
 #include "core/my_utils.hpp"
 
-#include <array>
-#include <charconv>
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
+#include <array>
+#include <charconv>
 
 #include "platform/engine/engine.hpp"
 #include "platform/services/alerts.hpp"
@@ -27,13 +27,17 @@ platform::Status save_now() {
 
 std::array<int64_t, 3> thresholds_of(int gID) {
   switch (gID) {
-    case 4: return {35000, 40000, 56000};
+    case 4:
+      return {35000, 40000, 56000};
     case 5:
-    case 6: return {10, 25, 60};
+    case 6:
+      return {10, 25, 60};
     case 7:
     case 8:
-    case 9: return {3, 7, 14};
-    default: return {5, 15, 45};
+    case 9:
+      return {3, 7, 14};
+    default:
+      return {5, 15, 45};
   }
 }
 }  // namespace
@@ -110,9 +114,7 @@ platform::AudioClip MyUtils::ASongFromResource(int theID) {
   return Engine::current().resources().audio(composed_key("Song/s", theID));
 }
 
-std::string MyUtils::NameOfCacheFolder() {
-  return Engine::current().services().data_dir().string() + "/SavedCache/";
-}
+std::string MyUtils::NameOfCacheFolder() { return Engine::current().services().data_dir().string() + "/SavedCache/"; }
 
 std::string MyUtils::CheckDate() {
   const platform::LocalDateTime d = Engine::current().wall().local_now();

@@ -75,9 +75,9 @@ platform::Button& add_icon_button(Object& parent, std::string name, const Place&
   Object& o = img.object();
   const float glyph = place.size.y * 0.4f;
   add_symbol(o, Place::at({0.5f, 1}, {0, -place.size.y * 0.12f}, {glyph, glyph}), symbol, fallback);
-  platform::Text& label =
-      ui::label(o, "Label", Place::at({0.5f, 0}, {0, place.size.y * 0.1f}, {place.size.x - 24, place.size.y * 0.3f}),
-                std::move(caption), theme::kSmallSize, theme::kLight);
+  platform::Text& label = ui::label(
+      o, "Label", Place::at({0.5f, 0}, {0, place.size.y * 0.1f}, {place.size.x - 24, place.size.y * 0.3f}),
+      std::move(caption), theme::kSmallSize, theme::kLight);
   label.bold = true;
   label.min_font_size = 24;
   return o.add<platform::Button>(std::move(on_click));
@@ -109,7 +109,7 @@ Place region(float from_top, float from_bottom) {
 }
 
 platform::Image& add_glyph_disc(Object& parent, std::string name, const Place& place, std::string_view picture,
-                               std::string_view fallback, Color face) {
+                                std::string_view fallback, Color face) {
   platform::Image& disc = ui::image(parent, std::move(name), place, face);
   disc.corner_radius = std::min(place.size.x, place.size.y) / 2;
   disc.drop_shadow = true;

@@ -24,16 +24,15 @@ TopBar add_top_bar(Object& parent, const TopBarDef& def) {
   // The parts stand beside the band, not in it, so their paths are the
   // screen's own ("_TheGUI/ClickQuit"), placed over the band's height.
   const float middle = -kTopBarHeight / 2;
-  platform::Button& button =
-      add_glyph_button(parent, def.button_name, Place{{0, 1}, {0, 1}, {0, 0.5f}, {kInset, middle}, {kButtonSize, kButtonSize}},
-                       def.back ? "UI/glyph_back" : "UI/glyph_home", def.back ? "\u2190" : "\u2302", theme::kPrimary,
-                       def.on_home);
+  platform::Button& button = add_glyph_button(
+      parent, def.button_name, Place{{0, 1}, {0, 1}, {0, 0.5f}, {kInset, middle}, {kButtonSize, kButtonSize}},
+      def.back ? "UI/glyph_back" : "UI/glyph_home", def.back ? "\u2190" : "\u2302", theme::kPrimary, def.on_home);
   button.object().add<platform::BackControl>();
   // Centred on the screen, clear of the button and of the slot.
   const float title_width = platform::kCanvasSize.x - 2 * (kInset + kSlotSize.x + 12);
-  platform::Text& title =
-      ui::label(parent, def.title_name, Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, middle}, {title_width, 110}}, def.title,
-                theme::kHeadingSize, theme::kInk);
+  platform::Text& title = ui::label(parent, def.title_name,
+                                    Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, middle}, {title_width, 110}},
+                                    def.title, theme::kHeadingSize, theme::kInk);
   title.bold = true;
   title.min_font_size = 36;
   Object& slot = ui::node(parent, "Slot", Place{{1, 1}, {1, 1}, {1, 0.5f}, {-kInset, middle}, kSlotSize});

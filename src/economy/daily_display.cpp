@@ -71,11 +71,12 @@ platform::Sequence DailyDisplay::LoadThePhoto(std::string address) {
 
 void DailyDisplay::AletDownloadError(std::string address) {
   platform::Ref<DailyDisplay> self(this);
-  engine().system<platform::Alerts>().show(
-      "Cannot load the photo", "Please check your internet connection and try again!", {"Try again", "Cancel"},
-      [self, address](int buttonIndex) {
-        if (DailyDisplay* d = self.get()) d->ErrorWhenDownload(buttonIndex, address);
-      });
+  engine().system<platform::Alerts>().show("Cannot load the photo",
+                                           "Please check your internet connection and try again!",
+                                           {"Try again", "Cancel"}, [self, address](int buttonIndex) {
+                                             if (DailyDisplay* d = self.get())
+                                               d->ErrorWhenDownload(buttonIndex, address);
+                                           });
 }
 
 void DailyDisplay::ErrorWhenDownload(int buttonIndex, std::string address) {

@@ -35,8 +35,8 @@ void DailyMission::CallInit() {
   const auto text = engine().resources().text_as_written("RewardLinks");
   _LinksOfReward = lines_of(text.value_or(""));
   if (static_cast<int>(_LinksOfReward.size()) < totalReward) {
-    spdlog::warn("daily missions: RewardLinks has {} lines of {}; the rewards rotate over those",
-                 _LinksOfReward.size(), totalReward);
+    spdlog::warn("daily missions: RewardLinks has {} lines of {}; the rewards rotate over those", _LinksOfReward.size(),
+                 totalReward);
   }
 }
 

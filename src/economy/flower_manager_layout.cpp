@@ -25,8 +25,9 @@ platform::Image& flower_icon(Object& parent, const Place& place) {
 
 CountdownTxt& countdown_on(Object& button, std::string name, FlowerManager& manager, bool free) {
   const platform::Vec2 size = button.get<platform::RectTransform>()->size();
-  platform::Text& text = ui::label(button, std::move(name), Place::at({0.5f, 0}, {0, 18}, {size.x - 2 * kLabelInset, 60}), "",
-                                   theme::kSmallSize, theme::kLight);
+  platform::Text& text = ui::label(button, std::move(name),
+                                   Place::at({0.5f, 0}, {0, 18}, {size.x - 2 * kLabelInset, 60}), "", theme::kSmallSize,
+                                   theme::kLight);
   text.bold = true;
   text.min_font_size = 22;
   text.wrap = false;
@@ -42,8 +43,8 @@ platform::Text& bonus_on(Object& button, std::string name) {
   const platform::Vec2 size = button.get<platform::RectTransform>()->size();
   Object& row = ui::node(button, "Bonus", Place::at({0.5f, 1}, {0, -16}, {size.x - 40, 84}));
   ui::label(row, "Plus", Place::at({0, 0.5f}, {40, 0}, {60, 84}), "+", theme::kHeadingSize, theme::kLight).bold = true;
-  platform::Text& value =
-      ui::label(row, std::move(name), Place::at({0, 0.5f}, {96, 0}, {120, 84}), "", theme::kHeadingSize, theme::kLight);
+  platform::Text& value = ui::label(row, std::move(name), Place::at({0, 0.5f}, {96, 0}, {120, 84}), "",
+                                    theme::kHeadingSize, theme::kLight);
   value.bold = true;
   value.align = platform::Text::Align::Left;
   flower_icon(row, Place::at({0, 0.5f}, {218, 0}, {76, 76}));
@@ -60,13 +61,13 @@ Object& collect_button(Object& parent, std::string name, const Place& place, Col
 }
 }  // namespace
 
-platform::Text& add_flower_price(Object& parent, std::string name, const Place& place, std::string price,
-                                 Color ink) {
+platform::Text& add_flower_price(Object& parent, std::string name, const Place& place, std::string price, Color ink) {
   Object& row = ui::node(parent, name + "Row", place);
   flower_icon(row, Place::at({0, 0.5f}, {0, 0}, {place.size.y, place.size.y}));
-  platform::Text& text = ui::label(row, std::move(name), Place::at({0, 0.5f}, {place.size.y + 8, 0},
-                                                                   {place.size.x - place.size.y - 8, place.size.y}),
-                                   std::move(price), place.size.y * 0.8f, ink);
+  platform::Text& text = ui::label(
+      row, std::move(name),
+      Place::at({0, 0.5f}, {place.size.y + 8, 0}, {place.size.x - place.size.y - 8, place.size.y}), std::move(price),
+      place.size.y * 0.8f, ink);
   text.bold = true;
   text.align = platform::Text::Align::Left;
   return text;

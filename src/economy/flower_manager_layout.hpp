@@ -9,9 +9,9 @@
 namespace velora {
 
 struct FlowerPlaces {
-  platform::Place counter;      // the flower count, a pill with the flower
-  platform::Place free_button;  // ClickCollectFree
-  platform::Place video_button; // ClickRewardWatch
+  platform::Place counter;       // the flower count, a pill with the flower
+  platform::Place free_button;   // ClickCollectFree
+  platform::Place video_button;  // ClickRewardWatch
 };
 
 // Built under `parent`; call CheckCollect when the screen starts.

@@ -96,8 +96,8 @@ void LifeManager::update() {
   if (myLivesLeft >= theMaxLives || !period_start_) return;
   const platform::WallTime now = engine().wall().now();
   if (*period_start_ > now) SaveTheLastLostDateTimeToString(now);  // the clock was set back
-  const platform::WallTime next =
-      *period_start_ + std::chrono::duration_cast<platform::Ticks>(std::chrono::seconds(restoreInterval));
+  const platform::WallTime next = *period_start_ +
+                                  std::chrono::duration_cast<platform::Ticks>(std::chrono::seconds(restoreInterval));
   if (now > next) {
     LivesToChange(1);
     SaveTheLastLostDateTimeToString(next);

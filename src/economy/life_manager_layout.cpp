@@ -9,9 +9,9 @@
 namespace velora {
 namespace theme = platform::theme;
 namespace ui = platform::ui;
+using platform::ButtonStyle;
 using platform::Color;
 using platform::Object;
-using platform::ButtonStyle;
 using platform::Place;
 
 namespace {
@@ -54,8 +54,8 @@ void add_dialog(platform::Engine& engine, LifeManager& lives, FlowerManager& flo
                                    heart ? Color::white() : theme::kBad, heart);
   art.preserve_aspect = true;
   art.raycast_target = false;
-  platform::Text& title =
-      ui::label(card, "Title", Place::at({0.5f, 1}, {0, -300}, {800, 110}), "Out of lives", theme::kTitleSize);
+  platform::Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -300}, {800, 110}), "Out of lives",
+                                    theme::kTitleSize);
   title.bold = true;
   ui::label(card, "Next", Place::at({0.5f, 1}, {0, -420}, {800, 60}), "Next life in", theme::kBodySize,
             theme::kInkSoft);

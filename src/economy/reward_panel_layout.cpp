@@ -25,8 +25,8 @@ void build_reward_panel(Object& overlay, DailyDisplay& dialog) {
   frame.corner_radius = 24;
   // Under the photo, so it reads until the photo covers it.
   ui::label(frame.object(), "Loading", Place::fill(40), "Loading the photo\u2026", theme::kBodySize, theme::kInkSoft);
-  platform::Image& photo =
-      ui::image(frame.object(), "thePhoto", Place::center({0, 0}, kPhotoSize), platform::Color::white());
+  platform::Image& photo = ui::image(frame.object(), "thePhoto", Place::center({0, 0}, kPhotoSize),
+                                     platform::Color::white());
   photo.preserve_aspect = true;
   photo.object().set_active(false);
   dialog.thePhoto = &photo;

@@ -46,8 +46,7 @@ EndGame& build_results_panel(Object& canvas) {
   results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", theme::kBodySize,
                               theme::kInkSoft);
 
-  platform::Image& badge =
-      ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -760}, {800, 120}), theme::kGood);
+  platform::Image& badge = ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -760}, {800, 120}), theme::kGood);
   badge.corner_radius = 60;
   badge.raycast_target = false;
   platform::Text& done = ui::label(badge.object(), "Label", Place::fill(16), "\u2714 Daily mission complete!",

@@ -22,8 +22,7 @@ struct EntranceQuestion {
 };
 
 inline constexpr std::array<EntranceQuestion, 10> kEntranceQuestions = {{
-    {"What does the name Velora mean?",
-     {"Silver river", "Seven voices", "Morning star", "The hour we set sail"}, 3},
+    {"What does the name Velora mean?", {"Silver river", "Seven voices", "Morning star", "The hour we set sail"}, 3},
     {"In which year did the sub-unit Aurelle debut?", {"2017", "2018", "2020", "2019"}, 3},
     {"Which sub-unit sings \"Midnight Sprinkles\"?", {"Aurelle", "Petalwave", "Nightjar", "Starling"}, 2},
     {"Which country does Quilla come from?", {"Estmark", "Kaelund", "Norrowe", "Valdria"}, 0},

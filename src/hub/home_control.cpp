@@ -2,24 +2,24 @@
 
 #include <spdlog/spdlog.h>
 
-#include "hub/home_item.hpp"
-#include "hub/leaderboard_titles.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
-#include "hub/unlock_game.hpp"
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
+#include "hub/home_item.hpp"
+#include "hub/leaderboard_titles.hpp"
+#include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/services/link_opener.hpp"
-#include "platform/util/saturating.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/leaderboards.hpp"
+#include "platform/services/link_opener.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/services_kit.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/util/saturating.hpp"
 
 namespace velora {
 namespace {
@@ -161,11 +161,20 @@ void HomeControl::pickAGroup(int grID) {
   }
   CallAllContainerToBeHided();
   switch (grID) {
-    case 0: enter(_CTNCasual); break;
-    case 1: enter(_CTNGoodies); break;
-    case 2: enter(_CTNOnline); break;
-    case 3: toAScene("Multi"); break;
-    default: break;
+    case 0:
+      enter(_CTNCasual);
+      break;
+    case 1:
+      enter(_CTNGoodies);
+      break;
+    case 2:
+      enter(_CTNOnline);
+      break;
+    case 3:
+      toAScene("Multi");
+      break;
+    default:
+      break;
   }
 }
 

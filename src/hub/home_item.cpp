@@ -1,7 +1,7 @@
 #include "hub/home_item.hpp"
 
-#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
+#include "hub/home_control.hpp"
 
 namespace velora {
 

@@ -4,15 +4,15 @@
 #include "ads/my_ad.hpp"
 #include "ads/my_promotion.hpp"
 #include "core/click_handler.hpp"
-#include "hub/home_control.hpp"
-#include "hub/home_item.hpp"
-#include "hub/mission_dialog_layout.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
-#include "hub/unlock_game_layout.hpp"
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
+#include "hub/home_control.hpp"
+#include "hub/home_item.hpp"
+#include "hub/mission_dialog_layout.hpp"
+#include "hub/unlock_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace velora {
@@ -43,10 +43,10 @@ constexpr float kTileColumnGap = 20;
 constexpr Vec2 kBannerSize{1000, 140};  // under the tiles, above the footer
 
 // Icon colours when an icon picture is missing, by game number.
-constexpr Color kIconFallback[12] = {
-    Color::hex(0xFF7A59), Color::hex(0xFF5FA2), Color::hex(0x7C4DFF), Color::hex(0x3D8BFF),
-    Color::hex(0x00B8A9), Color::hex(0xB04DFF), Color::hex(0xFF9F1C), Color::hex(0x2ECC8F),
-    Color::hex(0xE84393), Color::hex(0x5F6CFF), Color::hex(0x16A6C9), Color::hex(0xF25C54)};
+constexpr Color kIconFallback[12] = {Color::hex(0xFF7A59), Color::hex(0xFF5FA2), Color::hex(0x7C4DFF),
+                                     Color::hex(0x3D8BFF), Color::hex(0x00B8A9), Color::hex(0xB04DFF),
+                                     Color::hex(0xFF9F1C), Color::hex(0x2ECC8F), Color::hex(0xE84393),
+                                     Color::hex(0x5F6CFF), Color::hex(0x16A6C9), Color::hex(0xF25C54)};
 
 struct GroupCard {
   std::string_view symbol, fallback;
@@ -171,8 +171,7 @@ HomeItem& add_tile(Object& container, HomeControl& hub, int game, const Place& p
   face.raycast_target = false;
   item.myIcon = &face;
   if (!icon) {
-    ui::label(face.object(), "Initials", Place::fill(), initials_of(MyCommon::_ListGameNames[game]), 64,
-              theme::kLight)
+    ui::label(face.object(), "Initials", Place::fill(), initials_of(MyCommon::_ListGameNames[game]), 64, theme::kLight)
         .bold = true;
   }
   hub.cdGame[game] = &frame;
@@ -256,11 +255,11 @@ void add_invitation(Object& menu, HomeControl& hub) {
     const Vec2 c = kGroupCardCentres[g];
     add_lock(invitation, composed_key("Lock", g), {c.x + kGroupCardSize.x / 2 - 56, c.y + kGroupCardSize.y / 2 - 56});
   }
-  Object& card = ui::panel(invitation, "Invitation", Place::at({0.5f, 0}, {0, kBottomBarInset - kBottomZone}, kBottomBarSize));
+  Object& card = ui::panel(invitation, "Invitation",
+                           Place::at({0.5f, 0}, {0, kBottomBarInset - kBottomZone}, kBottomBarSize));
   card.get<platform::Image>()->drop_shadow = true;
   add_emblem(card, "Art", Place::at({0, 0.5f}, {36, 0}, {170, 170}), "UI/glyph_question", "?", theme::kAccent);
-  platform::Text& heading =
-      ui::label(card, "Heading", Place::at({0, 1}, {236, -36}, {470, 70}), "Entrance quiz", 50);
+  platform::Text& heading = ui::label(card, "Heading", Place::at({0, 1}, {236, -36}, {470, 70}), "Entrance quiz", 50);
   heading.bold = true;
   heading.align = platform::Text::Align::Left;
   platform::Text& body = ui::label(card, "Body", Place::at({0, 1}, {236, -106}, {470, 120}),
@@ -311,9 +310,9 @@ void add_consent(Object& canvas, HomeControl& hub) {
       "Before you play, please read how the game handles your data and accept its privacy policy.",
       theme::kBodySize, theme::kInkSoft);
   message.valign = platform::Text::VAlign::Top;
-  platform::Button& policy =
-      ui::button(card, "ClickViewPolicy", Place::at({0.5f, 0}, {0, 236}, {640, 90}), "Read the privacy policy",
-                 click_handler(hub, &HomeControl::ClickViewPolicy), platform::ButtonStyle::Plain);
+  platform::Button& policy = ui::button(card, "ClickViewPolicy", Place::at({0.5f, 0}, {0, 236}, {640, 90}),
+                                        "Read the privacy policy", click_handler(hub, &HomeControl::ClickViewPolicy),
+                                        platform::ButtonStyle::Plain);
   if (Object* caption = policy.object().find_child("Label")) caption->get<platform::Text>()->color = theme::kPrimary;
   ui::button(card, "ClickAcceptGDPR", Place::at({0.5f, 0}, {0, 80}, {640, 140}), "Accept and play",
              click_handler(hub, &HomeControl::ClickAcceptGDPR));

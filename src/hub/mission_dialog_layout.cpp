@@ -1,11 +1,11 @@
 #include "hub/mission_dialog_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "economy/daily_display.hpp"
 #include "economy/reward_panel_layout.hpp"
+#include "hub/home_control.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -17,7 +17,7 @@ using platform::Place;
 namespace {
 constexpr float kFirstRowTop = 330;
 constexpr float kRowStep = 230;
-}
+}  // namespace
 
 DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
   Object& holder = ui::node(canvas, "DailyDisplay", Place::fill());
@@ -31,8 +31,8 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
   // Below the hub's header, so the logo and its tagline stay whole above it.
   Object& list = ui::panel(overlay, "_DialogCTN", Place::center({0, -40}, {940, 1260}));
   dialog._DialogCTN = &list;
-  ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", theme::kHeadingSize).bold =
-      true;
+  ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", theme::kHeadingSize)
+      .bold = true;
   ui::label(list, "Subtitle", Place::at({0.5f, 1}, {0, -160}, {840, 110}),
             "Earn two stars in each game to win a photo of the group.", theme::kSmallSize, theme::kInkSoft);
   for (int i = 0; i < 3; ++i) {
@@ -47,10 +47,10 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
     line.min_font_size = 28;
     dialog._txtMissions.push_back(&line);
     const Place mark = Place::at({1, 0.5f}, {-40, 0}, {120, 120});
-    dialog._IconPlay.push_back(&add_emblem(row.object(), composed_key("_IconPlay", i), mark, "UI/glyph_play", "\u25B6",
-                                           theme::kPrimary));
-    dialog._IconCompletes.push_back(&add_emblem(row.object(), composed_key("_IconCompletes", i), mark, "UI/glyph_check",
-                                                "\u2714", theme::kGood));
+    dialog._IconPlay.push_back(
+        &add_emblem(row.object(), composed_key("_IconPlay", i), mark, "UI/glyph_play", "\u25B6", theme::kPrimary));
+    dialog._IconCompletes.push_back(
+        &add_emblem(row.object(), composed_key("_IconCompletes", i), mark, "UI/glyph_check", "\u2714", theme::kGood));
   }
   ui::button(list, "ClickClose", Place::at({0.5f, 0}, {0, 70}, {480, 130}), "Close",
              click_handler(dialog, &DailyDisplay::ClickClose))

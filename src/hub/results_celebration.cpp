@@ -61,7 +61,8 @@ void ResultsCelebration::burst() {
     platform::Image& piece = platform::ui::image(*parent, "Piece", platform::Place::center(from, {18, 30}), colour);
     piece.raycast_target = false;
     pieces_.push_back({piece.object().get<platform::RectTransform>(),
-                       {(next_unit() - 0.5f) * 1400, 700 + next_unit() * 900}, (next_unit() - 0.5f) * 900});
+                       {(next_unit() - 0.5f) * 1400, 700 + next_unit() * 900},
+                       (next_unit() - 0.5f) * 900});
   }
   confetti_left_ = kConfettiSeconds;
 }

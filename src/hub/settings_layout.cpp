@@ -31,8 +31,8 @@ float row_y(int row) {
 }
 
 platform::Text& row_title(Object& card, std::string name, int row, std::string text) {
-  platform::Text& t =
-      ui::label(card, std::move(name), Place::at({0, 1}, {60, row_y(row) + 34}, {300, 70}), std::move(text), 44);
+  platform::Text& t = ui::label(card, std::move(name), Place::at({0, 1}, {60, row_y(row) + 34}, {300, 70}),
+                                std::move(text), 44);
   t.bold = true;
   t.align = platform::Text::Align::Left;
   return t;
@@ -54,8 +54,8 @@ void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow
   row_title(card, r.what + "Title", row, r.what);
   ui::button(card, "Click" + r.what + "Down", Place::at({0, 1}, {60, y}, kStepButton), "\u2212",
              click_handler(control, r.down), platform::ButtonStyle::Neutral);
-  platform::Image& track =
-      ui::image(card, "_" + r.what + "Volume", Place::at({0, 1}, {210, y - 35}, {420, 40}), theme::kCardShade);
+  platform::Image& track = ui::image(card, "_" + r.what + "Volume", Place::at({0, 1}, {210, y - 35}, {420, 40}),
+                                     theme::kCardShade);
   track.corner_radius = 20;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kPrimary);
   fill.corner_radius = 20;
@@ -64,8 +64,8 @@ void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow
   slider.fill = &fill;
   slider.on_change = [&control, slide = r.slide](float v) { (control.*slide)(v); };
   r.slider = &slider;
-  ui::button(card, "Click" + r.what + "Up", Place::at({0, 1}, {660, y}, kStepButton), "+",
-             click_handler(control, r.up), platform::ButtonStyle::Neutral);
+  ui::button(card, "Click" + r.what + "Up", Place::at({0, 1}, {660, y}, kStepButton), "+", click_handler(control, r.up),
+             platform::ButtonStyle::Neutral);
   platform::Text& level = ui::label(card, "_" + r.what + "Level", Place::at({0, 1}, {800, y - 20}, {140, 70}), "", 40);
   level.bold = true;
   r.level = &level;
@@ -73,9 +73,8 @@ void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow
 
 platform::Text& wide_button(Object& card, std::string name, int row, std::function<void()> on_click,
                             platform::ButtonStyle style) {
-  platform::Button& b =
-      ui::button(card, std::move(name), Place::at({0.5f, 1}, {0, row_y(row) - 10}, kWideButton), " ",
-                 std::move(on_click), style);
+  platform::Button& b = ui::button(card, std::move(name), Place::at({0.5f, 1}, {0, row_y(row) - 10}, kWideButton), " ",
+                                   std::move(on_click), style);
   return *b.object().find_child("Label")->get<platform::Text>();
 }
 
@@ -115,17 +114,16 @@ void build_settings(platform::Engine& engine) {
   Object& card = ui::panel(canvas, "Card", Place::at({0.5f, 1}, {0, -230}, kCardSize));
   card.get<platform::Image>()->drop_shadow = true;
   volume_row(card, control, 0,
-             {"Music", &SettingsControl::ClickMusicDown, &SettingsControl::ClickMusicUp,
-              &SettingsControl::SlideMusic, control._MusicVolume, control._MusicLevel});
+             {"Music", &SettingsControl::ClickMusicDown, &SettingsControl::ClickMusicUp, &SettingsControl::SlideMusic,
+              control._MusicVolume, control._MusicLevel});
   volume_row(card, control, 1,
              {"Effects", &SettingsControl::ClickEffectsDown, &SettingsControl::ClickEffectsUp,
               &SettingsControl::SlideEffects, control._EffectsVolume, control._EffectsLevel});
-  control._MuteLabel =
-      &wide_button(card, "ClickMute", 2, click_handler(control, &SettingsControl::ClickMute),
-                   platform::ButtonStyle::Primary);
-  control._FullscreenLabel =
-      &wide_button(card, "ClickFullscreen", 3, click_handler(control, &SettingsControl::ClickFullscreen),
-                   platform::ButtonStyle::Primary);
+  control._MuteLabel = &wide_button(card, "ClickMute", 2, click_handler(control, &SettingsControl::ClickMute),
+                                    platform::ButtonStyle::Primary);
+  control._FullscreenLabel = &wide_button(card, "ClickFullscreen", 3,
+                                          click_handler(control, &SettingsControl::ClickFullscreen),
+                                          platform::ButtonStyle::Primary);
   wide_button(card, "ClickCalibrate", 4, click_handler(calibration, &FTBCalibration::ClickCalibrate),
               platform::ButtonStyle::Secondary)
       .text = "Tap timing";

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
+#include "hub/home_control.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/tween/tween.hpp"
 

@@ -1,8 +1,8 @@
 #include "hub/unlock_game_layout.hpp"
 
 #include "core/click_handler.hpp"
-#include "hub/home_control.hpp"
 #include "core/my_utils.hpp"
+#include "hub/home_control.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
@@ -48,8 +48,8 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
       .object()
       .add<platform::BackControl>();
 
-  platform::Text& question =
-      ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "", 58, theme::kInk);
+  platform::Text& question = ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "", 58,
+                                       theme::kInk);
   question.bold = true;
   question.min_font_size = 36;
   quiz._TxtQuestion = &question;
@@ -61,7 +61,8 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
     face.object().add<platform::Button>(click_handler(quiz, &UnlockGame::UserAnswer, i));
     quiz._ImgAnswer.push_back(&face);
 
-    platform::Image& badge = ui::image(face.object(), "Slot", Place::at({0, 0.5f}, {40, 0}, {110, 110}), theme::kPrimary);
+    platform::Image& badge = ui::image(face.object(), "Slot", Place::at({0, 0.5f}, {40, 0}, {110, 110}),
+                                       theme::kPrimary);
     badge.corner_radius = 55;
     badge.raycast_target = false;
     ui::label(badge.object(), "Letter", Place::fill(), kSlotLetters[i], theme::kBodySize, theme::kLight).bold = true;

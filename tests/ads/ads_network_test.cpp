@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
 #include "platform/services/ads_provider.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -14,10 +14,10 @@
 #include "ads/my_ad.hpp"
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -173,7 +173,8 @@ TEST(PromotionBanner, BadOrMissingFeedsLeaveEveryBannerHiddenAndTapsDead) {
   const std::vector<Case> cases = {
       {"no feed file", ""},
       {"not XML", "<rss><channel><item>"},
-      {"an item without link", "<rss><channel><item><title>T</title><description>src=\"x?resize=150</description></item></channel></rss>"},
+      {"an item without link",
+       "<rss><channel><item><title>T</title><description>src=\"x?resize=150</description></item></channel></rss>"},
       {"a channel without items", "<rss><channel></channel></rss>"},
       {"no promotion object", "<rss><channel>" + item(0, "http://s/0", kThumb) + "</channel></rss>", false},
       {"a feed over the size cap", "<rss><channel>" + item(0, "http://s/0", kThumb) + "</channel></rss>", true, 64},

@@ -22,8 +22,7 @@ std::string feed(const std::string& items) {
 const std::string kImg = "&lt;img src=\"http://s/t/1.png?resize=150\" /&gt; A summary";
 
 TEST(PromotionFeed, ReadsTitlesLinksAndThumbnailsInFeedOrder) {
-  const std::string doc = feed(item("One &amp; only", "http://s/p/1.html", kImg) +
-                               "<pubDate>x</pubDate>" +
+  const std::string doc = feed(item("One &amp; only", "http://s/p/1.html", kImg) + "<pubDate>x</pubDate>" +
                                item("Two", "http://s/p/2.html", "<![CDATA[<img src='http://s/t/2.png?resize=150'>]]>"));
   const std::optional<PromotionItems> got = read_promotion_feed(doc);
   ASSERT_TRUE(got) << "a good feed reads";
@@ -53,11 +52,13 @@ TEST(PromotionFeed, EveryBrokenFeedFailsAsAWhole) {
       {"empty text", ""},
       {"no rss", "<feed><channel>" + good + "</channel></feed>"},
       {"no channel", "<rss>" + good + "</rss>"},
-      {"item without title", feed(good + "<item><link>http://s/2</link><description>" + kImg + "</description></item>")},
+      {"item without title",
+       feed(good + "<item><link>http://s/2</link><description>" + kImg + "</description></item>")},
       {"item without link", feed(good + "<item><title>T</title><description>" + kImg + "</description></item>")},
       {"item without description", feed(good + "<item><title>T</title><link>http://s/2</link></item>")},
       {"description without src=", feed(item("T", "http://s/2", "&lt;img href=\"http://s/t.png?resize=150\"/&gt;"))},
-      {"description without ?resize=150", feed(item("T", "http://s/2", "&lt;img src=\"http://s/t.png?resize=300\"/&gt;"))},
+      {"description without ?resize=150",
+       feed(item("T", "http://s/2", "&lt;img src=\"http://s/t.png?resize=300\"/&gt;"))},
       {"?resize=150 before src=", feed(item("T", "http://s/2", "?resize=150 src=\"http://s/t.png\""))},
   };
   for (const Case& c : cases) EXPECT_FALSE(read_promotion_feed(c.document)) << c.why;

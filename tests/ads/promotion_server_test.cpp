@@ -11,9 +11,9 @@
 
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -57,9 +57,9 @@ TEST(PromotionServer, ReadsTheGeneratedFeedAtTheDefaultAddress) {
 
 TEST(PromotionServer, ServerFaultsLeaveTheReaderUnread) {
   using Kind = platform::Fault::Kind;
-  for (const platform::Fault& fault : {platform::Fault::status_code(404), platform::Fault::status_code(500),
-                                       platform::Fault::of(Kind::CutConnection), platform::Fault::of(Kind::WrongLength),
-                                       platform::Fault::of(Kind::RedirectLoop)}) {
+  for (const platform::Fault& fault :
+       {platform::Fault::status_code(404), platform::Fault::status_code(500), platform::Fault::of(Kind::CutConnection),
+        platform::Fault::of(Kind::WrongLength), platform::Fault::of(Kind::RedirectLoop)}) {
     Served s(fault);
     EXPECT_FALSE(s.reader().ready()) << "fault kind " << static_cast<int>(fault.kind) << ", status " << fault.status;
     EXPECT_TRUE(s.reader().titles().empty()) << "nothing kept";

@@ -56,20 +56,34 @@ TEST(DamagedStore, EveryDamageReadsAsItsSoundMeaning) {
          unlocked_hub(s);
          s.set_int("OpenCount", 2147483647);
        },
-       {"--scene", "Home"}, "store OpenCount\n", "store OpenCount: 2147483647", "OpenCount", "integer 2147483647"},
+       {"--scene", "Home"},
+       "store OpenCount\n",
+       "store OpenCount: 2147483647",
+       "OpenCount",
+       "integer 2147483647"},
       {"flowers near the top saturate",
        [](platform::Store& s) { s.set_int("CashSave", 2147483640); },
-       {"--scene", "GM10"}, "tap ClickCollectFree\nstore CashSave\n", "store CashSave: 2147483647", "CashSave",
+       {"--scene", "GM10"},
+       "tap ClickCollectFree\nstore CashSave\n",
+       "store CashSave: 2147483647",
+       "CashSave",
        "integer 2147483647"},
       {"flowers written as decimal text are the player's flowers",
        [](platform::Store& s) { s.set_string("CashSave", "500"); },
-       {"--scene", "GM10"}, "store CashSave\n", "store CashSave: 500", "CashSave", "integer 500"},
+       {"--scene", "GM10"},
+       "store CashSave\n",
+       "store CashSave: 500",
+       "CashSave",
+       "integer 500"},
       {"an unreadable moment of the last lost life starts a fresh period",
        [](platform::Store& s) {
          s.set_int("KeyLivesLeft", 3);
          s.set_string("KeyLastTimeLostLife", "not a moment");
        },
-       {"--scene", "GM10"}, "clock 91\nframes 3\nstore KeyLivesLeft\n", "store KeyLivesLeft: 4", "KeyLivesLeft",
+       {"--scene", "GM10"},
+       "clock 91\nframes 3\nstore KeyLivesLeft\n",
+       "store KeyLivesLeft: 4",
+       "KeyLivesLeft",
        "integer 4"},
   };
   for (const Case& c : cases) {
@@ -83,8 +97,13 @@ TEST(DamagedStore, EveryDamageReadsAsItsSoundMeaning) {
       ASSERT_TRUE(store->save().ok());
     }
     std::ofstream(dir / "s.vscript") << "frames 3\n" << c.script << "quit\n";
-    std::vector<std::string> args = {"--headless", "--data-dir", dir.string(), "--now", "2024-03-05T12:00:00",
-                                     "--script", (dir / "s.vscript").string()};
+    std::vector<std::string> args = {"--headless",
+                                     "--data-dir",
+                                     dir.string(),
+                                     "--now",
+                                     "2024-03-05T12:00:00",
+                                     "--script",
+                                     (dir / "s.vscript").string()};
     args.insert(args.end(), c.args.begin(), c.args.end());
     testing_support::Child child(args);
     bool printed = false;
@@ -119,8 +138,8 @@ TEST(DamagedStore, AStoreThatCannotBeWrittenIsReadAndTheAlertSaysSo) {
   fs::create_directory(dir / "store.sqlite3-wal");
   std::ofstream(dir / "s.vscript") << "frames 3\ntext Alert/Title\nstore CashSave\nstore AllGameUnlocked\n"
                                       "tap Alert/OK\nframes 3\nquit\n";
-  testing_support::Child child({"--headless", "--data-dir", dir.string(), "--now", "2024-03-05T12:00:00",
-                                "--script", (dir / "s.vscript").string()});
+  testing_support::Child child({"--headless", "--data-dir", dir.string(), "--now", "2024-03-05T12:00:00", "--script",
+                                (dir / "s.vscript").string()});
   std::string lines;
   while (auto line = child.read_line()) lines += *line + "\n";
   child.wait_exit();

@@ -42,7 +42,8 @@ std::vector<fs::path> cached_photos(const fs::path& data) {
 
 TEST(DataFolder, ThePuzzlePhotoLoadsFromAnyDataFolderAndLaterOfflineFromTheCache) {
   const fs::path root = fresh_dir("velora-data-folder");
-  std::ofstream(root / "photo.vscript") << "frames 2\nwait-until active _PlayArea 30\nexpect-text _LvlText Level 1\nquit\n";
+  std::ofstream(root / "photo.vscript")
+      << "frames 2\nwait-until active _PlayArea 30\nexpect-text _LvlText Level 1\nquit\n";
   const std::string odd = "run dir/#1 ?%/\xc3\x9cn\xc3\xaf";
   struct Case {
     const char* what;
@@ -56,8 +57,8 @@ TEST(DataFolder, ThePuzzlePhotoLoadsFromAnyDataFolderAndLaterOfflineFromTheCache
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path data = fs::absolute(root / c.data_dir);
-    const std::vector<std::string> args = {"--headless", "--scene", "GM10", "--data-dir", c.data_dir,
-                                           "--script", (root / "photo.vscript").string()};
+    const std::vector<std::string> args = {
+        "--headless", "--scene", "GM10", "--data-dir", c.data_dir, "--script", (root / "photo.vscript").string()};
     EXPECT_EQ(run_in(root, args), 0) << "the photo was downloaded and shown";
     const auto photos = cached_photos(data);
     ASSERT_EQ(photos.size(), 1u) << "one cached photo in " << data;

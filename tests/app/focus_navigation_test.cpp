@@ -52,8 +52,7 @@ struct Walk {
 TEST(FocusNavigation, TabReachesEveryButtonInReadingOrderAndWraps) {
   const Walk walks[] = {
       {"Home",
-       {"ClickGoToAScenceSettings", "pickAGroup0", "pickAGroup1", "pickAGroup2", "pickAGroup3",
-        "ClickPlayUnlockGame"}},
+       {"ClickGoToAScenceSettings", "pickAGroup0", "pickAGroup1", "pickAGroup2", "pickAGroup3", "ClickPlayUnlockGame"}},
       {"GM6", {"ClickQuit", "UserAnswer0", "UserAnswer1"}},
       {"Settings",
        {"ClickBack", "ClickMusicDown", "ClickMusicUp", "ClickEffectsDown", "ClickEffectsUp", "ClickMute",
@@ -87,7 +86,7 @@ struct Modal {
   const char* screen;
   std::vector<std::string> to_button;  // keys that put the ring on the button that opens it
   std::string opener;
-  bool lose_focus;  // the Paused card, which the window opens, instead of a key
+  bool lose_focus;                  // the Paused card, which the window opens, instead of a key
   std::vector<std::string> inside;  // keys once it is open, and where the ring is after each
   std::vector<std::string> focus_inside;
   std::string close;  // the key that closes it
@@ -103,7 +102,12 @@ TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItClos
        {"key Return", "key Right", "key Left"},
        {"Continue", "Cancel", "Continue"},
        "key Return"},  // Continue: a second alert follows, and the ring goes into it
-      {"GM6", {"key Tab"}, "ClickQuit", true, {"frames 1", "key Tab"}, {"ClickContinue", "ClickContinue"},
+      {"GM6",
+       {"key Tab"},
+       "ClickQuit",
+       true,
+       {"frames 1", "key Tab"},
+       {"ClickContinue", "ClickContinue"},
        "key Return"},
   };
   for (const Modal& m : modals) {

@@ -25,7 +25,8 @@ TEST(Help, NamesEveryScreenOfTheTable) {
   for (int i = 0; i < table.size(); ++i) {
     const std::string& name = table.name_of(i);
     // The numbered game screens are given as one range.
-    const bool numbered = name.size() > 2 && name.starts_with("GM") && std::isdigit(static_cast<unsigned char>(name[2]));
+    const bool numbered = name.size() > 2 && name.starts_with("GM") &&
+                          std::isdigit(static_cast<unsigned char>(name[2]));
     EXPECT_NE(help.find(numbered ? "GM0…GM11" : name), std::string::npos) << "--help does not name " << name;
   }
 }

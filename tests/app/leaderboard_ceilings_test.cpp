@@ -75,7 +75,9 @@ int64_t combo_score(int32_t base, int64_t right, int64_t carried = 0) {
 
 // Fastest travel of a physics body: Box2D moves nothing more than
 // b2_maxTranslation in one step, at the default step.
-double fastest_body_speed() { return b2_maxTranslation / static_cast<double>(platform::Settings::defaults().fixed_step); }
+double fastest_body_speed() {
+  return b2_maxTranslation / static_cast<double>(platform::Settings::defaults().fixed_step);
+}
 
 int64_t perfect_song(int beats) {
   const int best = JudgeTheTap(0).points;
@@ -108,8 +110,8 @@ std::vector<Case> game_cases() {
   // The wheel may stop on a slice of no seconds at all: no listening.
   const double round_of_wheel = WHControl::kAfterSpin + WHLib::kPlayAfterZero + WHLib::kOptionsAfterStop +
                                 WHControl::kAfterAnswer;
-  const double round_of_reverse =
-      RVControl::kBannerTime + RVControl::kBeforeSlide + RVControl::kBeforeForward + RVControl::kBeforeVerdict;
+  const double round_of_reverse = RVControl::kBannerTime + RVControl::kBeforeSlide + RVControl::kBeforeForward +
+                                  RVControl::kBeforeVerdict;
   const double coin_trip = (2 * UDControl::kCoinHeight - 2 * kCoinReach) / UDControl::moveSpeed;
   // A correct tap scores again while the finished round waits for the next, so
   // the taps themselves are the limit: one a frame at the frame-rate target.
@@ -149,11 +151,11 @@ class Boards {
     auto store = platform::open_sqlite_board_store(folder_ / "boards.sqlite3");
     EXPECT_TRUE(store) << store.error();
     // Only the ceilings are under test: the rates are lifted out of the way.
-    service_ = std::make_unique<platform::LeaderboardService>(platform::LeaderboardServiceDef{
-        .store = std::move(*store),
-        .server_key = "ceilings-test-key-0123456789",
-        .ceilings = platform::Settings::defaults().leaderboard_ceilings,
-        .limits = {.per_player = 1'000'000, .per_address = 1'000'000}});
+    service_ = std::make_unique<platform::LeaderboardService>(
+        platform::LeaderboardServiceDef{.store = std::move(*store),
+                                        .server_key = "ceilings-test-key-0123456789",
+                                        .ceilings = platform::Settings::defaults().leaderboard_ceilings,
+                                        .limits = {.per_player = 1'000'000, .per_address = 1'000'000}});
     const platform::ApiReply joined = call("/players", json{{"name", "Mina"}}.dump());
     EXPECT_EQ(joined.status, 201) << joined.body;
     const json j = json::parse(joined.body, nullptr, false);
@@ -204,8 +206,8 @@ TEST(LeaderboardCeilings, EveryBoardTakesThePerfectScoreOfItsGameAndRefusesOneAb
     EXPECT_LE(c.perfect, ceiling) << c.board << ": a perfect game gives " << c.perfect << ", the ceiling is only "
                                   << ceiling;
     EXPECT_EQ(boards.submit(c.board, c.perfect), 200) << c.board << " refuses the perfect score " << c.perfect;
-    EXPECT_EQ(boards.submit(c.board, ceiling + 1), 422) << c.board << " takes " << ceiling + 1
-                                                        << ", one above its ceiling";
+    EXPECT_EQ(boards.submit(c.board, ceiling + 1), 422)
+        << c.board << " takes " << ceiling + 1 << ", one above its ceiling";
   }
   for (const auto& [board, ceiling] : ceilings) {
     const bool derived = std::any_of(cases.begin(), cases.end(), [&](const Case& c) { return c.board == board; });

@@ -15,8 +15,9 @@ namespace {
 
 // Accepts consent, answers the entrance quiz right, and prints the flag.
 std::string quiz_script() {
-  std::string s = "wait-until active ClickAcceptGDPR 20\ntap ClickAcceptGDPR\n"
-                  "wait-until active ClickPlayUnlockGame 20\ntap ClickPlayUnlockGame\n";
+  std::string s =
+      "wait-until active ClickAcceptGDPR 20\ntap ClickAcceptGDPR\n"
+      "wait-until active ClickPlayUnlockGame 20\ntap ClickPlayUnlockGame\n";
   for (const EntranceQuestion& q : kEntranceQuestions) s += "wait 2.5\ntap _ImgAnswer" + std::to_string(q.right) + "\n";
   return s + "wait 3\nstore AllGameUnlocked\n";
 }
@@ -36,8 +37,8 @@ int stored_unlock(const std::filesystem::path& data) {
 TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesTheEndOfTheRun) {
   const auto dir = fresh_dir("velora-exit");
   std::ofstream(dir / "s.vscript") << quiz_script() << "quit\n";
-  testing_support::Child child({"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                (dir / "s.vscript").string()});
+  testing_support::Child child(
+      {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "s.vscript").string()});
   bool printed = false;
   while (auto line = child.read_line()) printed |= *line == "store AllGameUnlocked: 1";
   EXPECT_TRUE(printed) << "the quiz unlocked the games";
@@ -50,8 +51,8 @@ TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesSigtermAndSigint) {
     const auto dir = fresh_dir("velora-signal");
     // No end of its own: the script waits until the signal comes.
     std::ofstream(dir / "s.vscript") << quiz_script() << "wait 86400\n";
-    testing_support::Child child({"--headless", "--data-dir", (dir / "data").string(), "--script",
-                                  (dir / "s.vscript").string()});
+    testing_support::Child child(
+        {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "s.vscript").string()});
     bool printed = false;
     while (!printed) {
       auto line = child.read_line();

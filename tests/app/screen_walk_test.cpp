@@ -3,10 +3,10 @@
 // the screen table is the program's manifest.
 #include <gtest/gtest.h>
 
-#include "app/screen_table.hpp"
-#include "support/harness.hpp"
-#include "platform/render/renderer.hpp"
 #include "../support/picture.hpp"
+#include "app/screen_table.hpp"
+#include "platform/render/renderer.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

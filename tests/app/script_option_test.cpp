@@ -19,8 +19,8 @@ TEST(ScriptOption, NumbersOutOfRangeEndTheRunAsAMalformedLine) {
   for (const char* line : {"frames 99999999999999999999", "wait 1e308", "wait 90000", "frames 12.5"}) {
     SCOPED_TRACE(line);
     std::ofstream(dir / "s.vscript") << "frames 1\n" << line << "\n";
-    testing_support::Child child({"--headless", "--offline", "--data-dir", (dir / "data").string(), "--script",
-                                  (dir / "s.vscript").string()});
+    testing_support::Child child(
+        {"--headless", "--offline", "--data-dir", (dir / "data").string(), "--script", (dir / "s.vscript").string()});
     while (child.read_line()) {
     }
     EXPECT_EQ(child.wait_exit(), 2) << "refused before the run, not run with a wrapped or endless number";

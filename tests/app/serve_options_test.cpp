@@ -25,9 +25,9 @@ TEST(ServeOptions, ServeTakesAnOptionalPort) {
   ASSERT_TRUE(std::holds_alternative<Options>(with_port));
   EXPECT_EQ(std::get<Options>(with_port).port.value_or(-1), 0) << "0 lets the system pick";
 
-  for (std::vector<std::string> bad : {std::vector<std::string>{"--port", "4000"},
-                                       std::vector<std::string>{"--serve", "--port", "70000"},
-                                       std::vector<std::string>{"--serve", "--port", "x"}}) {
+  for (std::vector<std::string> bad :
+       {std::vector<std::string>{"--port", "4000"}, std::vector<std::string>{"--serve", "--port", "70000"},
+        std::vector<std::string>{"--serve", "--port", "x"}}) {
     auto parsed = parse(bad);
     ASSERT_TRUE(std::holds_alternative<int>(parsed)) << bad.back();
     EXPECT_NE(std::get<int>(parsed), 0) << "refused: " << bad.back();

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/text_contrast.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
 #include "hub/end_game.hpp"
 #include "support/harness.hpp"
-#include "../support/text_contrast.hpp"
 
 namespace velora {
 namespace {
@@ -60,31 +60,37 @@ TEST(TextContrast, EveryScreenOpensReadable) {
 
 TEST(TextContrast, PlayAndResultsAreReadable) {
   const std::vector<State> states = {
-      {"Home", "hub", [](platform::Harness& h) {
+      {"Home", "hub",
+       [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
          h.step_seconds(1);
        }},
       {"GM0", "results", [](platform::Harness& h) { show_results(h, 7); }},
-      {"GM3", "arcade_play", [](platform::Harness& h) {
+      {"GM3", "arcade_play",
+       [](platform::Harness& h) {
          h.tap("_Instruct/Card");
          h.step_seconds(1);
        }},
-      {"GM5", "quiz_play", [](platform::Harness& h) {
+      {"GM5", "quiz_play",
+       [](platform::Harness& h) {
          h.tap("ClickPlay");
          h.step_seconds(2);
        }},
-      {"GM6", "combo", [](platform::Harness& h) {
+      {"GM6", "combo",
+       [](platform::Harness& h) {
          for (int i = 0; i < 3; ++i) {
            h.tap("UserAnswer1");
            h.step_seconds(0.6);
          }
        }},
-      {"GM7", "pick", [](platform::Harness& h) {
+      {"GM7", "pick",
+       [](platform::Harness& h) {
          h.tap("ClickPlay");
          h.step_seconds(1.5);
          h.tap("_OBack0");
        }},
-      {"GM9", "question", [](platform::Harness& h) {
+      {"GM9", "question",
+       [](platform::Harness& h) {
          h.tap("CallANewRound");
          h.step_seconds(2);
        }},

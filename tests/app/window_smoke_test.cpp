@@ -67,7 +67,9 @@ TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
                            "wait 1\n"
                            "expect-store PolicyAccept 1000\n"
                            "expect-scene Home\n"
-                           "shot " << shot.string() << "\n"
+                           "shot "
+                        << shot.string()
+                        << "\n"
                            "quit\n";
   testing_support::Child velora({"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
                                  "--offline", "--window", "540x960"},
@@ -95,9 +97,9 @@ int run_in_window(const VirtualDisplay& x, const std::filesystem::path& dir, con
   std::vector<std::string> args = {"--data-dir", (dir / "data").string(), "--script", script.string(), "--mute",
                                    "--offline"};
   args.insert(args.end(), flags.begin(), flags.end());
-  testing_support::Child velora(args, {{"DISPLAY", x.display()},
-                                       {"SDL_AUDIODRIVER", "dummy"},
-                                       {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+  testing_support::Child velora(
+      args,
+      {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
   while (velora.read_line()) {
   }
   return velora.wait_exit();
@@ -137,8 +139,10 @@ TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
                           "frames 10\n"
                           "expect-inactive _PausedCard\n"
                           "window focus-gained\n"
-                          "shot " + shot.string() + "\n"
-                          "quit\n",
+                          "shot " +
+                              shot.string() +
+                              "\n"
+                              "quit\n",
                           {}),
             0)
       << "no card on a menu screen";
@@ -166,13 +170,13 @@ TEST(WindowSmoke, ThePrivacyLinkOpensInTheDesktopsBrowser) {
                                          "wait 1\n"
                                          "quit\n";
   const char* path = std::getenv("PATH");
-  testing_support::Child velora({"--data-dir", (dir / "data").string(), "--config", (dir / "settings.json").string(),
-                                 "--script", (dir / "link.vscript").string(), "--mute", "--offline", "--window",
-                                 "540x960"},
-                                {{"DISPLAY", x.display()},
-                                 {"SDL_AUDIODRIVER", "dummy"},
-                                 {"PATH", (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
-                                 {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
+  testing_support::Child velora(
+      {"--data-dir", (dir / "data").string(), "--config", (dir / "settings.json").string(), "--script",
+       (dir / "link.vscript").string(), "--mute", "--offline", "--window", "540x960"},
+      {{"DISPLAY", x.display()},
+       {"SDL_AUDIODRIVER", "dummy"},
+       {"PATH", (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
+       {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
   while (velora.read_line()) {
   }
   EXPECT_EQ(velora.wait_exit(), 0);

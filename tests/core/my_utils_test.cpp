@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "support/harness.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -19,15 +19,13 @@ TEST(MyUtils, StarThresholds) {
     int stars;
   };
   const Case cases[] = {
-      {0, 4, 0},         {0, 5, 1},      {0, 14, 1},   {0, 15, 2},    {0, 45, 3},   {0, 1000, 3},
-      {1, 44, 2},        {3, 15, 2},     {4, 34999, 0}, {4, 35000, 1}, {4, 40000, 2}, {4, 55999, 2},
-      {4, 56000, 3},     {5, 9, 0},      {5, 60, 3},   {6, 24, 1},    {6, 25, 2},   {7, 3, 1},
-      {8, 7, 2},         {9, 13, 2},     {9, 14, 3},   {10, 45, 3},   {11, 15, 2},  {12, 5, 1},
-      {-1, 5, 1},        {0, 0, 0},      {4, 0, 0},    {6, -5, 0},    {9, -100, 0},
+      {0, 4, 0},     {0, 5, 1},     {0, 14, 1},    {0, 15, 2},    {0, 45, 3},    {0, 1000, 3}, {1, 44, 2},  {3, 15, 2},
+      {4, 34999, 0}, {4, 35000, 1}, {4, 40000, 2}, {4, 55999, 2}, {4, 56000, 3}, {5, 9, 0},    {5, 60, 3},  {6, 24, 1},
+      {6, 25, 2},    {7, 3, 1},     {8, 7, 2},     {9, 13, 2},    {9, 14, 3},    {10, 45, 3},  {11, 15, 2}, {12, 5, 1},
+      {-1, 5, 1},    {0, 0, 0},     {4, 0, 0},     {6, -5, 0},    {9, -100, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(MyUtils::CalculateBestStar(c.game, c.score), c.stars)
-        << "game " << c.game << " score " << c.score;
+    EXPECT_EQ(MyUtils::CalculateBestStar(c.game, c.score), c.stars) << "game " << c.game << " score " << c.score;
   }
 }
 

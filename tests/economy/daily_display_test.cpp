@@ -203,7 +203,11 @@ TEST(DailyDisplay, TheResultsPanelCompletesTodaysMission) {
   run.engine().load_screen("ResultsOnly");
   run.h().step();
   ASSERT_NE(panel, nullptr);
-  struct Play { int game; int stars; bool completes; };
+  struct Play {
+    int game;
+    int stars;
+    bool completes;
+  };
   bool completed = false;
   for (const Play p : {Play{1, 3, false}, Play{3, 1, false}, Play{3, 2, true}, Play{3, 3, true}}) {
     MyCommon::playingGame = p.game;

@@ -168,7 +168,7 @@ TEST(DailyMission, RewardsAreKeptAsTheListWritesThem) {
 TEST(DailyMission, TheRewardRotation) {
   struct Case {
     const char* what;
-    std::optional<int> last_order;  // stored before
+    std::optional<int> last_order;             // stored before
     std::optional<std::string> stored_reward;  // "MissionReward0" before the restore
     int lines;
     int expected_line;  // -1: no address

@@ -14,9 +14,9 @@
 #include "core/my_utils.hpp"
 #include "economy/flower_manager_layout.hpp"
 #include "economy/life_manager_layout.hpp"
-#include "support/harness.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/time/stored_moment.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_economy {
 
@@ -34,10 +34,9 @@ inline void build_economy_screen(platform::Engine& engine) {
   using platform::Place;
   platform::Object& canvas = ui::canvas(engine, "Economy");
   canvas.add<ResumeCounter>();
-  FlowerManager& flowers =
-      add_flower_manager(canvas, {.counter = Place::at({1, 1}, {-40, -50}, {270, 110}),
-                                  .free_button = Place::at({0.5f, 0}, {-250, 40}, {470, 170}),
-                                  .video_button = Place::at({0.5f, 0}, {250, 40}, {470, 170})});
+  FlowerManager& flowers = add_flower_manager(canvas, {.counter = Place::at({1, 1}, {-40, -50}, {270, 110}),
+                                                       .free_button = Place::at({0.5f, 0}, {-250, 40}, {470, 170}),
+                                                       .video_button = Place::at({0.5f, 0}, {250, 40}, {470, 170})});
   add_life_manager(canvas, Place::at({0.5f, 1}, {0, -172}, {560, 92}), flowers, canvas);
 }
 
@@ -45,17 +44,17 @@ class EconomyRun {
  public:
   EconomyRun()
       : h_({.screens = [](platform::ScreenTable& t) {
-              t.add("Home", [](platform::Engine& e) { platform::ui::canvas(e, "Hub"); });
-              t.add("Economy", build_economy_screen);
-            }}) {}
+          t.add("Home", [](platform::Engine& e) { platform::ui::canvas(e, "Hub"); });
+          t.add("Economy", build_economy_screen);
+        }}) {}
 
   platform::Harness& h() { return h_; }
   platform::Store& store() { return h_.store(); }
   platform::WallTime now() { return h_.engine().wall().now(); }
   // The stored form of the moment `seconds` before now (negative: ahead).
   std::string moment_ago(double seconds) {
-    return platform::encode_moment(now() - std::chrono::duration_cast<platform::Ticks>(
-                                               std::chrono::duration<double>(seconds)));
+    return platform::encode_moment(now() -
+                                   std::chrono::duration_cast<platform::Ticks>(std::chrono::duration<double>(seconds)));
   }
 
   // Opens the screen as the puzzle does: flowers set up, lives read.

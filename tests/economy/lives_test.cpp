@@ -51,7 +51,8 @@ TEST(LifeManager, LosingFromFullStartsThePeriodAndLaterLossesDoNotRestartIt) {
   run.h().step_seconds(30);
   run.lives().LivesToChange(-1);
   EXPECT_NEAR(run.seconds_since("KeyLastTimeLostLife"), 30, 0.05) << "a second loss keeps the period";
-  EXPECT_EQ(anchored(run, "_LifeRestore"), anchored(run, "_HeartHeader3")) << "the countdown moves to the first empty heart";
+  EXPECT_EQ(anchored(run, "_LifeRestore"), anchored(run, "_HeartHeader3"))
+      << "the countdown moves to the first empty heart";
 
   run.h().step_seconds(60.1);
   EXPECT_EQ(run.lives().lives(), 4) << "the first life is back 90 s after the first loss";
@@ -86,8 +87,7 @@ TEST(LifeManager, RegenerationCountsTheTimeTheProgramWasClosed) {
     run.h().step(6);
     EXPECT_EQ(run.lives().lives(), c.lives_after) << c.what;
     EXPECT_EQ(run.store().get_int("KeyLivesLeft", -1), c.lives_after) << c.what << ": saved";
-    EXPECT_NEAR(run.seconds_since("KeyLastTimeLostLife"), c.seconds_ago.value_or(0) - c.moment_advance, 0.1)
-        << c.what;
+    EXPECT_NEAR(run.seconds_since("KeyLastTimeLostLife"), c.seconds_ago.value_or(0) - c.moment_advance, 0.1) << c.what;
   }
 }
 

@@ -21,9 +21,9 @@
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/engine/object_path.hpp"
-#include "support/harness.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/ui/graphic.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_missions {
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "ads/ads_network.hpp"
+#include "economy/daily_mission.hpp"
 #include "hub/end_game_layout.hpp"
 #include "hub/results_celebration.hpp"
-#include "economy/daily_mission.hpp"
 #include "hub_run.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/layout.hpp"
@@ -74,7 +74,8 @@ TEST(EndGame, FillsThePanelAndKeepsTheBest) {
     EXPECT_EQ(end.run.text("cScore"), c.score_line) << label;
     EXPECT_EQ(end.run.text("bScore"), c.best_line) << label;
     for (int i = 0; i < 3; ++i) {
-      const platform::Color expected = c.stars_shown < 0 ? layout_star : end.panel->CLForStar[i < c.stars_shown ? 1 : 0];
+      const platform::Color expected = c.stars_shown < 0 ? layout_star
+                                                         : end.panel->CLForStar[i < c.stars_shown ? 1 : 0];
       EXPECT_EQ(end.star(i), expected) << label << ", star " << i;
     }
     EXPECT_EQ(end.run.store().get_int(key, 0), c.best_after) << label;
@@ -122,12 +123,12 @@ TEST(EndGame, TellsTheMissionKeeperFromTwoStarsOnly) {
     bool badge;
     bool completed;  // mission 1 marked done
   } cases[] = {
-      {6, 25, {2, 6, 8}, true, true},     // two stars in a mission game
-      {6, 60, {2, 6, 8}, true, true},     // three stars
-      {6, 24, {2, 6, 8}, false, false},   // one star: the keeper is not told
-      {7, 7, {2, 6, 8}, false, false},    // two stars, not a mission game
-      {0, 15, {3, 0, 8}, true, true},     // default thresholds, two stars
-      {0, 0, {3, 0, 8}, false, false},    // no score
+      {6, 25, {2, 6, 8}, true, true},    // two stars in a mission game
+      {6, 60, {2, 6, 8}, true, true},    // three stars
+      {6, 24, {2, 6, 8}, false, false},  // one star: the keeper is not told
+      {7, 7, {2, 6, 8}, false, false},   // two stars, not a mission game
+      {0, 15, {3, 0, 8}, true, true},    // default thresholds, two stars
+      {0, 0, {3, 0, 8}, false, false},   // no score
   };
   for (const auto& c : cases) {
     GameEnd end(c.game, c.missions);

@@ -5,16 +5,16 @@
 #include <algorithm>
 
 #include "ads/ads_network.hpp"
-#include "hub/home_item.hpp"
 #include "economy/daily_mission.hpp"
+#include "hub/home_item.hpp"
 #include "hub_run.hpp"
-#include "platform/ui/graphic.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/services/services_kit.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_walk.hpp"
 
@@ -23,8 +23,8 @@ namespace {
 using testing_hub::HubRun;
 
 constexpr const char* kServiceNames[] = {"Adnetworks", "MyPromotion", "DailyMissions"};
-constexpr const char* kPanels[] = {"_CTNMain", "_CTNCasual", "_CTNGoodies", "_CTNOnline", "_Footer",
-                                   "myDisplay", "myContainer", "_Loading"};
+constexpr const char* kPanels[] = {"_CTNMain", "_CTNCasual", "_CTNGoodies", "_CTNOnline",
+                                   "_Footer",  "myDisplay",  "myContainer", "_Loading"};
 
 int count_named(platform::Engine& e, std::string_view name) {
   return static_cast<int>(e.find_all_by_path(name).size());
@@ -167,7 +167,7 @@ TEST(HomeControl, OpenCountPlaysASongFromTheFourthUnlockedSetUp) {
     bool unlocked;
     bool song;
     int after;
-  } cases[] = {{0, true, false, 1}, {1, true, false, 2}, {2, true, false, 3}, {3, true, true, 4},
+  } cases[] = {{0, true, false, 1}, {1, true, false, 2},  {2, true, false, 3}, {3, true, true, 4},
                {7, true, true, 8},  {0, false, false, 0}, {5, false, false, 5}};
   for (const auto& c : cases) {
     HubRun run({.with_songs = true});
@@ -335,7 +335,8 @@ TEST(HomeControl, FooterOpensLeaderboardsMissionsAndTheSocialPage) {
   EXPECT_EQ(line, "Get 2 stas in the game " + std::string(MyCommon::_ListGameNames[keeper->myMissionGameID[1]]));
   ASSERT_TRUE(run.h().tap("ClickOnMission1"));
   run.h().step();
-  EXPECT_EQ(run.engine().screen_name(), composed_key("GM", keeper->myMissionGameID[1])) << "an open mission starts its game";
+  EXPECT_EQ(run.engine().screen_name(), composed_key("GM", keeper->myMissionGameID[1]))
+      << "an open mission starts its game";
 
   run.engine().load_screen("Home");
   run.h().step(2);

@@ -15,8 +15,8 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "platform/engine/object_path.hpp"
-#include "support/harness.hpp"
 #include "platform/ui/graphic.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_hub {
 

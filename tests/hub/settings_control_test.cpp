@@ -29,8 +29,8 @@ TEST(SettingsControl, ChoicesApplyAtOnceAndComeBackNextRun) {
     run.h().services().set_settings_file(file);
     open_settings(run);
     EXPECT_EQ(run.text("_MusicLevel"), "100%");
-    for (const char* tap : {"ClickMusicDown", "ClickMusicDown", "ClickMusicDown", "ClickEffectsDown", "ClickMute",
-                            "ClickFullscreen"}) {
+    for (const char* tap :
+         {"ClickMusicDown", "ClickMusicDown", "ClickMusicDown", "ClickEffectsDown", "ClickMute", "ClickFullscreen"}) {
       ASSERT_TRUE(run.h().tap(tap)) << tap;
     }
     EXPECT_EQ(run.text("_MusicLevel"), "70%");
@@ -48,8 +48,7 @@ TEST(SettingsControl, ChoicesApplyAtOnceAndComeBackNextRun) {
     EXPECT_EQ(run.text("_EffectsLevel"), "100%") << "the level stops at 100 %";
   }
   HubRun next;
-  next.h().services().change_settings_in_memory(
-      [&](platform::Settings& s) { s = platform::read_settings_file(file); });
+  next.h().services().change_settings_in_memory([&](platform::Settings& s) { s = platform::read_settings_file(file); });
   open_settings(next);
   EXPECT_EQ(next.text("_MusicLevel"), "70%") << "the next run starts with the saved choices";
   EXPECT_EQ(next.text("ClickMute/Label"), "Sound: off");
@@ -102,7 +101,8 @@ TEST(SettingsControl, ResetProgressAsksTwiceAndKeepsADatedBackup) {
     const char* second;  // nullptr: no second question
     bool reset;
   };
-  const Step steps[] = {{"Alert/Cancel", nullptr, false}, {"Alert/Continue", "Alert/Cancel", false},
+  const Step steps[] = {{"Alert/Cancel", nullptr, false},
+                        {"Alert/Continue", "Alert/Cancel", false},
                         {"Alert/Continue", "Alert/Reset", true}};
   for (const Step& step : steps) {
     ASSERT_TRUE(run.h().tap("ClickResetProgress"));
@@ -114,7 +114,8 @@ TEST(SettingsControl, ResetProgressAsksTwiceAndKeepsADatedBackup) {
       ASSERT_TRUE(run.h().tap(step.second)) << step.second;
       run.h().step();
     }
-    EXPECT_EQ(run.store().get_int("CashSave", 0), step.reset ? 0 : 777) << step.first << " then " << (step.second ? step.second : "-");
+    EXPECT_EQ(run.store().get_int("CashSave", 0), step.reset ? 0 : 777)
+        << step.first << " then " << (step.second ? step.second : "-");
   }
   EXPECT_EQ(alerts.open_title(), "Progress reset");
   EXPECT_EQ(run.store().get_int("RhythmOffsetMs", 0), 35) << "the tap timing belongs to the speakers, and stays";

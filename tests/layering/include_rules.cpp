@@ -50,7 +50,8 @@ std::optional<std::vector<std::string>> allowed_for(const std::string& module) {
   const std::vector<std::string> parts = split(module);
   if (parts.size() < 2 || parts[0] != "games") return std::nullopt;
   std::vector<std::string> allowed = kGameBase;
-  if (is_kind(parts[1]) && parts.size() == 3 && parts[2] != "common") allowed.push_back("games/" + parts[1] + "/common");
+  if (is_kind(parts[1]) && parts.size() == 3 && parts[2] != "common")
+    allowed.push_back("games/" + parts[1] + "/common");
   return allowed;
 }
 

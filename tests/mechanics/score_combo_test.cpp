@@ -47,11 +47,13 @@ TEST(ScoreCombo, ScoresFollowTheRunOfRightAnswers) {
   const Case cases[] = {
       {1, "RRRRRRRRRRRRR", {1, 2, 3, 4, 5, 6, 7, 9, 11, 14, 17, 20, 25}, "combo 13", 4},
       {2000, "RRR", {2000, 4000, 7000}, "combo 3", 1000},
-      {2000, "RRRRRRRRRRRRRR",
+      {2000,
+       "RRRRRRRRRRRRRR",
        {2000, 4000, 7000, 10000, 14000, 18000, 22000, 28000, 34000, 43000, 52000, 61000, 74000, 87000},
-       "combo 14", 11000},
+       "combo 14",
+       11000},
       {2000, "RRRRRRRWR", {2000, 4000, 7000, 10000, 14000, 18000, 22000, 22000, 24000}, "", 0},
-      {1, "WRRR", {0, 1, 2, 3}, "combo 3", 0},    // half of 1 is 0: no bonus before the 8th
+      {1, "WRRR", {0, 1, 2, 3}, "combo 3", 0},         // half of 1 is 0: no bonus before the 8th
       {3, "RRRRR", {3, 6, 10, 14, 19}, "combo 5", 2},  // half of 3 rounds down to 1
   };
   for (const Case& c : cases) {
@@ -124,8 +126,8 @@ TEST(ScoreCombo, PlaysTheRightOrWrongSoundOnlyWhenAsked) {
     s.counter.onAnswer(c.answer);
     const auto* player = s.counter.object().get<platform::AudioSource>();
     ASSERT_NE(player, nullptr) << "the counter plays on its own object";
-    EXPECT_EQ(player->clip(), c.on_player) << "sound " << c.have_sound << ", " << c.sounds.size()
-                                           << " clips, answer " << c.answer;
+    EXPECT_EQ(player->clip(), c.on_player)
+        << "sound " << c.have_sound << ", " << c.sounds.size() << " clips, answer " << c.answer;
   }
 }
 

@@ -17,7 +17,9 @@ int frames(double seconds) { return static_cast<int>(seconds * kFps); }
 
 class Controller : public platform::Component {
  public:
-  Controller() { on("onTimeUp", [this] { ++time_ups; }); }
+  Controller() {
+    on("onTimeUp", [this] { ++time_ups; });
+  }
   int time_ups = 0;
 };
 

@@ -29,8 +29,8 @@ TEST(TimerUp, ShowsMinutesAndTwoDigitSeconds) {
     const char* shown;
   };
   const Case cases[] = {
-      {0, "0 : 00"},     {7, "0 : 07"},     {59.9, "0 : 59"},  {60, "1 : 00"},
-      {90, "1 : 30"},    {720, "12 : 00"},  {3661, "61 : 01"},
+      {0, "0 : 00"},  {7, "0 : 07"},    {59.9, "0 : 59"},  {60, "1 : 00"},
+      {90, "1 : 30"}, {720, "12 : 00"}, {3661, "61 : 01"},
   };
   for (const Case& c : cases) {
     ElapsedScreen s;

@@ -2,8 +2,8 @@
 
 #include <unistd.h>
 
-#include <cmath>
 #include <spdlog/spdlog.h>
+#include <cmath>
 
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"

@@ -29,7 +29,7 @@ struct HarnessDef {
   uint64_t seed = 1;
   std::string now = "2024-03-05T12:00:00";  // local time
   Settings settings = Settings::defaults();
-  std::unique_ptr<Store> store{};  // default: in memory
+  std::unique_ptr<Store> store{};      // default: in memory
   std::unique_ptr<Browser> browser{};  // default: a recording browser, reached by browser()
 };
 

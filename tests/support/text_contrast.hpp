@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_walk.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_support {
 
@@ -47,7 +47,9 @@ inline double channel(uint8_t v) {
   const double c = v / 255.0;
   return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
-inline double luminance(const uint8_t* p) { return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]); }
+inline double luminance(const uint8_t* p) {
+  return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
 inline int difference(const uint8_t* a, const uint8_t* b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
 }
@@ -116,7 +118,8 @@ inline std::vector<Measured> measure(platform::Harness& h, const std::string& st
   for (const Shown& s : shown) {
     int most = 0;
     for (int y = s.box.y; y < s.box.y + s.box.h; ++y) {
-      for (int x = s.box.x; x < s.box.x + s.box.w; ++x) most = std::max(most, difference(with.at(x, y), without.at(x, y)));
+      for (int x = s.box.x; x < s.box.x + s.box.w; ++x)
+        most = std::max(most, difference(with.at(x, y), without.at(x, y)));
     }
     if (most < 24) continue;  // nothing of it is drawn: covered, or off its clip
     double glyph = 0, behind = 0;

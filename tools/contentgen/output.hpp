@@ -23,30 +23,28 @@ using velora::platform::Status;
 inline constexpr std::string_view kBucket = "velora-fan-content";
 
 struct OutputTree {
-    std::filesystem::path packaged;
-    std::filesystem::path served;
+  std::filesystem::path packaged;
+  std::filesystem::path served;
 
-    // Root of one cloud-storage folder, e.g. storage("VeloraBand/Puzzles").
-    std::filesystem::path storage(std::string_view folder) const {
-        return served / "storage" / kBucket / folder;
-    }
+  // Root of one cloud-storage folder, e.g. storage("VeloraBand/Puzzles").
+  std::filesystem::path storage(std::string_view folder) const { return served / "storage" / kBucket / folder; }
 };
 
 class Failures {
-public:
-    void record(const Status& status) {
-        if (status) return;
-        std::lock_guard lock(mutex_);
-        messages_.push_back(status.error());
-    }
-    std::vector<std::string> messages() const {
-        std::lock_guard lock(mutex_);
-        return messages_;
-    }
+ public:
+  void record(const Status& status) {
+    if (status) return;
+    std::lock_guard lock(mutex_);
+    messages_.push_back(status.error());
+  }
+  std::vector<std::string> messages() const {
+    std::lock_guard lock(mutex_);
+    return messages_;
+  }
 
-private:
-    mutable std::mutex mutex_;
-    std::vector<std::string> messages_;
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> messages_;
 };
 
 // The decimal text of n, independent of the locale ("pz" + decimal(7)).

@@ -34,14 +34,13 @@ platform::Sequence FTBControl::CheckOnline() {
     if (_TheLIB) _TheLIB->ShowTheCollection();
     co_return;
   }
-  engine().system<platform::Alerts>().show(
-      "Connection Error", "This game require internet connection", {"Try again", "Quit"},
-      [self = platform::Ref<FTBControl>(this)](int choice) {
-        FTBControl* control = self.get();
-        if (!control) return;
-        if (choice == 0) control->run(control->CheckOnline());
-        else MyUtils::toAScene("Home");
-      });
+  engine().system<platform::Alerts>().show("Connection Error", "This game require internet connection",
+                                           {"Try again", "Quit"}, [self = platform::Ref<FTBControl>(this)](int choice) {
+                                             FTBControl* control = self.get();
+                                             if (!control) return;
+                                             if (choice == 0) control->run(control->CheckOnline());
+                                             else MyUtils::toAScene("Home");
+                                           });
 }
 
 void FTBControl::ClickShowCollection() {

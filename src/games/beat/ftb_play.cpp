@@ -9,13 +9,13 @@
 #include "core/my_utils.hpp"
 #include "games/beat/beat_file.hpp"
 #include "games/beat/ftb_build.hpp"
-#include "hub/ftb_calibration.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_scoring.hpp"
+#include "hub/ftb_calibration.hpp"
 #include "platform/audio/audio_system.hpp"
-#include "platform/input/input.hpp"
 #include "platform/audio/null_audio_device.hpp"
+#include "platform/input/input.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
 #include "platform/tween/tween.hpp"
@@ -73,7 +73,8 @@ platform::Sequence FTBPlay::LoadTheSong() {
     GiveUpTheSong("This song cannot be played. Please download it again.");
     co_return;
   }
-  if (sPlayer) sPlayer->set_clip(engine().system<platform::AudioSystem>().open_file(thePathOfSong, fileCheck_.header()));
+  if (sPlayer)
+    sPlayer->set_clip(engine().system<platform::AudioSystem>().open_file(thePathOfSong, fileCheck_.header()));
   std::optional<std::string> beats = engine().resources().text(BeatFileResource(thePlayingSongID));
   if (!beats) {
     GiveUpTheSong("The beats of this song are missing.");
@@ -115,9 +116,7 @@ void FTBPlay::ThePreloadDone() {
   wePlaying = true;
 }
 
-double FTBPlay::PlayLength() const {
-  return (sPlayer ? sPlayer->length() : 0.0) + theDelayToStart + 1.0;
-}
+double FTBPlay::PlayLength() const { return (sPlayer ? sPlayer->length() : 0.0) + theDelayToStart + 1.0; }
 
 platform::Sequence FTBPlay::StartTheMusic() {
   co_await platform::wait(theDelayToStart);

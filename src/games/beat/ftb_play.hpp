@@ -136,7 +136,7 @@ class FTBPlay : public platform::Component {
   double heardLater_ = 0;   // seconds: the calibrated offset
   double leadInStart_ = 0;  // game time at which play started
   double songTime_ = 0;
-  double songTimeAt_ = 0;   // unscaled time of the frame songTime_ belongs to
+  double songTimeAt_ = 0;            // unscaled time of the frame songTime_ belongs to
   std::optional<float> scoreLineY_;  // where the layout put the score line
 };
 

@@ -33,7 +33,7 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
-constexpr float kCameraSize = 5;  // half the view: 10 units high, 5.6 wide
+constexpr float kCameraSize = 5;                                      // half the view: 10 units high, 5.6 wide
 constexpr float kUnit = platform::kCanvasSize.y / (2 * kCameraSize);  // canvas units per world unit
 constexpr std::array<float, 4> kLanes = {-1.8f, -0.6f, 0.6f, 1.8f};
 // A pad catcher holds an orb while they are less than 0.58 units (0.19 s)
@@ -128,7 +128,8 @@ void build_field(Engine& e, FTBPlay& play, FTBBuild& build) {
   Object& hit = make_hit_fx(e, field);
   e.system<platform::PoolSpawner>().prewarm(hit, platform::PoolSpawner::kDefaultCapacity);
   for (size_t i = 0; i < kLanes.size(); ++i) {
-    Object& pad = world_object(e, composed_key("_TheCatchers", static_cast<int>(i)), &rig, {kLanes[i], play._StartY, 0});
+    Object& pad = world_object(e, composed_key("_TheCatchers", static_cast<int>(i)), &rig,
+                               {kLanes[i], play._StartY, 0});
     platform::ColliderDef area = platform::box_collider_def(kPadCatcher);
     area.is_trigger = true;
     pad.add<platform::Collider2D>(area);
@@ -212,7 +213,7 @@ void build_banner(Object& play_ui, FTBPlay& play) {
   Object& singerRow = ui::node(banner, "SingerRow", Place::center({0, -68}, {900, 70}));
   play._PPSinger = &add_label(singerRow, "_PPSinger", Place::center({0, 30}, {900, 70}), "Catch every beat!",
                               theme::kBodySize, theme::kAccent)
-                         .object();
+                        .object();
   banner.set_active(false);
 }
 

@@ -89,14 +89,15 @@ void ENLEdit::ShowPhoto(int number) {
 
 platform::Sequence ENLEdit::LoadPhoto(int number) {
   platform::Net& net = engine().system<platform::Net>();
-  const std::string cached = MyUtils::NameOfCacheFolder() + composed_key(MyUtils::_MemPuzzleNamePrefix, number) + ".jpg";
+  const std::string cached = MyUtils::NameOfCacheFolder() + composed_key(MyUtils::_MemPuzzleNamePrefix, number) +
+                             ".jpg";
   if (puzzle::is_whole_jpeg(cached)) {
     request_ = net.read_image(cached);
   } else {
     platform::Result<platform::StorageLocation> root = net.bucket_root();
     if (!root) co_return;
-    link_ = net.download_link(root->child("VeloraBand").child("Puzzles").child(
-        composed_key(MyUtils::_MemPuzzleNamePrefix, number) + ".jpg"));
+    link_ = net.download_link(
+        root->child("VeloraBand").child("Puzzles").child(composed_key(MyUtils::_MemPuzzleNamePrefix, number) + ".jpg"));
     co_await platform::until([this] { return link_.done(); });
     if (!link_.ok()) co_return;
     request_ = net.get_image(link_.link());

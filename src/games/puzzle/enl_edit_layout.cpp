@@ -58,7 +58,7 @@ void build_enl_edit(platform::Engine& engine) {
   photo.raycast_target = false;
   edit.thePhoto = &photo;
   platform::Text& loading = ui::label(container, "_Loading", Place::fill(), "Loading photo\u2026", theme::kHeadingSize,
-                                     theme::kLight);
+                                      theme::kLight);
   loading.bold = true;
   edit._Loading = &loading.object();
   // The whole photo, dimmed, so the designer sees what lies around the window.
@@ -75,8 +75,10 @@ void build_enl_edit(platform::Engine& engine) {
   entry.min_font_size = 24;
   edit._EntryText = &entry;
 
-  add_row(canvas, -250, edit, "MoveWindow", &ENLEdit::MoveWindow, {{0, "\u2190"}, {1, "\u2192"}, {2, "\u2191"}, {3, "\u2193"}});
-  add_row(canvas, -380, edit, "SizeWindow", &ENLEdit::SizeWindow, {{0, "W\u2212"}, {1, "W+"}, {2, "H\u2212"}, {3, "H+"}});
+  add_row(canvas, -250, edit, "MoveWindow", &ENLEdit::MoveWindow,
+          {{0, "\u2190"}, {1, "\u2192"}, {2, "\u2191"}, {3, "\u2193"}});
+  add_row(canvas, -380, edit, "SizeWindow", &ENLEdit::SizeWindow,
+          {{0, "W\u2212"}, {1, "W+"}, {2, "H\u2212"}, {3, "H+"}});
   add_row(canvas, -510, edit, "TurnWindow", &ENLEdit::TurnWindow, {{1, "\u21BA"}, {-1, "\u21BB"}});
   add_row(canvas, -640, edit, "PickPhoto", &ENLEdit::PickPhoto, {{-1, "\u25C0"}, {1, "\u25B6"}});
   ui::button(canvas, "ClickNote", Place::at({0.5f, 0}, {0, 70}, {620, 140}), "Copy entry",

@@ -5,8 +5,8 @@
 // option and costs a life; with none left the play area hides behind the
 // lives keeper's dialog until lives come back ("MakeResumeFromNoLife"). A
 // right answer reveals the whole photo and moves on. The widening help costs
-// 20 flowers, the removing help (one wrong option hidden) 15. Interstitials after a solved level, and after the wrong answer
-// that takes the last life, are paced by MyUtils::ShoudShowTheAd.
+// 20 flowers, the removing help (one wrong option hidden) 15. Interstitials after a solved level, and after the wrong
+// answer that takes the last life, are paced by MyUtils::ShoudShowTheAd.
 //
 // The public fields are set by the layout (puzzle_layout.cpp).
 #pragma once

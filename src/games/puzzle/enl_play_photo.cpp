@@ -96,11 +96,10 @@ platform::Sequence ENL_Play::LoadSavedPhoto(bool fresh) {
 }
 
 void ENL_Play::FailToLoad() {
-  engine().system<platform::Alerts>().show(
-      "Connection Error", "Fail to load photo", {"Try again", "Quit"},
-      [self = platform::Ref<ENL_Play>(this)](int choice) {
-        if (ENL_Play* play = self.get()) play->ErrorWhenDownload(choice);
-      });
+  engine().system<platform::Alerts>().show("Connection Error", "Fail to load photo", {"Try again", "Quit"},
+                                           [self = platform::Ref<ENL_Play>(this)](int choice) {
+                                             if (ENL_Play* play = self.get()) play->ErrorWhenDownload(choice);
+                                           });
 }
 
 void ENL_Play::ErrorWhenDownload(int buttonIndex) {

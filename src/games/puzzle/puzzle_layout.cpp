@@ -39,8 +39,8 @@ void add_top_bar_of(Object& canvas, ENL_Main& main) {
 }
 
 void add_photo_container(Object& area, ENL_Main& main, ENL_Play& play) {
-  platform::Image& frame = ui::image(area, "PhotoFrame", Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}),
-                                     theme::kCard);
+  platform::Image& frame = ui::image(area, "PhotoFrame",
+                                     Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}), theme::kCard);
   frame.corner_radius = theme::kRadius;
   frame.drop_shadow = true;
   frame.raycast_target = false;
@@ -59,8 +59,7 @@ void add_photo_container(Object& area, ENL_Main& main, ENL_Play& play) {
 }
 
 void add_options(Object& area, ENL_Play& play) {
-  ui::label(area, "Prompt", Place::center({0, kPromptRow}, {900, 60}), "Who is it?", theme::kHeadingSize,
-            theme::kInk)
+  ui::label(area, "Prompt", Place::center({0, kPromptRow}, {900, 60}), "Who is it?", theme::kHeadingSize, theme::kInk)
       .bold = true;
   for (int i = 0; i < kOptions; ++i) {
     const float x = (i % 2 == 0 ? -1.f : 1.f) * kOptionColumn;
@@ -74,12 +73,14 @@ void add_options(Object& area, ENL_Play& play) {
 }
 
 void add_helps(Object& area, ENL_Main& main) {
-  platform::Button& wider = add_help_button(area, "ClickHelpWider", Place::center({-kOptionColumn, kHelpRow}, {470, 110}),
-                                            "Wider", theme::kAccent, click_handler(main, &ENL_Main::ClickHelpWider));
+  platform::Button& wider = add_help_button(area, "ClickHelpWider",
+                                            Place::center({-kOptionColumn, kHelpRow}, {470, 110}), "Wider",
+                                            theme::kAccent, click_handler(main, &ENL_Main::ClickHelpWider));
   main._PriceWide = &add_flower_price(wider.object(), "_PriceWide", Place::at({1, 0.5f}, {-40, 0}, {150, 64}), "",
                                       theme::kInk);
-  platform::Button& remove = add_help_button(area, "_BTNHelpRemove", Place::center({kOptionColumn, kHelpRow}, {470, 110}),
-                                             "Remove", theme::kSecondary, click_handler(main, &ENL_Main::ClickHelpRemove));
+  platform::Button& remove = add_help_button(area, "_BTNHelpRemove",
+                                             Place::center({kOptionColumn, kHelpRow}, {470, 110}), "Remove",
+                                             theme::kSecondary, click_handler(main, &ENL_Main::ClickHelpRemove));
   main._BTNHelpRemove = &remove;
   main._PriceRemove = &add_flower_price(remove.object(), "_PriceRemove", Place::at({1, 0.5f}, {-40, 0}, {150, 64}), "",
                                         theme::kLight);
@@ -115,7 +116,8 @@ void build_deza_dazez_urur(platform::Engine& engine) {
   add_options(area, play);
   add_helps(area, main);
 
-  main._Loading = &add_loading_card(canvas, "_Loading", Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}));
+  main._Loading = &add_loading_card(canvas, "_Loading",
+                                    Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}));
 
   main.lManager = &add_life_manager(canvas, Place::at({0.5f, 1}, {0, -kTopBarHeight - 8}, {600, 92}), flowers, canvas);
 }

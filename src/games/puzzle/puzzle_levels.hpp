@@ -26,12 +26,12 @@ inline constexpr int kPhotoContainerSize = 720;
 enum class WindowShows { Eye, Nose, Lips };
 
 struct PuzzleLevel {
-    std::string_view entry;
-    WindowShows shows;
+  std::string_view entry;
+  WindowShows shows;
 };
 
 inline constexpr std::array<PuzzleLevel, 63> kPuzzleLevels = {{
-    {"pz23_39_-7_130_60_354", WindowShows::Eye},  // level 1
+    {"pz23_39_-7_130_60_354", WindowShows::Eye},   // level 1
     {"pz2_-132_-68_45_60_15", WindowShows::Nose},  // the narrowest window
     {"pz47_-74_-7_129_55_358", WindowShows::Eye},
     {"pz4_-142_-53_75_78_349", WindowShows::Nose},
@@ -61,7 +61,7 @@ inline constexpr std::array<PuzzleLevel, 63> kPuzzleLevels = {{
     {"pz44_27_-119_142_59_13", WindowShows::Lips},
     {"pz37_-110_-5_130_74_14", WindowShows::Eye},
     {"pz49_-17_17_160_70_356", WindowShows::Lips},  // the widest window
-    {"pz11_2_-26_61_85_354", WindowShows::Nose},  // level 31
+    {"pz11_2_-26_61_85_354", WindowShows::Nose},    // level 31
     {"pz54_-67_-59_121_62_340", WindowShows::Lips},
     {"pz51_-37_25_135_54_346", WindowShows::Eye},
     {"pz28_-52_-8_60_78_24", WindowShows::Nose},
@@ -98,9 +98,9 @@ inline constexpr std::array<PuzzleLevel, 63> kPuzzleLevels = {{
 
 // The level table as the game reads it (`_ListMap`).
 inline constexpr std::array<std::string_view, kPuzzleLevels.size()> kListMap = [] {
-    std::array<std::string_view, kPuzzleLevels.size()> entries{};
-    for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = kPuzzleLevels[i].entry;
-    return entries;
+  std::array<std::string_view, kPuzzleLevels.size()> entries{};
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = kPuzzleLevels[i].entry;
+  return entries;
 }();
 
 }  // namespace velora::puzzle

@@ -60,15 +60,15 @@ OptionCard add_option_card(Object& parent, std::string name, std::string label_n
   face.corner_radius = theme::kButtonRadius;
   face.drop_shadow = true;
   face.object().add<platform::Button>(std::move(on_click));
-  platform::Text& label =
-      ui::label(face.object(), std::move(label_name), Place::fill(16), "", theme::kBodySize, theme::kInk);
+  platform::Text& label = ui::label(face.object(), std::move(label_name), Place::fill(16), "", theme::kBodySize,
+                                    theme::kInk);
   label.bold = true;
   label.min_font_size = 28;
   return {face.object(), label};
 }
 
-platform::Button& add_help_button(Object& parent, std::string name, const Place& place, std::string caption,
-                                  Color face, std::function<void()> on_click) {
+platform::Button& add_help_button(Object& parent, std::string name, const Place& place, std::string caption, Color face,
+                                  std::function<void()> on_click) {
   platform::Image& img = ui::image(parent, std::move(name), place, face);
   img.corner_radius = theme::kButtonRadius;
   img.drop_shadow = true;

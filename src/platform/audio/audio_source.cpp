@@ -29,8 +29,8 @@ void AudioSource::play_together(std::span<AudioSource* const> sources) {
   if (sources.empty()) return;
   const uint32_t start = sources.front()->system().next_together();
   for (AudioSource* source : sources) {
-    source->command({.kind = VoiceCommand::Kind::Play, .together = start,
-                     .together_count = static_cast<uint32_t>(sources.size())});
+    source->command(
+        {.kind = VoiceCommand::Kind::Play, .together = start, .together_count = static_cast<uint32_t>(sources.size())});
   }
 }
 

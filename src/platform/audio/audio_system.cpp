@@ -30,9 +30,7 @@ Status AudioSystem::set_device(std::unique_ptr<AudioDevice> device) {
   return Status::success();
 }
 
-size_t AudioSystem::voices_in_use() const {
-  return slots_.size() - free_.size();
-}
+size_t AudioSystem::voices_in_use() const { return slots_.size() - free_.size(); }
 
 AudioClip AudioSystem::open_file(const std::filesystem::path& file, const ClipHeader& header) {
   const AudioClip clip{engine_.resources().add_file(file, ResourceKind::Audio)};

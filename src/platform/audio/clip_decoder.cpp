@@ -14,9 +14,7 @@ struct SndfileCloser {
   void operator()(SNDFILE* f) const { sf_close(f); }
 };
 
-int16_t to_int16(float s) {
-  return static_cast<int16_t>(std::lrint(std::clamp(s, -1.f, 1.f) * 32767.f));
-}
+int16_t to_int16(float s) { return static_cast<int16_t>(std::lrint(std::clamp(s, -1.f, 1.f) * 32767.f)); }
 
 // Reads every frame as stereo float; a stream may end before its header says.
 std::vector<float> read_stereo(SNDFILE* file, const SF_INFO& info) {

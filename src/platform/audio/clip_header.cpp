@@ -1,7 +1,7 @@
 #include "platform/audio/clip_header.hpp"
 
-#include <cmath>
 #include <sndfile.h>
+#include <cmath>
 
 namespace velora::platform {
 

@@ -42,9 +42,9 @@
 namespace velora::platform {
 
 struct MixerDef {
-  int sample_rate = kDeviceRate;  // asked of the device; it may give its own
-  int buffer_frames = 512;        // frames a callback, rounded to a power of two in 64…8192
-  double calibration = 0;         // seconds the listener hears later than the buffer estimate
+  int sample_rate = kDeviceRate;                // asked of the device; it may give its own
+  int buffer_frames = 512;                      // frames a callback, rounded to a power of two in 64…8192
+  double calibration = 0;                       // seconds the listener hears later than the buffer estimate
   size_t clip_budget_bytes = size_t{64} << 20;  // decoded clips kept once unused
   // Seconds on a steady clock, read by the callback and by song_time(); the
   // SDL performance counter unless a test gives its own.
@@ -94,8 +94,8 @@ class SdlMixer final : public AudioDevice {
   };
   // The main thread's side of a voice.
   struct VoiceSide {
-    AudioClip clip{};                  // on the voice in the mixer
-    std::vector<VoiceCommand> held;    // waiting for a clip to decode
+    AudioClip clip{};                // on the voice in the mixer
+    std::vector<VoiceCommand> held;  // waiting for a clip to decode
     VoiceReport last;
     double reported_end = 0;
     std::optional<SongClock> song;
@@ -115,7 +115,7 @@ class SdlMixer final : public AudioDevice {
   const int buffer_frames_;
   const double calibration_;
   const std::function<double()> clock_;
-  uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 offline
+  uint32_t device_ = 0;                         // SDL_AudioDeviceID; 0 offline
   std::unique_ptr<SdlMixer*> callback_target_;  // what the device's callback calls
 
   // Main thread.

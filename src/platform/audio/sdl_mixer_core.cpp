@@ -48,7 +48,9 @@ float clip_guard(float s) {
 
 bool MixerCore::apply(const MixerMessage& m, MixerReturn& given_back) {
   switch (m.kind) {
-    case MixerMessage::Kind::Voice: apply_voice(m); return false;
+    case MixerMessage::Kind::Voice:
+      apply_voice(m);
+      return false;
     case MixerMessage::Kind::Grow:
       if (!m.storage || m.capacity < voices_.size()) return false;
       std::copy(voices_.begin(), voices_.begin() + used_, m.storage);
@@ -78,7 +80,8 @@ void MixerCore::apply_voice(const MixerMessage& m) {
     arm(m);
     return;
   }
-  if (c.kind == Kind::Stop || c.kind == Kind::Pause || c.kind == Kind::Reset || c.kind == Kind::SetClip) disarm(c.voice);
+  if (c.kind == Kind::Stop || c.kind == Kind::Pause || c.kind == Kind::Reset || c.kind == Kind::SetClip)
+    disarm(c.voice);
   apply_now(m);
 }
 
@@ -124,9 +127,14 @@ void MixerCore::apply_now(const MixerMessage& m) {
   const bool playing = v.voice.state == Voice::State::Playing;
   using Kind = VoiceCommand::Kind;
   switch (c.kind) {
-    case Kind::Reset: v.clip = nullptr; break;
-    case Kind::SetClip: v.clip = m.clip; break;
-    default: break;
+    case Kind::Reset:
+      v.clip = nullptr;
+      break;
+    case Kind::SetClip:
+      v.clip = m.clip;
+      break;
+    default:
+      break;
   }
   if (playing && !was_playing) v.gain = v.voice.volume;  // a start is declicked, not ramped
   const bool moved = c.kind == Kind::SetPosition || c.kind == Kind::SetClip || c.kind == Kind::Reset;

@@ -41,12 +41,12 @@ struct MixerVoice {
   Voice voice;
   const DecodedClip* clip = nullptr;  // null: silent (no clip, or it did not decode)
   uint32_t applied_sequence = 0;
-  float gain = 1;                  // the volume mixed last
-  float last_out[2]{};             // the voice's last output sample
-  float offset[2]{};               // the declick offset…
-  int offset_left = 0;             // …and the frames it still lasts
-  bool jump = false;               // the next sample is a jump to declick
-  bool unreported = false;         // changed since its owner last heard
+  float gain = 1;           // the volume mixed last
+  float last_out[2]{};      // the voice's last output sample
+  float offset[2]{};        // the declick offset…
+  int offset_left = 0;      // …and the frames it still lasts
+  bool jump = false;        // the next sample is a jump to declick
+  bool unreported = false;  // changed since its owner last heard
   // For the owner's song clock: where the last buffer started, and whether it played.
   double buffer_start = 0;
   bool played_buffer = false;
@@ -100,12 +100,12 @@ class MixerCore {
   void mix_voice(MixerVoice& v, float* out, int frames);
 
   std::span<MixerVoice> voices_;
-  uint32_t used_ = 0;  // voices at and above it were never told anything
+  uint32_t used_ = 0;                   // voices at and above it were never told anything
   MixerMessage armed_[kMaxTogether]{};  // Plays of the shared start under way
   uint32_t armed_count_ = 0;
   uint32_t armed_expected_ = 0;
   uint32_t armed_id_ = 0;
-  float master_ = 1;   // mixed last
+  float master_ = 1;  // mixed last
   float master_to_ = 1;
 };
 

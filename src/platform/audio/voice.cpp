@@ -14,7 +14,9 @@ void end(Voice& v) {
 void apply_command(Voice& v, const VoiceCommand& c) {
   using Kind = VoiceCommand::Kind;
   switch (c.kind) {
-    case Kind::Reset: v = Voice{}; break;
+    case Kind::Reset:
+      v = Voice{};
+      break;
     case Kind::SetClip:
       v.clip = c.clip;
       v.length = std::max<int64_t>(c.length, 0);
@@ -26,7 +28,9 @@ void apply_command(Voice& v, const VoiceCommand& c) {
     case Kind::Pause:
       if (v.state == Voice::State::Playing) v.state = Voice::State::Paused;
       break;
-    case Kind::Stop: end(v); break;
+    case Kind::Stop:
+      end(v);
+      break;
     case Kind::SetPosition:
       if (std::isfinite(c.value)) v.position = std::clamp(c.value, 0.0, static_cast<double>(v.length));
       break;
@@ -36,7 +40,9 @@ void apply_command(Voice& v, const VoiceCommand& c) {
     case Kind::SetVolume:
       if (std::isfinite(c.value)) v.volume = static_cast<float>(std::clamp(c.value, 0.0, 1.0));
       break;
-    case Kind::SetLoop: v.loop = c.flag; break;
+    case Kind::SetLoop:
+      v.loop = c.flag;
+      break;
   }
 }
 

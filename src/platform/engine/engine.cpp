@@ -1,9 +1,9 @@
 #include "platform/engine/engine.hpp"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <spdlog/spdlog.h>
 
 namespace velora::platform {
 namespace {

@@ -127,8 +127,7 @@ class Engine {
   // The engine's one instance of a module, made on first use. Modules are
   // destroyed after every object, in reverse order of creation.
   template <class T>
-    requires std::is_base_of_v<EngineSystem, T>
-  T& system() {
+  requires std::is_base_of_v<EngineSystem, T> T& system() {
     for (auto& [type, ptr] : systems_) {
       if (type == std::type_index(typeid(T))) return static_cast<T&>(*ptr);
     }

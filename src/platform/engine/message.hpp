@@ -21,24 +21,41 @@ namespace detail {
 template <class F>
 struct handler_arg : handler_arg<decltype(&F::operator())> {};
 template <class C, class R>
-struct handler_arg<R (C::*)() const> { using type = void; };
+struct handler_arg<R (C::*)() const> {
+  using type = void;
+};
 template <class C, class R, class A>
-struct handler_arg<R (C::*)(A) const> { using type = std::remove_cvref_t<A>; };
+struct handler_arg<R (C::*)(A) const> {
+  using type = std::remove_cvref_t<A>;
+};
 template <class C, class R>
-struct handler_arg<R (C::*)()> { using type = void; };
+struct handler_arg<R (C::*)()> {
+  using type = void;
+};
 template <class C, class R, class A>
-struct handler_arg<R (C::*)(A)> { using type = std::remove_cvref_t<A>; };
+struct handler_arg<R (C::*)(A)> {
+  using type = std::remove_cvref_t<A>;
+};
 
 // False when the argument cannot reach a handler of type A.
 template <class A>
 bool convert_arg(const MessageArg& arg, A& out) {
   if constexpr (std::is_same_v<A, int> || std::is_same_v<A, float>) {
-    if (auto* i = std::get_if<int>(&arg)) { out = static_cast<A>(*i); return true; }
-    if (auto* f = std::get_if<float>(&arg)) { out = static_cast<A>(*f); return true; }
+    if (auto* i = std::get_if<int>(&arg)) {
+      out = static_cast<A>(*i);
+      return true;
+    }
+    if (auto* f = std::get_if<float>(&arg)) {
+      out = static_cast<A>(*f);
+      return true;
+    }
     return false;
   } else {
     static_assert(std::is_same_v<A, std::string>, "handlers take int, float, std::string or nothing");
-    if (auto* s = std::get_if<std::string>(&arg)) { out = *s; return true; }
+    if (auto* s = std::get_if<std::string>(&arg)) {
+      out = *s;
+      return true;
+    }
     return false;
   }
 }

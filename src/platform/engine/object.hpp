@@ -49,8 +49,7 @@ class Object : public Tracked {
   bool kept_across_screens() const { return kept_; }
 
   template <class T, class... Args>
-    requires std::is_base_of_v<Component, T>
-  T& add(Args&&... args) {
+  requires std::is_base_of_v<Component, T> T& add(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& c = *owned;
     attach(std::move(owned));

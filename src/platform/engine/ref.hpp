@@ -66,16 +66,13 @@ class Ref {
     if (target) id_ = static_cast<const Tracked*>(target)->handle_id();
   }
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Ref(const Ref<U>& other) : id_(other.raw_id()) {}
+  requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.raw_id()) {}
 
   T* get() const { return static_cast<T*>(detail::handles().resolve(id_)); }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  bool operator==(const Ref& o) const {
-    return id_.index == o.id_.index && id_.generation == o.id_.generation;
-  }
+  bool operator==(const Ref& o) const { return id_.index == o.id_.index && id_.generation == o.id_.generation; }
   void reset() { id_ = {}; }
 
   detail::HandleTable::Id raw_id() const { return id_; }

@@ -20,8 +20,7 @@ Object& Focus::card() {
   dim.object().add<BackControl>();
   // The card and its words let taps through to the button below them.
   ui::panel(root, "Card", Place::center({0, 0}, {860, 300})).get<Image>()->raycast_target = false;
-  Text& message =
-      ui::label(root, "Message", Place::center({0, 0}, {780, 200}), "Paused \u2014 tap to continue", 50);
+  Text& message = ui::label(root, "Message", Place::center({0, 0}, {780, 200}), "Paused \u2014 tap to continue", 50);
   message.bold = true;
   message.raycast_target = false;
   root.set_active(false);

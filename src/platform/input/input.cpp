@@ -1,7 +1,7 @@
 #include "platform/input/input.hpp"
 
-#include <algorithm>
 #include <spdlog/spdlog.h>
+#include <algorithm>
 
 #include "platform/focus/focus.hpp"
 #include "platform/input/navigation.hpp"

@@ -23,10 +23,10 @@ enum class HttpKind { Text, Image, File };
 struct HttpTransfer {
   HttpKind kind = HttpKind::Text;
   std::string url;
-  std::filesystem::path destination;  // File only
-  int64_t expected_bytes = -1;        // File only; -1 when unknown
-  bool local = false;                 // a file of ours read by path: file: only, never the network
-  std::optional<std::string> post_body;     // a POST of this body (Text only)
+  std::filesystem::path destination;         // File only
+  int64_t expected_bytes = -1;               // File only; -1 when unknown
+  bool local = false;                        // a file of ours read by path: file: only, never the network
+  std::optional<std::string> post_body;      // a POST of this body (Text only)
   std::vector<std::string> request_headers;  // "Name: value"
 
   // Shared with the worker while the transfer runs.

@@ -32,10 +32,10 @@ enum class ColliderShape { Box, Circle, Polygon };
 
 struct ColliderDef {
   ColliderShape shape = ColliderShape::Box;
-  Vec2 size{1, 1};          // box: width and height
-  float radius = 0.5f;      // circle
+  Vec2 size{1, 1};           // box: width and height
+  float radius = 0.5f;       // circle
   std::vector<Vec2> points;  // polygon, counter-clockwise
-  Vec2 offset{};            // centre relative to the object
+  Vec2 offset{};             // centre relative to the object
   bool is_trigger = false;
   float friction = 0.4f;
   float restitution = 0;

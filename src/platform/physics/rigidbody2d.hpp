@@ -43,7 +43,7 @@ enum class ForceMode {
 
 struct RigidbodyDef {
   BodyType type = BodyType::Dynamic;
-  float mass = 1;             // kilograms, whatever the colliders' sizes
+  float mass = 1;  // kilograms, whatever the colliders' sizes
   float gravity_scale = 1;
   float linear_damping = 0;
   bool fixed_rotation = false;

@@ -234,10 +234,9 @@ void Renderer::draw_image(const UiNode& n) {
   }
   if (r.w <= 0 || r.h <= 0) return;
   const Viewport vp = viewport();
-  const Vec2 corners[4] = {vp.to_window(n.to_canvas.apply({r.x, r.y})),
-                           vp.to_window(n.to_canvas.apply({r.x + r.w, r.y})),
-                           vp.to_window(n.to_canvas.apply({r.x + r.w, r.y + r.h})),
-                           vp.to_window(n.to_canvas.apply({r.x, r.y + r.h}))};
+  const Vec2 corners[4] = {
+      vp.to_window(n.to_canvas.apply({r.x, r.y})), vp.to_window(n.to_canvas.apply({r.x + r.w, r.y})),
+      vp.to_window(n.to_canvas.apply({r.x + r.w, r.y + r.h})), vp.to_window(n.to_canvas.apply({r.x, r.y + r.h}))};
   const Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
   fill_quad(corners, color, tex, uv);
 }

@@ -55,8 +55,7 @@ class Renderer : public EngineSystem {
   // A layer drawn under the UI, in the order added.
   void add_world_layer(std::function<void(Renderer&)> draw);
   // Fills a quad given in window pixels (corners counter-clockwise from lower left).
-  void fill_quad(const Vec2 corners[4], Color color, SDL_Texture* texture = nullptr,
-                 const Vec2* uv = nullptr);
+  void fill_quad(const Vec2 corners[4], Color color, SDL_Texture* texture = nullptr, const Vec2* uv = nullptr);
   // Draws a polygon (rotated masks); its colour is on its vertices.
   void fill_geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count, const int* indices,
                      int index_count);

@@ -23,9 +23,7 @@ struct Viewport {
   // Window pixels per canvas unit.
   float scale() const { return h / kCanvasSize.y; }
   Vec2 to_window(Vec2 canvas) const { return {x + canvas.x * scale(), y + (kCanvasSize.y - canvas.y) * scale()}; }
-  Vec2 to_canvas(Vec2 window) const {
-    return {(window.x - x) / scale(), kCanvasSize.y - (window.y - y) / scale()};
-  }
+  Vec2 to_canvas(Vec2 window) const { return {(window.x - x) / scale(), kCanvasSize.y - (window.y - y) / scale()}; }
 };
 
 }  // namespace velora::platform

@@ -20,19 +20,32 @@ enum PointerKind { kDown, kMove, kUp };
 namespace {
 std::optional<PadButton> pad_button(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::Right;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    default: return std::nullopt;
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::A;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::B;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::Y;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::Down;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::Right;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    default:
+      return std::nullopt;
   }
 }
 }  // namespace
@@ -82,8 +95,8 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::note_windowed_place() {
-  if (!window_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED |
-                                                  SDL_WINDOW_MINIMIZED))) {
+  if (!window_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
     return;
   }
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -233,8 +246,8 @@ void Window::pump_events() {
         } else if (e.key.keysym.sym == SDLK_F12) {
           const LocalDateTime d = engine_.wall().local_now();
           const auto file = pictures_folder() / "Velora" /
-                            fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month,
-                                        d.day, d.hour, d.minute, d.second);
+                            fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month, d.day,
+                                        d.hour, d.minute, d.second);
           if (auto s = engine_.system<Renderer>().screenshot(file)) {
             spdlog::info("screenshot saved to {}", file.string());
           } else {

@@ -1,9 +1,9 @@
 #include "platform/resources/resources.hpp"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <spdlog/spdlog.h>
 #include <sstream>
 
 namespace velora::platform {
@@ -51,8 +51,7 @@ Resources::Resources(const std::filesystem::path& root) : root_(root) {
     entries_.push_back({rel.generic_string(), *kind, it->path()});
   }
   // Sorted, so ids do not depend on directory order.
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.file < b.file; });
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.file < b.file; });
   for (uint32_t i = 0; i < entries_.size(); ++i) by_name_.emplace(entries_[i].name, i + 1);
 }
 

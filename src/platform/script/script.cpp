@@ -62,27 +62,39 @@ std::string join(const std::vector<std::string>& w, size_t from, size_t to) {
 // Verb → which arguments it takes; the object or text in the middle may hold
 // spaces, so each rule says how many plain words stand around it.
 struct Shape {
-  size_t leading;   // words before the free part
-  size_t trailing;  // numbers after it
-  bool free_part;   // a (possibly spaced) object or text in between
+  size_t leading;       // words before the free part
+  size_t trailing;      // numbers after it
+  bool free_part;       // a (possibly spaced) object or text in between
   size_t numbers_from;  // index of the first numeric argument
 };
 
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> m = {
-      {"wait", {1, 0, false, 0}},          {"frames", {1, 0, false, 0}},
-      {"wait-until", {1, 1, true, 99}},    {"tap", {0, 0, true, 99}},
-      {"tap-at", {2, 0, false, 0}},        {"hold", {0, 1, true, 99}},
-      {"hold-at", {3, 0, false, 0}},       {"down", {3, 0, false, 0}},
-      {"move", {3, 0, false, 0}},          {"up", {3, 0, false, 0}},
-      {"key", {1, 0, false, 99}},          {"clock", {1, 0, false, 0}},
+      {"wait", {1, 0, false, 0}},
+      {"frames", {1, 0, false, 0}},
+      {"wait-until", {1, 1, true, 99}},
+      {"tap", {0, 0, true, 99}},
+      {"tap-at", {2, 0, false, 0}},
+      {"hold", {0, 1, true, 99}},
+      {"hold-at", {3, 0, false, 0}},
+      {"down", {3, 0, false, 0}},
+      {"move", {3, 0, false, 0}},
+      {"up", {3, 0, false, 0}},
+      {"key", {1, 0, false, 99}},
+      {"clock", {1, 0, false, 0}},
       {"type", {0, 0, true, 99}},
-      {"list", {0, 0, false, 99}},         {"text", {0, 0, true, 99}},
-      {"store", {1, 0, false, 99}},        {"clipboard", {0, 0, false, 99}},
-      {"scene", {0, 0, false, 99}},        {"expect-text", {1, 0, true, 99}},
-      {"expect-active", {0, 0, true, 99}}, {"expect-inactive", {0, 0, true, 99}},
-      {"expect-scene", {1, 0, false, 99}}, {"expect-store", {1, 0, true, 99}},
-      {"shot", {1, 0, false, 99}},         {"quit", {0, 0, false, 99}},
+      {"list", {0, 0, false, 99}},
+      {"text", {0, 0, true, 99}},
+      {"store", {1, 0, false, 99}},
+      {"clipboard", {0, 0, false, 99}},
+      {"scene", {0, 0, false, 99}},
+      {"expect-text", {1, 0, true, 99}},
+      {"expect-active", {0, 0, true, 99}},
+      {"expect-inactive", {0, 0, true, 99}},
+      {"expect-scene", {1, 0, false, 99}},
+      {"expect-store", {1, 0, true, 99}},
+      {"shot", {1, 0, false, 99}},
+      {"quit", {0, 0, false, 99}},
       {"window", {1, 0, false, 99}},
   };
   return m;
@@ -135,7 +147,8 @@ Result<Script> Script::parse(const std::string& text, const std::string& name) {
     if (const size_t hash = line.find('#'); hash != std::string::npos) {
       // '#' followed by a digit is an object pick ("ORB#4"), not a comment.
       size_t at = hash;
-      while (at != std::string::npos && at + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 1]))) {
+      while (at != std::string::npos && at + 1 < line.size() &&
+             std::isdigit(static_cast<unsigned char>(line[at + 1]))) {
         at = line.find('#', at + 1);
       }
       if (at != std::string::npos) line.erase(at);
@@ -161,8 +174,8 @@ Result<Script> Script::parse(const std::string& text, const std::string& name) {
       const bool numeric = i >= sh.numbers_from || (sh.trailing && i + sh.trailing >= c.args.size());
       if (!numeric) continue;
       const std::optional<NumberRule> rule = rule_of(c.verb, i);
-      const std::string problem =
-          rule ? number_problem(c.args[i], *rule) : (number(c.args[i]) ? "" : "'" + c.args[i] + "' is not a number");
+      const std::string problem = rule ? number_problem(c.args[i], *rule)
+                                       : (number(c.args[i]) ? "" : "'" + c.args[i] + "' is not a number");
       if (!problem.empty()) return Error{fmt::format("{}:{}: {}", name, n, problem)};
     }
     if (c.verb == "wait-until" && c.args[0] != "active" && c.args[0] != "inactive" && c.args[0] != "scene") {
@@ -206,9 +219,12 @@ bool Script::before_game_time(const FrameClock& clock) {
 bool Script::waiting(Engine& engine) {
   const auto timed_out = [&] { return std::chrono::steady_clock::now() > deadline_; };
   switch (wait_) {
-    case Wait::None: return false;
-    case Wait::GameTime: return before_game_time(engine.clock());
-    case Wait::Frames: return engine.clock().frame() < until_frame_;
+    case Wait::None:
+      return false;
+    case Wait::GameTime:
+      return before_game_time(engine.clock());
+    case Wait::Frames:
+      return engine.clock().frame() < until_frame_;
     case Wait::Release:
       if (before_game_time(engine.clock())) return true;
       engine.system<Input>().push_up(release_id_, release_at_, engine.clock().unscaled_time());
@@ -219,7 +235,8 @@ bool Script::waiting(Engine& engine) {
       Object* o = find_by_object_path(engine, waiting_on_->args[1]);
       const bool holds = want_active_ ? (o && o->active_in_hierarchy()) : (!o || !o->active_in_hierarchy());
       if (holds) return false;
-      if (timed_out()) return !fail(*waiting_on_, fmt::format("'{}' did not become {}", waiting_on_->args[1], waiting_on_->args[0]));
+      if (timed_out())
+        return !fail(*waiting_on_, fmt::format("'{}' did not become {}", waiting_on_->args[1], waiting_on_->args[0]));
       return true;
     }
     case Wait::Scene:
@@ -370,7 +387,8 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
       return fail(c, fmt::format("'{}' is {}", a[0], want ? "inactive" : "active"));
     }
   } else if (c.verb == "expect-scene") {
-    if (engine.screen_name() != a[0]) return fail(c, fmt::format("screen is '{}', expected '{}'", engine.screen_name(), a[0]));
+    if (engine.screen_name() != a[0])
+      return fail(c, fmt::format("screen is '{}', expected '{}'", engine.screen_name(), a[0]));
   } else if (c.verb == "expect-store") {
     const Store& s = engine.store();
     std::string have = "(absent)";

@@ -1,9 +1,9 @@
 #include "platform/sequence/sequence.hpp"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <exception>
 #include <limits>
-#include <spdlog/spdlog.h>
 
 #include "platform/engine/component.hpp"
 #include "platform/time/frame_clock.hpp"
@@ -115,37 +115,50 @@ void SequenceScheduler::stop_owned_by(const Component& owner) {
 }
 
 bool SequenceScheduler::is_running(SequenceId id) const {
-  return std::any_of(states_.begin(), states_.end(), [&](const auto& s) {
-    return s->id == id.value && !s->stopped && !s->done;
-  });
+  return std::any_of(states_.begin(), states_.end(),
+                     [&](const auto& s) { return s->id == id.value && !s->stopped && !s->done; });
 }
 
 size_t SequenceScheduler::live_count() const {
-  return static_cast<size_t>(std::count_if(states_.begin(), states_.end(),
-                                           [](const auto& s) { return !s->stopped && !s->done; }));
+  return static_cast<size_t>(
+      std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->stopped && !s->done; }));
 }
 
 bool SequenceScheduler::ready(const SequenceState& s) const {
   if (clock_.frame() <= s.suspended_frame) return false;  // never twice in one frame
   switch (s.kind) {
-    case WaitKind::GameTime: return clock_.time() >= s.wake_at;
-    case WaitKind::RealTime: return clock_.unscaled_time() >= s.wake_at;
-    case WaitKind::NextFrame: return true;
-    case WaitKind::Predicate: return !s.predicate || s.predicate();
-    case WaitKind::Child: return s.child == nullptr;
-    case WaitKind::EndOfFrame: return false;
+    case WaitKind::GameTime:
+      return clock_.time() >= s.wake_at;
+    case WaitKind::RealTime:
+      return clock_.unscaled_time() >= s.wake_at;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::Predicate:
+      return !s.predicate || s.predicate();
+    case WaitKind::Child:
+      return s.child == nullptr;
+    case WaitKind::EndOfFrame:
+      return false;
   }
   return false;
 }
 
 void SequenceScheduler::note_wait(const SequenceState& s) {
   switch (s.kind) {
-    case WaitKind::GameTime: next_game_wake_ = std::min(next_game_wake_, s.wake_at); break;
-    case WaitKind::RealTime: next_real_wake_ = std::min(next_real_wake_, s.wake_at); break;
-    case WaitKind::EndOfFrame: end_of_frame_waits_ = true; break;
+    case WaitKind::GameTime:
+      next_game_wake_ = std::min(next_game_wake_, s.wake_at);
+      break;
+    case WaitKind::RealTime:
+      next_real_wake_ = std::min(next_real_wake_, s.wake_at);
+      break;
+    case WaitKind::EndOfFrame:
+      end_of_frame_waits_ = true;
+      break;
     case WaitKind::NextFrame:
     case WaitKind::Predicate:
-    case WaitKind::Child: polled_waits_ = true; break;
+    case WaitKind::Child:
+      polled_waits_ = true;
+      break;
   }
 }
 

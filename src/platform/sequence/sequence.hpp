@@ -36,9 +36,7 @@ class Sequence {
  public:
   struct promise_type {
     SequenceState* state = nullptr;  // set when the sequence is run
-    Sequence get_return_object() {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
+    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
@@ -87,9 +85,7 @@ inline WaitAwaiter wait(double seconds) { return {WaitKind::GameTime, seconds, {
 inline WaitAwaiter wait_realtime(double seconds) { return {WaitKind::RealTime, seconds, {}}; }
 inline WaitAwaiter next_frame() { return {WaitKind::NextFrame, 0, {}}; }
 inline WaitAwaiter end_of_frame() { return {WaitKind::EndOfFrame, 0, {}}; }
-inline WaitAwaiter until(std::function<bool()> predicate) {
-  return {WaitKind::Predicate, 0, std::move(predicate)};
-}
+inline WaitAwaiter until(std::function<bool()> predicate) { return {WaitKind::Predicate, 0, std::move(predicate)}; }
 
 // Identifies a running sequence so its owner can stop it.
 struct SequenceId {
@@ -125,7 +121,7 @@ class SequenceScheduler {
   bool is_running(SequenceId id) const;
 
   // Frame phases.
-  void resume_timed();       // game/real time, next frame, predicates, children
+  void resume_timed();  // game/real time, next frame, predicates, children
   void resume_end_of_frame();
   // Frees the frames of stopped and finished sequences.
   void collect();
@@ -147,7 +143,7 @@ class SequenceScheduler {
   uint64_t next_id_ = 1;
   size_t ended_ = 0;  // stopped or done since the last collect
   bool end_of_frame_waits_ = false;
-  bool polled_waits_ = false;  // next frame, predicate or child: looked at every frame
+  bool polled_waits_ = false;                       // next frame, predicate or child: looked at every frame
   double next_game_wake_ = 0, next_real_wake_ = 0;  // the earliest timed wake-ups
 };
 

@@ -69,14 +69,13 @@ std::vector<HouseAd> parse_house_ads(std::string_view text) {
     const size_t a = line.find('\t');
     const size_t b = a == std::string_view::npos ? a : line.find('\t', a + 1);
     if (b == std::string_view::npos) continue;  // not an advert
-    ads.push_back({std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)),
-                   std::string(line.substr(b + 1))});
+    ads.push_back(
+        {std::string(line.substr(0, a)), std::string(line.substr(a + 1, b - a - 1)), std::string(line.substr(b + 1))});
   }
   return ads;
 }
 
-AdsProvider::AdsProvider(Engine& engine)
-    : engine_(engine), enabled_(engine.services().settings().ads_enabled) {
+AdsProvider::AdsProvider(Engine& engine) : engine_(engine), enabled_(engine.services().settings().ads_enabled) {
   const double now = engine.clock().unscaled_time();
   ready_at_[0] = ready_at_[1] = now + kLoadSeconds;
 }
@@ -137,8 +136,9 @@ void AdsProvider::open(Kind kind) {
     overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}), "Reward in 5",
                                    theme::kHeadingSize, theme::kSecondary);
   }
-  Button& close = ui::button(root, "Close", Place::center({0, -500}, {420, 130}), "Close",
-                             [&overlay] { overlay.shut(); }, ButtonStyle::Neutral);
+  Button& close = ui::button(
+      root, "Close", Place::center({0, -500}, {420, 130}), "Close", [&overlay] { overlay.shut(); },
+      ButtonStyle::Neutral);
   close.object().add<BackControl>();
   overlay.close = &close.object();
   if (!video) close.object().set_active(false);

@@ -33,16 +33,17 @@ void Alerts::present(Request r) {
   title.bold = true;
   // Long titles and messages (an address, a file path) shrink to fit the card.
   title.min_font_size = theme::kHeadingSize * 0.6f;
-  Text& message =
-      ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, theme::kBodySize, theme::kInkSoft);
+  Text& message = ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, theme::kBodySize,
+                            theme::kInkSoft);
   message.min_font_size = theme::kBodySize * 0.55f;
   const int n = static_cast<int>(r.buttons.size());
   const float width = n == 1 ? 480 : 340;
   for (int i = 0; i < n; ++i) {
     const float x = n == 1 ? 0 : (i == 0 ? -190.f : 190.f);
     // The first button is the main choice; a second is the way out.
-    Button& b = ui::button(root, r.buttons[i], Place::center({x, -185}, {width, 130}), r.buttons[i],
-                           [this, i] { choose(i); }, i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
+    Button& b = ui::button(
+        root, r.buttons[i], Place::center({x, -185}, {width, 130}), r.buttons[i], [this, i] { choose(i); },
+        i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
     // Esc takes the way out: the second button, or the only one.
     if (i == n - 1) b.object().add<BackControl>();
   }

@@ -1,8 +1,8 @@
 #include "platform/services/browser.hpp"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <cctype>
-#include <spdlog/spdlog.h>
 
 #include "platform/services/launcher.hpp"
 
@@ -10,14 +10,12 @@ namespace velora::platform {
 
 bool is_web_address(std::string_view url) {
   auto starts_with_ci = [&](std::string_view prefix) {
-    return url.size() > prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+    return url.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
              return a == std::tolower(static_cast<unsigned char>(b));
            });
   };
-  const bool control = std::any_of(url.begin(), url.end(), [](char c) {
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-  });
+  const bool control = std::any_of(url.begin(), url.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
   return !control && (starts_with_ci("http://") || starts_with_ci("https://"));
 }
 

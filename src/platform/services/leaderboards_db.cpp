@@ -48,8 +48,8 @@ Result<std::unique_ptr<LeaderboardsDb>> LeaderboardsDb::open(const std::filesyst
   if (opened || !corrupt) return opened;
   Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
   if (!moved) return Error{opened.error() + "; " + moved.error()};
-  spdlog::error("leaderboards: {} is corrupt ({}); moved it to {} and started afresh", file.string(),
-                opened.error(), moved->string());
+  spdlog::error("leaderboards: {} is corrupt ({}); moved it to {} and started afresh", file.string(), opened.error(),
+                moved->string());
   return open_at(file.c_str(), &corrupt);
 }
 

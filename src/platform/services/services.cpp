@@ -24,10 +24,9 @@ void change_player_choices(Engine& engine, const std::function<void(Settings&)>&
   if (saved) return;
   spdlog::warn("settings: cannot save the player's choices: {}", saved.error());
   if (told) return;
-  engine.system<Alerts>().show("Settings cannot be saved",
-                               "They apply until the game closes, but the next start will not have them. Why: " +
-                                   saved.error(),
-                               {"OK"});
+  engine.system<Alerts>().show(
+      "Settings cannot be saved",
+      "They apply until the game closes, but the next start will not have them. Why: " + saved.error(), {"OK"});
 }
 
 void Services::set_clipboard(std::string text) {

@@ -44,9 +44,9 @@ class Share : public EngineSystem {
 
   Engine& engine_;
   std::unique_ptr<Launcher> launcher_;
-  std::mutex mutex_;                  // between the share jobs and the frame
+  std::mutex mutex_;                   // between the share jobs and the frame
   std::vector<std::string> unopened_;  // pictures no program could be started for
-  BackgroundJobs jobs_;  // last: joined before the launcher goes
+  BackgroundJobs jobs_;                // last: joined before the launcher goes
 };
 
 }  // namespace velora::platform

@@ -1,14 +1,14 @@
 #include "platform/settings/settings.hpp"
 
+#include <spdlog/spdlog.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
-#include <type_traits>
 #include <nlohmann/json.hpp>
-#include <spdlog/spdlog.h>
 #include <sstream>
+#include <type_traits>
 
 namespace velora::platform {
 namespace {
@@ -99,18 +99,43 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   }
   if (!j.is_object()) return Error{"settings are not a JSON object"};
   Settings s = defaults();
-  static const char* known[] = {"server_port", "feed_url",     "bucket_root", "storage_api",
-                                "probe_url",   "privacy_url",  "social_url",  "leaderboard_ids",
-                                "ads_enabled", "vsync",        "fixed_step",
-                                "net_connect_timeout", "net_timeout", "net_low_speed_bytes",
-                                "net_low_speed_time", "net_max_bytes", "net_max_redirects",
-                                "audio_buffer_frames", "audio_calibration",
-                                "leaderboard_url", "leaderboard_ceilings", "leaderboard_key",
-                                "leaderboard_player_rate", "leaderboard_address_rate", "leaderboard_register_rate",
-                                "server_max_connections", "server_max_connections_per_address",
-                                "server_head_deadline", "server_idle_timeout",
-                                "music_volume", "effects_volume", "muted", "fullscreen",
-                                "window_x", "window_y", "window_width", "window_height"};
+  static const char* known[] = {"server_port",
+                                "feed_url",
+                                "bucket_root",
+                                "storage_api",
+                                "probe_url",
+                                "privacy_url",
+                                "social_url",
+                                "leaderboard_ids",
+                                "ads_enabled",
+                                "vsync",
+                                "fixed_step",
+                                "net_connect_timeout",
+                                "net_timeout",
+                                "net_low_speed_bytes",
+                                "net_low_speed_time",
+                                "net_max_bytes",
+                                "net_max_redirects",
+                                "audio_buffer_frames",
+                                "audio_calibration",
+                                "leaderboard_url",
+                                "leaderboard_ceilings",
+                                "leaderboard_key",
+                                "leaderboard_player_rate",
+                                "leaderboard_address_rate",
+                                "leaderboard_register_rate",
+                                "server_max_connections",
+                                "server_max_connections_per_address",
+                                "server_head_deadline",
+                                "server_idle_timeout",
+                                "music_volume",
+                                "effects_volume",
+                                "muted",
+                                "fullscreen",
+                                "window_x",
+                                "window_y",
+                                "window_width",
+                                "window_height"};
   for (auto it = j.begin(); it != j.end(); ++it) {
     if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
@@ -216,8 +241,10 @@ Result<Settings> Settings::parse(const std::string& json_text) {
 std::string Settings::player_choices_json() const {
   // Hundredths, so the file reads 0.9 rather than the float's 0.8999999761581421.
   auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
-  json j = {{"music_volume", hundredths(music_volume)}, {"effects_volume", hundredths(effects_volume)},
-            {"muted", muted}, {"fullscreen", fullscreen}};
+  json j = {{"music_volume", hundredths(music_volume)},
+            {"effects_volume", hundredths(effects_volume)},
+            {"muted", muted},
+            {"fullscreen", fullscreen}};
   if (window_width > 0) {
     j["window_x"] = window_x;
     j["window_y"] = window_y;

@@ -19,7 +19,7 @@
 namespace velora::platform {
 
 struct Settings {
-  int server_port = 47800;  // content server on loopback; 0 picks a free port
+  int server_port = 47800;     // content server on loopback; 0 picks a free port
   ServerLimits server_limits;  // what the content server allows its clients
   std::string feed_url = "{server}/feed.xml";
   std::string bucket_root = "gs://velora-fan-content";
@@ -36,15 +36,15 @@ struct Settings {
   std::string leaderboard_url = "{server}/leaderboards/v1";
   std::map<std::string, int64_t> leaderboard_ceilings;
   std::string leaderboard_key;
-  int leaderboard_player_rate = 10;     // submissions a minute per player
-  int leaderboard_address_rate = 100;   // submissions a minute per client address
-  int leaderboard_register_rate = 20;   // new players a minute per client address
+  int leaderboard_player_rate = 10;    // submissions a minute per player
+  int leaderboard_address_rate = 100;  // submissions a minute per client address
+  int leaderboard_register_rate = 20;  // new players a minute per client address
   bool ads_enabled = true;
   // Limits of every network transfer: a dead or slow server ends in a fault.
-  double net_connect_timeout = 10;  // seconds to connect
-  double net_timeout = 300;         // seconds for a whole transfer
-  int net_low_speed_bytes = 1024;   // a transfer slower than this many bytes a second…
-  double net_low_speed_time = 15;   // …for this many seconds is abandoned
+  double net_connect_timeout = 10;   // seconds to connect
+  double net_timeout = 300;          // seconds for a whole transfer
+  int net_low_speed_bytes = 1024;    // a transfer slower than this many bytes a second…
+  double net_low_speed_time = 15;    // …for this many seconds is abandoned
   int64_t net_max_bytes = 64 << 20;  // largest body accepted
   int net_max_redirects = 5;
   bool vsync = false;

@@ -37,8 +37,8 @@ std::string utc_stamp(std::chrono::system_clock::time_point now) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm utc{};
   gmtime_r(&seconds, &utc);
-  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1,
-                     utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return fmt::format("{:04}{:02}{:02}T{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour,
+                     utc.tm_min, utc.tm_sec);
 }
 
 }  // namespace
@@ -62,8 +62,7 @@ Result<std::filesystem::path> move_file_aside(const std::filesystem::path& file,
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) {
-      return Error{fmt::format("cannot rename {} to {}: {}", from.string(), to.string(),
-                               error.message())};
+      return Error{fmt::format("cannot rename {} to {}: {}", from.string(), to.string(), error.message())};
     }
   }
   return destination;

@@ -15,7 +15,7 @@ struct Store::Impl {
   std::filesystem::path file;
   std::unique_ptr<StoreDatabase> database;  // null when the store lives in memory
   StoreEntries entries;
-  StoreKeys changed_keys;  // written since the last successful save
+  StoreKeys changed_keys;     // written since the last successful save
   std::string write_problem;  // why the file cannot be written, while it cannot
 
   const StoreValue* find(std::string_view key) const {
@@ -79,21 +79,20 @@ Opened open_file(const std::filesystem::path& file) {
   if (opening.outcome == StoreOpening::Outcome::corrupt) {
     Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
     if (!moved) return unopened(opening.reason + "; " + moved.error());
-    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store",
-                  file.string(), opening.reason, moved->string());
+    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store", file.string(), opening.reason,
+                  moved->string());
     opening = StoreDatabase::open(file);
   }
   if (opening.outcome != StoreOpening::Outcome::opened) return unopened(opening.reason);
   if (opening.migrated) {
-    spdlog::warn("store: {} had an entries table of another shape; migrated its rows to the usual one{}",
-                 file.string(),
+    spdlog::warn("store: {} had an entries table of another shape; migrated its rows to the usual one{}", file.string(),
                  opening.unfit_rows_table.empty()
                      ? std::string()
                      : "; the rows that did not fit stay in its table " + opening.unfit_rows_table);
   }
   if (opening.skipped_entries > 0) {
-    spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent",
-                 file.string(), opening.skipped_entries);
+    spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent", file.string(),
+                 opening.skipped_entries);
   }
   return {std::move(opening.database), std::move(opening.entries), {}};
 }
@@ -103,9 +102,7 @@ Opened open_file(const std::filesystem::path& file) {
 Store::Store(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Store::~Store() = default;
 
-std::unique_ptr<Store> Store::in_memory() {
-  return std::unique_ptr<Store>(new Store(std::make_unique<Impl>()));
-}
+std::unique_ptr<Store> Store::in_memory() { return std::unique_ptr<Store>(new Store(std::make_unique<Impl>())); }
 
 std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
   Opened opened = open_file(file);
@@ -119,9 +116,10 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
     StoreOpening read = StoreDatabase::read(file);
     if (read.outcome == StoreOpening::Outcome::opened) impl->entries = std::move(read.entries);
     impl->write_problem = opened.reason;
-    spdlog::warn("store: cannot write {} ({}); read {} entries from it, playing on, and trying the file again at "
-                 "each save",
-                 file.string(), opened.reason, impl->entries.size());
+    spdlog::warn(
+        "store: cannot write {} ({}); read {} entries from it, playing on, and trying the file again at "
+        "each save",
+        file.string(), opened.reason, impl->entries.size());
   }
   return std::unique_ptr<Store>(new Store(std::move(impl)));
 }

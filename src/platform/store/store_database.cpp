@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <string_view>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,8 +20,7 @@ constexpr int kBusyTimeoutMs = 500;
 
 // The value column has no declared type on purpose: any type affinity would
 // turn some strings into numbers ("12" into 12) or numbers into strings.
-constexpr const char* kCreateEntries =
-    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kCreateEntries = "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 
 using Outcome = StoreOpening::Outcome;
 
@@ -71,8 +70,7 @@ SqliteError for_each_row(sqlite3* connection, const char* sql, OnRow on_row) {
 
 std::string column_text(sqlite3_stmt* row, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column)))
-              : std::string();
+  return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, column))) : std::string();
 }
 
 // For pragmas: the first column of the first row, empty when there is none.
@@ -101,21 +99,20 @@ struct Column {
 SqliteError read_table_shape(sqlite3* connection, TableShape& shape) {
   std::vector<Column> columns;
   // Rows of table_info: cid, name, type, notnull, dflt_value, pk.
-  const SqliteError error =
-      for_each_row(connection, "PRAGMA table_info(entries)", [&](sqlite3_stmt* row) {
-        columns.push_back({column_text(row, 1), column_text(row, 2),
-                           sqlite3_column_int(row, 3) != 0, sqlite3_column_int(row, 5)});
-      });
+  const SqliteError error = for_each_row(connection, "PRAGMA table_info(entries)", [&](sqlite3_stmt* row) {
+    columns.push_back(
+        {column_text(row, 1), column_text(row, 2), sqlite3_column_int(row, 3) != 0, sqlite3_column_int(row, 5)});
+  });
   const std::vector<Column> expected = {{"key", "TEXT", true, 1}, {"value", "", true, 0}};
   const auto has_column = [&](std::string_view name) {
     return std::any_of(columns.begin(), columns.end(), [&](const Column& column) {
       return sqlite3_stricmp(column.name.c_str(), std::string(name).c_str()) == 0;
     });
   };
-  shape = columns.empty()                          ? TableShape::absent
-          : columns == expected                    ? TableShape::expected
+  shape = columns.empty()                            ? TableShape::absent
+          : columns == expected                      ? TableShape::expected
           : has_column("key") && has_column("value") ? TableShape::readable
-                                                   : TableShape::other;
+                                                     : TableShape::other;
   return error;
 }
 
@@ -170,8 +167,7 @@ std::optional<StoreValue> stored_value(sqlite3_stmt* row, int column) {
   switch (sqlite3_column_type(row, column)) {
     case SQLITE_INTEGER: {
       const sqlite3_int64 number = sqlite3_column_int64(row, column);
-      if (number < std::numeric_limits<int32_t>::min() ||
-          number > std::numeric_limits<int32_t>::max()) {
+      if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
       }
       return StoreValue(std::in_place_type<int32_t>, static_cast<int32_t>(number));
@@ -195,8 +191,7 @@ SqliteError read_entries(sqlite3* connection, StoreEntries& entries, int& skippe
 }
 
 void set_checkpoint_on_close(sqlite3* connection, bool enabled) {
-  sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1,
-                    static_cast<int*>(nullptr));
+  sqlite3_db_config(connection, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, enabled ? 0 : 1, static_cast<int*>(nullptr));
 }
 
 void bind_text(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -340,8 +335,7 @@ Status StoreDatabase::step(sqlite3_stmt* statement, const char* what) {
   const int code = sqlite3_step(statement);
   Status status = code == SQLITE_DONE
                       ? Status::success()
-                      : Status(Error{fmt::format("cannot {}: {}", what,
-                                                 sqlite3_errmsg(connection_.get()))});
+                      : Status(Error{fmt::format("cannot {}: {}", what, sqlite3_errmsg(connection_.get()))});
   sqlite3_reset(statement);
   return status;
 }

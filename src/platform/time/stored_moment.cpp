@@ -29,8 +29,6 @@ std::optional<WallTime> decode_moment(std::string_view text) {
   return WallTime(Ticks(ticks - kEpochTicks));
 }
 
-double seconds_between(WallTime moment, WallTime now) {
-  return std::chrono::duration<double>(now - moment).count();
-}
+double seconds_between(WallTime moment, WallTime now) { return std::chrono::duration<double>(now - moment).count(); }
 
 }  // namespace velora::platform

@@ -40,8 +40,7 @@ LocalDateTime WallClock::to_local(WallTime t) {
 
 std::optional<WallTime> WallClock::parse_local(std::string_view text) {
   // Exactly YYYY-MM-DDTHH:MM:SS.
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
-      text[13] != ':' || text[16] != ':') {
+  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':') {
     return std::nullopt;
   }
   auto field = [&](size_t at, size_t len, int lo, int hi) -> std::optional<int> {

@@ -68,7 +68,9 @@ TweenSystem::TweenSystem(Engine& engine) : engine_(engine) {
 
 TweenSystem::~TweenSystem() = default;
 
-TweenSystem::Record& TweenSystem::at(uint32_t index) { return chunks_[index / kChunkSize]->records[index % kChunkSize]; }
+TweenSystem::Record& TweenSystem::at(uint32_t index) {
+  return chunks_[index / kChunkSize]->records[index % kChunkSize];
+}
 
 TweenSystem::Extras& TweenSystem::extras(uint32_t index) {
   return chunks_[index / kChunkSize]->extras[index % kChunkSize];

@@ -87,7 +87,7 @@ struct TweenDef {
   TweenLanes from{};  // Value only; other motions read the target
   float seconds = 0;
   Ease ease = Ease::OutQuad;
-  int vibrato = 10;  // Shake: points visited over the run
+  int vibrato = 10;    // Shake: points visited over the run
   std::string text{};  // Type: the target string
   std::function<void(float)> on_value{};
 };

@@ -4,11 +4,16 @@ namespace velora::platform::ui {
 namespace {
 Color style_color(ButtonStyle style) {
   switch (style) {
-    case ButtonStyle::Primary: return theme::kPrimary;
-    case ButtonStyle::Secondary: return theme::kSecondary;
-    case ButtonStyle::Neutral: return theme::kNeutral;
-    case ButtonStyle::Accent: return theme::kAccent;
-    case ButtonStyle::Plain: return Color::clear();
+    case ButtonStyle::Primary:
+      return theme::kPrimary;
+    case ButtonStyle::Secondary:
+      return theme::kSecondary;
+    case ButtonStyle::Neutral:
+      return theme::kNeutral;
+    case ButtonStyle::Accent:
+      return theme::kAccent;
+    case ButtonStyle::Plain:
+      return Color::clear();
   }
   return theme::kPrimary;
 }
@@ -63,7 +68,8 @@ Button& button(Object& parent, std::string name, const Place& place, std::string
   face.corner_radius = style == ButtonStyle::Plain ? 0 : theme::kButtonRadius;
   Object& o = face.object();
   if (!caption.empty()) {
-    const bool light_face = style == ButtonStyle::Accent || style == ButtonStyle::Plain || style == ButtonStyle::Neutral;
+    const bool light_face = style == ButtonStyle::Accent || style == ButtonStyle::Plain ||
+                            style == ButtonStyle::Neutral;
     const Color ink = light_face ? theme::kInk : theme::kLight;
     Text& t = label(o, "Label", Place::fill(12), std::move(caption), theme::kBodySize, ink);
     t.bold = true;

@@ -58,8 +58,8 @@ Object& node(Object& parent, std::string name, const Place& place);
 Image& image(Object& parent, std::string name, const Place& place, Color color, ImageAsset sprite = {});
 // A rounded white card with a soft shadow, for panels and dialogs.
 Object& panel(Object& parent, std::string name, const Place& place, Color color = theme::kCard);
-Text& label(Object& parent, std::string name, const Place& place, std::string text,
-            float size = theme::kBodySize, Color color = theme::kInk);
+Text& label(Object& parent, std::string name, const Place& place, std::string text, float size = theme::kBodySize,
+            Color color = theme::kInk);
 // A rounded button with a centred caption (child "Label"); empty caption: none.
 Button& button(Object& parent, std::string name, const Place& place, std::string caption,
                std::function<void()> on_click, ButtonStyle style = ButtonStyle::Primary);

@@ -13,10 +13,10 @@
 namespace velora::platform {
 
 struct PointerEvent {
-  int id = 0;           // 0 for the mouse, else the touch finger
-  Vec2 position{};      // canvas units, y up
+  int id = 0;       // 0 for the mouse, else the touch finger
+  Vec2 position{};  // canvas units, y up
   Vec2 press_position{};
-  double timestamp = 0; // seconds, from the event
+  double timestamp = 0;  // seconds, from the event
 };
 
 class PointerTarget : public Component {

@@ -20,8 +20,8 @@ struct Affine2 {
   float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
   Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
   Affine2 operator*(const Affine2& o) const {  // this after o
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-            a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   // Identity for a singular map (a scale of 0): nothing maps back.
   bool invert(Affine2& out) const;
@@ -30,9 +30,9 @@ struct Affine2 {
 struct UiNode {
   Object* object = nullptr;
   const RectTransform* rect = nullptr;
-  Rect local{};          // in the parent's local layout space
-  Affine2 to_canvas{};   // local layout space → canvas units
-  float alpha = 1;       // product of the CanvasGroups above and on it
+  Rect local{};         // in the parent's local layout space
+  Affine2 to_canvas{};  // local layout space → canvas units
+  float alpha = 1;      // product of the CanvasGroups above and on it
   bool interactable = true;
   bool blocks_raycasts = true;
   bool clipped = false;  // inside a Mask

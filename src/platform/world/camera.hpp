@@ -34,7 +34,7 @@ class Camera : public Component {
     bool x = true, y = true;
   };
 
-  float size = 5;                         // half the visible height, world units
+  float size = 5;                           // half the visible height, world units
   Color background = Color::hex(0x1B1433);  // fills the view before any sprite; alpha 0: none
   Follow follow;
 

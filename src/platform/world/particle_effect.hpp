@@ -22,20 +22,20 @@
 namespace velora::platform {
 
 struct ParticleSettings {
-  ImageAsset sprite;                // none: soft round dots
+  ImageAsset sprite;  // none: soft round dots
   Color start_color = Color::white();
-  float end_alpha = 0;              // the colour's alpha at the end of a life
-  float lifetime = 1;               // seconds
-  Vec2 speed{0.5f, 1.5f};           // start speed, uniform in [x, y], world units/s
-  float direction_degrees = 90;     // centre of the emission cone (90: up)
-  float spread_degrees = 360;       // width of the cone
-  Vec2 size{0.2f, 0.5f};            // diameter at birth and at death, world units
-  float gravity = 0;                // world units/s², pulling down
-  float drag = 0;                   // fraction of speed lost per second
-  int burst = 10;                   // emitted at once when played
-  float rate = 0;                   // emitted per second while the stream runs
-  float duration = 0;               // seconds the stream runs
-  bool loop = false;                // the stream never ends
+  float end_alpha = 0;           // the colour's alpha at the end of a life
+  float lifetime = 1;            // seconds
+  Vec2 speed{0.5f, 1.5f};        // start speed, uniform in [x, y], world units/s
+  float direction_degrees = 90;  // centre of the emission cone (90: up)
+  float spread_degrees = 360;    // width of the cone
+  Vec2 size{0.2f, 0.5f};         // diameter at birth and at death, world units
+  float gravity = 0;             // world units/s², pulling down
+  float drag = 0;                // fraction of speed lost per second
+  int burst = 10;                // emitted at once when played
+  float rate = 0;                // emitted per second while the stream runs
+  float duration = 0;            // seconds the stream runs
+  bool loop = false;             // the stream never ends
   int max_particles = 64;
 };
 

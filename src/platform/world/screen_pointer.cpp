@@ -14,12 +14,8 @@ std::optional<Vec2> world_press_this_frame(Engine& engine) {
 
 bool pointer_released_this_frame(Engine& engine) { return engine.system<Input>().released_this_frame(); }
 
-int half_screen_width_pixels(Engine& engine) {
-  return static_cast<int>(engine.system<Renderer>().viewport().w) / 2;
-}
+int half_screen_width_pixels(Engine& engine) { return static_cast<int>(engine.system<Renderer>().viewport().w) / 2; }
 
-float screen_pixel_x(Engine& engine, float canvas_x) {
-  return canvas_x * engine.system<Renderer>().viewport().scale();
-}
+float screen_pixel_x(Engine& engine, float canvas_x) { return canvas_x * engine.system<Renderer>().viewport().scale(); }
 
 }  // namespace velora::platform

@@ -20,8 +20,7 @@ Vec2 WorldPainter::to_window(Vec2 world) const { return viewport_.to_window(came
 void WorldPainter::sprite(const Vec2 corners[4], Color color, ImageAsset picture, bool disc_fallback) {
   SDL_Texture* texture = picture ? renderer_.textures().get(picture) : nullptr;
   if (!texture && disc_fallback) texture = renderer_.textures().disc();
-  const Vec2 window[4] = {to_window(corners[0]), to_window(corners[1]), to_window(corners[2]),
-                          to_window(corners[3])};
+  const Vec2 window[4] = {to_window(corners[0]), to_window(corners[1]), to_window(corners[2]), to_window(corners[3])};
   renderer_.fill_quad(window, color, texture);
 }
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "core/my_common.hpp"
-#include "support/harness.hpp"
 #include "platform/input/input.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_arcade {
 

@@ -21,17 +21,17 @@
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
 #include "platform/engine/object_path.hpp"
-#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_beat {
 
 inline const std::filesystem::path kContent = VELORA_TEST_BIN_DIR "/content";
-inline const std::filesystem::path kServedSongs =
-    kContent / "served" / "storage" / "velora-fan-content" / "VeloraBand" / "ZivoRuvAved";
+inline const std::filesystem::path kServedSongs = kContent / "served" / "storage" / "velora-fan-content" /
+                                                  "VeloraBand" / "ZivoRuvAved";
 
 class BeatRun {
  public:

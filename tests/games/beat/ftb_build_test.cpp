@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "games/beat/ftb_orb.hpp"
-#include "support/harness.hpp"
 #include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

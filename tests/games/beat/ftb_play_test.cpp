@@ -11,9 +11,9 @@
 
 #include "../../platform/audio/clip_files.hpp"
 #include "beat_run.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_scoring.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 
 namespace velora {
@@ -242,7 +242,8 @@ TEST(FTBPlay, ASongFileThatDoesNotDecodeIsDeletedAndTheListComesBack) {
   const Case cases[] = {
       {"not audio at all", [](const std::string&) { return std::string("not an mp3 at all"); }},
       // The song's first frame, whose header promises the whole song, then nothing.
-      {"a sound header over no sound", [](const std::string& song) { return song.substr(0, 2000) + std::string(200000, '\0'); }},
+      {"a sound header over no sound",
+       [](const std::string& song) { return song.substr(0, 2000) + std::string(200000, '\0'); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

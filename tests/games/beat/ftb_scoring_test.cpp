@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "games/beat/ftb_play.hpp"
-#include "support/harness.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -16,7 +16,7 @@ TEST(FTBScoring, JudgesByDistanceFromTheCatcher) {
     int points;
   };
   const Case cases[] = {
-      {0, "PERFECT", 5},    {0.2f, "PERFECT", 5}, {0.2001f, "GOOD", 3}, {0.4f, "GOOD", 3},
+      {0, "PERFECT", 5},       {0.2f, "PERFECT", 5},  {0.2001f, "GOOD", 3}, {0.4f, "GOOD", 3},
       {0.4001f, "NOT BAD", 1}, {0.45f, "NOT BAD", 1}, {3, "NOT BAD", 1},
   };
   for (const Case& c : cases) {

@@ -17,8 +17,7 @@ using testing_puzzle::DataFolder;
 using testing_puzzle::kContent;
 using testing_puzzle::PuzzleRun;
 
-const std::filesystem::path kServedPhoto =
-    kContent / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+const std::filesystem::path kServedPhoto = kContent / "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
 
 std::string bytes_of(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -81,7 +80,8 @@ TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {
       {"no such object", "/storage/v1/", platform::Fault::status_code(404)},
       {"a garbled link reply", "/storage/v1/", platform::Fault::of(platform::Fault::Kind::GarbageJson)},
       {"an HTTP error on the download", "/storage/velora-fan-content/", platform::Fault::status_code(500)},
-      {"a download cut halfway", "/storage/velora-fan-content/", platform::Fault::of(platform::Fault::Kind::CutConnection)},
+      {"a download cut halfway", "/storage/velora-fan-content/",
+       platform::Fault::of(platform::Fault::Kind::CutConnection)},
   };
   for (const Case& c : cases) {
     DataFolder data;

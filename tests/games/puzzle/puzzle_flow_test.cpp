@@ -6,8 +6,8 @@
 #include <chrono>
 #include <string>
 
-#include "platform/time/stored_moment.hpp"
 #include "../../support/text_contrast.hpp"
+#include "platform/time/stored_moment.hpp"
 #include "puzzle_run.hpp"
 
 namespace velora {

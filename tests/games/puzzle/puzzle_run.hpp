@@ -20,10 +20,10 @@
 #include "core/my_utils.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "support/harness.hpp"
 #include "platform/net/net.hpp"
 #include "platform/net/server/content_server.hpp"
 #include "platform/services/alerts.hpp"
+#include "support/harness.hpp"
 
 namespace velora::testing_puzzle {
 

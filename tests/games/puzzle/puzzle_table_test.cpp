@@ -25,8 +25,8 @@ struct FixedLevel {
   float x, y, w, h, r;
 };
 constexpr FixedLevel kFixedLevels[] = {
-    {1, 23, 39, -7, 130, 60, 354},  {2, 2, -132, -68, 45, 60, 15},   {8, 14, -162, -73, 130, 80, 345},
-    {15, 27, 162, -34, 80, 60, 0},  {30, 49, -17, 17, 160, 70, 356}, {63, 41, 97, -74, 50, 50, 333},
+    {1, 23, 39, -7, 130, 60, 354}, {2, 2, -132, -68, 45, 60, 15},   {8, 14, -162, -73, 130, 80, 345},
+    {15, 27, 162, -34, 80, 60, 0}, {30, 49, -17, 17, 160, 70, 356}, {63, 41, 97, -74, 50, 50, 333},
 };
 
 TEST(ENL_Play, EntriesParseIntoTheirSixFields) {
@@ -81,7 +81,8 @@ TEST(ENL_Play, EveryLevelOffersDistinctMembersWithTheRightOneNeverFirst) {
     for (int i = 0; i < 4; ++i) {
       const std::string name = run.text(composed_key("_MNames", i));
       names.insert(name);
-      EXPECT_NE(std::find(members.begin(), members.end(), name), members.end()) << what << ": " << name << " is a member";
+      EXPECT_NE(std::find(members.begin(), members.end(), name), members.end())
+          << what << ": " << name << " is a member";
       EXPECT_TRUE(run.h().find(composed_key("_Opts", i))->active_self()) << what << ": option " << i << " is shown";
     }
     EXPECT_EQ(names.size(), 4u) << what << ": four distinct names";
@@ -150,8 +151,8 @@ TEST(ENL_Main, RemoveHidesOneWrongOptionForFifteenFlowersUntilTwoAreLeft) {
     int left;
     const char* alert;
   };
-  const Case cases[] = {{100, false, 2, 70, ""}, {100, true, 1, 85, ""}, {14, false, 0, 14, "Oops!"},
-                        {15, false, 1, 0, "Oops!"}};
+  const Case cases[] = {
+      {100, false, 2, 70, ""}, {100, true, 1, 85, ""}, {14, false, 0, 14, "Oops!"}, {15, false, 1, 0, "Oops!"}};
   for (const Case& c : cases) {
     DataFolder data;
     PuzzleRun run({.data = &data});

@@ -5,11 +5,11 @@
 #include <map>
 #include <memory>
 
+#include "clip_files.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "support/harness.hpp"
-#include "clip_files.hpp"
 
 namespace velora::platform {
 namespace {

@@ -5,11 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "clip_files.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/clip_header.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "support/harness.hpp"
-#include "clip_files.hpp"
 
 namespace velora::platform {
 namespace {
@@ -234,8 +234,7 @@ TEST(AudioSystem, MirrorKeepsWhatTheGameSetUntilTheDeviceCatchesUp) {
   EXPECT_DOUBLE_EQ(f.source.position(), 0.5) << "nor the position set";
   f.h.step();
   EXPECT_EQ(f.source.position_frames(), 24000 + kFramesPerStep) << "now the device's clock shows";
-  EXPECT_FALSE(audio.set_device(std::make_unique<NullAudioDevice>()).ok())
-      << "voices cannot move to another device";
+  EXPECT_FALSE(audio.set_device(std::make_unique<NullAudioDevice>()).ok()) << "voices cannot move to another device";
 }
 
 TEST(ClipHeader, GivesTheLengthOrAReason) {

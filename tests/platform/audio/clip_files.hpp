@@ -3,11 +3,11 @@
 // that doubles as a content folder.
 #pragma once
 
+#include <unistd.h>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace velora::platform::testing {
 
@@ -25,9 +25,9 @@ inline void write_silent_wav(const std::filesystem::path& file, uint32_t frames,
   out.write("RIFF", 4);
   put_u32(out, 36 + data_bytes);
   out.write("WAVEfmt ", 8);
-  put_u32(out, 16);        // format chunk size
-  put_u16(out, 1);         // PCM
-  put_u16(out, 1);         // mono
+  put_u32(out, 16);  // format chunk size
+  put_u16(out, 1);   // PCM
+  put_u16(out, 1);   // mono
   put_u32(out, rate);
   put_u32(out, rate * 2);  // bytes a second
   put_u16(out, 2);         // bytes a frame
@@ -51,7 +51,7 @@ struct ClipFolder {
     write_silent_wav(root / "OneSecond.wav", 48000, 48000);
     write_silent_wav(root / "HalfSecondAt22k.wav", 11025, 22050);  // a rate other than the device's
     write_silent_wav(root / "TenSeconds.wav", 80000, 8000);
-    write_silent_wav(root / "Silent.wav", 0, 48000);              // a valid header, no frames
+    write_silent_wav(root / "Silent.wav", 0, 48000);  // a valid header, no frames
     write_text_file(root / "Empty.wav", "");
     write_text_file(root / "Corrupt.ogg", "this is not an ogg stream at all");
   }

@@ -27,8 +27,11 @@ struct Bench {
     core.apply(m, unused);
   }
   void put(uint32_t voice, const DecodedClip& clip) {
-    MixerMessage m{.command = {.kind = Kind::SetClip, .voice = voice, .sequence = ++sequence,
-                               .clip = {voice + 1}, .length = clip.frames},
+    MixerMessage m{.command = {.kind = Kind::SetClip,
+                               .voice = voice,
+                               .sequence = ++sequence,
+                               .clip = {voice + 1},
+                               .length = clip.frames},
                    .clip = &clip};
     MixerReturn unused;
     core.apply(m, unused);
@@ -86,8 +89,8 @@ TEST(MixerCore, ASharedStartBeginsEveryVoiceOnTheSameSample) {
   Bench m;
   for (uint32_t v = 0; v < 3; ++v) m.put(v, ramp);
   auto play_together = [&](uint32_t voice, uint32_t id) {
-    MixerMessage msg{.command = {.kind = Kind::Play, .voice = voice, .sequence = ++m.sequence, .together = id,
-                                .together_count = 3}};
+    MixerMessage msg{
+        .command = {.kind = Kind::Play, .voice = voice, .sequence = ++m.sequence, .together = id, .together_count = 3}};
     MixerReturn unused;
     m.core.apply(msg, unused);
   };
@@ -98,21 +101,22 @@ TEST(MixerCore, ASharedStartBeginsEveryVoiceOnTheSameSample) {
   EXPECT_EQ(m.core.report(0).state, Voice::State::Stopped) << "not yet playing";
   play_together(2, 1);
   m.mix(512);
-  for (uint32_t v = 0; v < 3; ++v) EXPECT_EQ(m.core.report(v).position, 512) << "voice " << v << " started with the others";
+  for (uint32_t v = 0; v < 3; ++v)
+    EXPECT_EQ(m.core.report(v).position, 512) << "voice " << v << " started with the others";
 
   // A stop on a held voice takes it out; the rest start when the others arrive.
   Bench n;
   for (uint32_t v = 0; v < 3; ++v) n.put(v, ramp);
   MixerReturn unused;
   for (uint32_t v : {0u, 1u}) {
-    n.core.apply({.command = {.kind = Kind::Play, .voice = v, .sequence = ++n.sequence, .together = 7,
-                              .together_count = 3}},
-                 unused);
+    n.core.apply(
+        {.command = {.kind = Kind::Play, .voice = v, .sequence = ++n.sequence, .together = 7, .together_count = 3}},
+        unused);
   }
   n.send(1, Kind::Stop);
-  n.core.apply({.command = {.kind = Kind::Play, .voice = 2, .sequence = ++n.sequence, .together = 7,
-                            .together_count = 3}},
-               unused);
+  n.core.apply(
+      {.command = {.kind = Kind::Play, .voice = 2, .sequence = ++n.sequence, .together = 7, .together_count = 3}},
+      unused);
   n.mix(256);
   EXPECT_EQ(n.core.report(0).position, 256) << "voice 0 starts with voice 2";
   EXPECT_EQ(n.core.report(2).position, 256) << "voice 2";

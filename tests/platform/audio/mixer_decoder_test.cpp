@@ -27,10 +27,8 @@ TEST(ClipDecoder, DecodesEveryFormatToTheDeviceRateAtTheRightSpeed) {
     int format, rate, channels;
   };
   const Case cases[] = {
-      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1},
-      {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2},
-      {"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2},
-      {"d.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 32000, 1},
+      {"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1}, {"b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 22050, 2},
+      {"c.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 2}, {"d.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 32000, 1},
       {"e.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 96000, 3},
   };
   ToneFolder folder("decode");

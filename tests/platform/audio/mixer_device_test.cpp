@@ -12,8 +12,8 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/clip_header.hpp"
-#include "support/harness.hpp"
 #include "platform/audio/null_audio_device.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

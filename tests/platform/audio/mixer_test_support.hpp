@@ -49,8 +49,8 @@ inline float largest_step(const std::vector<float>& stereo) {
 
 // Writes `frames` of a sine tone through libsndfile; `format` is a full
 // SF_FORMAT_* value. False when libsndfile refuses.
-inline bool write_tone(const std::filesystem::path& file, int format, int rate, int channels, int64_t frames,
-                       double hz, double amplitude = 0.5) {
+inline bool write_tone(const std::filesystem::path& file, int format, int rate, int channels, int64_t frames, double hz,
+                       double amplitude = 0.5) {
   SF_INFO info{};
   info.samplerate = rate;
   info.channels = channels;

@@ -61,15 +61,14 @@ TEST(Engine, FrameOrderOverTwoFramesAndASwitch) {
   h.step();  // frame 1: no fixed step yet
   h.engine().load_screen("Second");
   h.step();  // frame 2: fixed step, then the switch at its end
-  const std::vector<std::string> expected = {
-      "a:enable",
-      // frame 1
-      "input", "a:start", "a:seq-begin", "a:update", "a:late", "tweens", "draw",
-      // frame 2
-      "input", "a:fixed", "physics", "a:update", "a:seq-after-next-frame", "a:late", "tweens", "draw",
-      "a:seq-end-of-frame",
-      // the switch at the end of frame 2
-      "a:disable", "a:destroy", "b:enable"};
+  const std::vector<std::string> expected = {"a:enable",
+                                             // frame 1
+                                             "input", "a:start", "a:seq-begin", "a:update", "a:late", "tweens", "draw",
+                                             // frame 2
+                                             "input", "a:fixed", "physics", "a:update", "a:seq-after-next-frame",
+                                             "a:late", "tweens", "draw", "a:seq-end-of-frame",
+                                             // the switch at the end of frame 2
+                                             "a:disable", "a:destroy", "b:enable"};
   EXPECT_EQ(log.lines, expected);
   EXPECT_EQ(h.engine().screen_name(), "Second");
   EXPECT_EQ(h.find("P"), nullptr);

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <new>
 
-#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace {
 std::atomic<bool> g_counting{false};

@@ -11,7 +11,8 @@ namespace {
 
 void register_two(ScreenTable& table) {
   table.add("Menu", [](Engine& e) { e.create("MenuRoot"); });
-  table.add("Game", [](Engine& e) { e.create("GameRoot"); }, OnFocusLoss::PausePlay);
+  table.add(
+      "Game", [](Engine& e) { e.create("GameRoot"); }, OnFocusLoss::PausePlay);
 }
 
 bool card_shown(Engine& e) {

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/ui/slider.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {
@@ -21,12 +21,14 @@ HarnessDef two_screens(Counts& c) {
   def.screens = [&c](ScreenTable& t) {
     t.add("Menu", [&c](Engine& e) {
       Object& root = ui::canvas(e, "Canvas");
-      ui::button(root, "Background", Place::fill(), "", [&c] { ++c.under; }, ButtonStyle::Plain);
+      ui::button(
+          root, "Background", Place::fill(), "", [&c] { ++c.under; }, ButtonStyle::Plain);
       ui::button(root, "ClickPlay", Place::center({0, 0}, {400, 150}), "Play", [&c, &e] {
         ++c.play;
         e.load_screen("Game");
       });
-      Button& quit = ui::button(root, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 120}), "Quit", [&c] { ++c.quit; });
+      Button& quit = ui::button(root, "ClickQuit", Place::at({0, 1}, {40, -40}, {200, 120}), "Quit",
+                                [&c] { ++c.quit; });
       quit.object().add<BackControl>();
       ui::button(root, "Hidden", Place::center({0, 600}, {100, 100}), "", [] {}).object().set_active(false);
     });

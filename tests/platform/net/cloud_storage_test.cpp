@@ -65,7 +65,13 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
   testing::write_file(f.folder.root() / "fake/b/bkt/o/array", R"(["mediaLink"])");
   testing::write_file(f.folder.root() / "fake/b/bkt/o/badsize", R"({"mediaLink": "http://h/x", "size": "-5"})");
   auto bucket = *StorageLocation::from_root("gs://bkt");
-  struct Case { const char* name; std::string api; std::string object; bool garbage; const char* error_part; };
+  struct Case {
+    const char* name;
+    std::string api;
+    std::string object;
+    bool garbage;
+    const char* error_part;
+  };
   const Case cases[] = {
       {"no such object", f.url("/storage/v1"), "VeloraBand/none.jpg", false, "HTTP 404"},
       {"garbage JSON", f.url("/storage/v1"), "VeloraBand/ZivoRuvAved/nb1.mp3", true, "not a JSON object"},
@@ -96,14 +102,22 @@ TEST(CloudStorage, TheListingsSizeChecksTheDownload) {
   };
   // A listing that points back at the server has no length (its address is known only once it listens).
   velora::testing_support::RawHttpServer server({
-      {"/api/b/bkt/o/right", "HTTP/1.1 200 OK\r\n\r\n" R"({"mediaLink": "{base}/object", "size": "3000"})"},
+      {"/api/b/bkt/o/right",
+       "HTTP/1.1 200 OK\r\n\r\n"
+       R"({"mediaLink": "{base}/object", "size": "3000"})"},
       {"/api/b/bkt/o/numeric", reply(R"({"mediaLink": "Http://127.0.0.1:1/elsewhere", "size": 3000})")},
-      {"/api/b/bkt/o/wrong", "HTTP/1.1 200 OK\r\n\r\n" R"({"mediaLink": "{base}/object", "size": "3100"})"},
+      {"/api/b/bkt/o/wrong",
+       "HTTP/1.1 200 OK\r\n\r\n"
+       R"({"mediaLink": "{base}/object", "size": "3100"})"},
       {"/object", reply(body)},
   });
   const auto bucket = *StorageLocation::from_root("gs://bkt");
   const auto dest = std::filesystem::temp_directory_path() / ("velora-listing-" + std::to_string(::getpid()) + ".bin");
-  struct Case { const char* object; int64_t size; bool whole; };
+  struct Case {
+    const char* object;
+    int64_t size;
+    bool whole;
+  };
   for (const Case c : {Case{"right", 3000, true}, Case{"wrong", 3100, false}}) {
     SCOPED_TRACE(c.object);
     HttpClient client;

@@ -10,16 +10,19 @@
 
 namespace velora::platform {
 namespace {
-using testing::patterned_bytes;
-using testing::read_file;
 using testing::Ask;
 using testing::fetch;
+using testing::patterned_bytes;
+using testing::read_file;
 using testing::Reply;
 using testing::ServerFixture;
 
 TEST(ContentServer, ServesFilesWithTypeAndLength) {
   ServerFixture f;
-  struct Case { const char* path; const char* type; };
+  struct Case {
+    const char* path;
+    const char* type;
+  };
   for (const Case c : {Case{"/rewards/r0.jpg", "image/jpeg"}, Case{"/thumbs/t.png", "image/png"},
                        Case{"/data.bin", "application/octet-stream"},
                        Case{"/storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3", "audio/mpeg"},
@@ -79,13 +82,22 @@ std::vector<Part> parts_of(const std::string& body, const std::string& content_t
 
 TEST(ContentServer, RangeTableOnACachedAndAStreamedFile) {
   ServerFixture f;
-  struct File { const char* path; uint64_t size; };
+  struct File {
+    const char* path;
+    uint64_t size;
+  };
   // 5,000 bytes come from memory; 300 KiB are streamed from disk.
   for (const File file : {File{"/storage/bkt/VeloraBand/ZivoRuvAved/nb1.mp3", 5000}, File{"/data.bin", 300 * 1024}}) {
     const uint64_t n = file.size;
     const std::string bytes = patterned_bytes(n);
-    struct Span { uint64_t first, last; };
-    struct Case { std::string name, range; long status; std::vector<Span> spans; };
+    struct Span {
+      uint64_t first, last;
+    };
+    struct Case {
+      std::string name, range;
+      long status;
+      std::vector<Span> spans;
+    };
     std::string many = "bytes=0-";
     for (int i = 0; i < 2600; ++i) many += ",0-";
     std::string seventeen = "bytes=0-0";
@@ -123,8 +135,9 @@ TEST(ContentServer, RangeTableOnACachedAndAStreamedFile) {
         const Span s = c.spans.front();
         EXPECT_EQ(r.body, bytes.substr(s.first, s.last - s.first + 1)) << what;
         if (c.status == 206) {
-          EXPECT_EQ(r.content_range, "bytes " + std::to_string(s.first) + "-" + std::to_string(s.last) + "/" +
-                                         std::to_string(n)) << what;
+          EXPECT_EQ(r.content_range,
+                    "bytes " + std::to_string(s.first) + "-" + std::to_string(s.last) + "/" + std::to_string(n))
+              << what;
         }
         continue;
       }
@@ -148,13 +161,16 @@ TEST(ContentServer, ConditionalRequestsAndHeadOnACachedAndAStreamedFile) {
     ASSERT_EQ(first.status, 200) << path;
     const std::string etag = first.header("etag");
     const std::string modified = first.header("last-modified");
-    struct Case { std::string header; long status; };
-    for (const Case& c : {Case{"If-None-Match: " + etag, 304}, Case{"If-None-Match: \"other\", " + etag, 304},
-                          Case{"If-None-Match: W/" + etag, 304}, Case{"If-None-Match: *", 304},
-                          Case{"If-None-Match: \"other\"", 200}, Case{"If-Modified-Since: " + modified, 304},
-                          Case{"If-Modified-Since: Sat, 01 Jan 2000 00:00:00 GMT", 200},
-                          Case{"If-Modified-Since: yesterday", 200},
-                          Case{"If-None-Match: \"other\"\r\nIf-Modified-Since: " + modified, 200}}) {
+    struct Case {
+      std::string header;
+      long status;
+    };
+    for (const Case& c :
+         {Case{"If-None-Match: " + etag, 304}, Case{"If-None-Match: \"other\", " + etag, 304},
+          Case{"If-None-Match: W/" + etag, 304}, Case{"If-None-Match: *", 304}, Case{"If-None-Match: \"other\"", 200},
+          Case{"If-Modified-Since: " + modified, 304}, Case{"If-Modified-Since: Sat, 01 Jan 2000 00:00:00 GMT", 200},
+          Case{"If-Modified-Since: yesterday", 200},
+          Case{"If-None-Match: \"other\"\r\nIf-Modified-Since: " + modified, 200}}) {
       // curl sends one header a string: split the last case in two.
       std::vector<std::string> headers;
       size_t start = 0;
@@ -197,10 +213,10 @@ TEST(ContentServer, AChangedFileIsServedAnewAndItsOldTagNoLongerMatches) {
 
 TEST(ContentServer, RefusesEveryPathOutsideItsRoot) {
   ServerFixture f;
-  for (const char* path : {"/../velora-served-x/secret.txt", "/rewards/../../secret.txt", "/%2e%2e/secret.txt",
-                           "/rewards%2Fr0.jpg", "/rewards%2f..%2fprobe.html", "/rewards/..%5Cprobe.html",
-                           "/link.txt", "/linkdir/secret.txt", "/rewards//r0.jpg", "/rewards/./r0.jpg",
-                           "/probe.html%00.jpg", "/%zz"}) {
+  for (const char* path :
+       {"/../velora-served-x/secret.txt", "/rewards/../../secret.txt", "/%2e%2e/secret.txt", "/rewards%2Fr0.jpg",
+        "/rewards%2f..%2fprobe.html", "/rewards/..%5Cprobe.html", "/link.txt", "/linkdir/secret.txt",
+        "/rewards//r0.jpg", "/rewards/./r0.jpg", "/probe.html%00.jpg", "/%zz"}) {
     const Reply r = fetch(f.url(path));
     EXPECT_GE(r.status, 400) << path;
     EXPECT_EQ(r.body.find("never served"), std::string::npos) << path;
@@ -256,11 +272,15 @@ Reply post(const std::string& url, const std::string& body) { return fetch(url, 
 
 TEST(ContentServer, MountedApiGetsItsRequestsAndOversizedBodiesAre413) {
   testing::ServedFolder folder;
-  ApiRoute echo{.prefix = "/api/v1", .handler = [](const ApiRequest& req) {
-                  return ApiReply{.status = 201,
-                                  .body = req.method + " " + req.path + " n=" + (req.query.count("n") ? req.query.at("n") : "") +
-                                          " " + req.body + " " + req.client_address};
-                }, .max_body = 16};
+  ApiRoute echo{.prefix = "/api/v1",
+                .handler =
+                    [](const ApiRequest& req) {
+                      return ApiReply{.status = 201,
+                                      .body = req.method + " " + req.path +
+                                              " n=" + (req.query.count("n") ? req.query.at("n") : "") + " " + req.body +
+                                              " " + req.client_address};
+                    },
+                .max_body = 16};
   auto started = ContentServer::start({.root = folder.root(), .apis = {echo}});
   ASSERT_TRUE(started.ok()) << started.error();
   const std::string base = (*started)->base();
@@ -269,7 +289,8 @@ TEST(ContentServer, MountedApiGetsItsRequestsAndOversizedBodiesAre413) {
   EXPECT_EQ(got.body, "GET /boards/B3/top n=10  127.0.0.1");
   const Reply posted = post(base + "/api/v1/scores", "{\"s\":1}");
   EXPECT_EQ(posted.body, "POST /scores n= {\"s\":1} 127.0.0.1");
-  EXPECT_EQ(post(base + "/api/v1/scores", std::string(17, 'x')).status, 413) << "a body over max_body never reaches the handler";
+  EXPECT_EQ(post(base + "/api/v1/scores", std::string(17, 'x')).status, 413)
+      << "a body over max_body never reaches the handler";
   EXPECT_EQ(fetch(base + "/probe.html").status, 200) << "files are still served beside the API";
 }
 

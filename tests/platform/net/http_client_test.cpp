@@ -29,7 +29,10 @@ TEST(HttpClient, GetsTextWithTheServerTokenExpanded) {
 TEST(HttpClient, DecodesJpegAndPngIntoRuntimeImages) {
   ServerFixture f;
   HttpClient client;
-  struct Case { const char* path; int w, h; };
+  struct Case {
+    const char* path;
+    int w, h;
+  };
   for (const Case c : {Case{"/rewards/r0.jpg", 64, 48}, Case{"/thumbs/t.png", 20, 10}}) {
     HttpRequest r = client.get_image(f.url(c.path));
     ASSERT_TRUE(wait_done(client, r)) << c.path;
@@ -137,8 +140,7 @@ TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
       {"symlink refused", f.url("/link.txt"), {}, {}, "HTTP 403", 403},
       {"cut halfway", f.url("/data.bin"), Fault::of(Fault::Kind::CutConnection), {}, "", 200},
       {"wrong length", f.url("/data.bin"), Fault::of(Fault::Kind::WrongLength), {}, "", 200},
-      {"slow past the limit", f.url("/data.bin"), Fault::slow_body(2000),
-       impatient, "", 200},
+      {"slow past the limit", f.url("/data.bin"), Fault::slow_body(2000), impatient, "", 200},
       {"larger than the cap", f.url("/data.bin"), {}, small_cap, "larger than the limit", 200},
       {"redirect loop", f.url("/data.bin"), Fault::of(Fault::Kind::RedirectLoop), {}, "", 302},
       {"ftp scheme", "ftp://127.0.0.1/data.bin", {}, {}, "not an http", 0},
@@ -187,17 +189,14 @@ TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
     bool whole;
   };
   const Case cases[] = {
-      {"/unmeasured-cut", {}, false},      // nothing says how long: it may be cut
-      {"/unmeasured-cut", 2000, false},    // the listing says how long, and it is not
-      {"/unmeasured-whole", 2000, true},   // the listing's size measures it
-      {"/unmeasured-whole", {}, false},    // even a whole body cannot be told from a cut one
-      {"/announced", {}, true},
-      {"/announced", 2000, true},
-      {"/announced", 2100, false},  // the listing and the reply disagree
-      {"/announced-cut", {}, false},
-      {"/chunked", {}, true},       // a proper last chunk ends it
-      {"/chunked", 1999, false},
-      {"/chunked-cut", {}, false},  // cut in the middle of a chunk
+      {"/unmeasured-cut", {}, false},     // nothing says how long: it may be cut
+      {"/unmeasured-cut", 2000, false},   // the listing says how long, and it is not
+      {"/unmeasured-whole", 2000, true},  // the listing's size measures it
+      {"/unmeasured-whole", {}, false},   // even a whole body cannot be told from a cut one
+      {"/announced", {}, true},          {"/announced", 2000, true},
+      {"/announced", 2100, false},                                     // the listing and the reply disagree
+      {"/announced-cut", {}, false},     {"/chunked", {}, true},       // a proper last chunk ends it
+      {"/chunked", 1999, false},         {"/chunked-cut", {}, false},  // cut in the middle of a chunk
   };
   const auto dest = std::filesystem::temp_directory_path() / ("velora-whole-" + std::to_string(::getpid())) / "f.bin";
   std::filesystem::create_directories(dest.parent_path());

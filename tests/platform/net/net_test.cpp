@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
 #include "served_fixture.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

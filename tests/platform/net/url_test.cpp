@@ -8,17 +8,23 @@ namespace velora::platform {
 namespace {
 
 TEST(Url, OnlyWebAddressesAreFetchable) {
-  struct Case { const char* url; bool fetchable; };
+  struct Case {
+    const char* url;
+    bool fetchable;
+  };
   for (const Case c : {Case{"http://a/b", true}, Case{"HTTPS://a/b", true}, Case{"file:///tmp/x", false},
-                       Case{"FILE:///etc/passwd", false},
-                       Case{"ftp://a/b", false}, Case{"javascript:alert(1)", false}, Case{"gs://b/o", false},
-                       Case{"http:/a", false}, Case{"/tmp/x", false}, Case{"", false}, Case{"data:,x", false}}) {
+                       Case{"FILE:///etc/passwd", false}, Case{"ftp://a/b", false}, Case{"javascript:alert(1)", false},
+                       Case{"gs://b/o", false}, Case{"http:/a", false}, Case{"/tmp/x", false}, Case{"", false},
+                       Case{"data:,x", false}}) {
     EXPECT_EQ(is_web_fetchable(c.url), c.fetchable) << c.url;
   }
 }
 
 TEST(Url, FileAddressesAreAbsoluteAndEncoded) {
-  struct Case { std::filesystem::path path; std::string address; };
+  struct Case {
+    std::filesystem::path path;
+    std::string address;
+  };
   const std::string here = file_address(std::filesystem::current_path());
   const Case cases[] = {
       {"/tmp/SavedCache/pz23.jpg", "file:///tmp/SavedCache/pz23.jpg"},

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "platform/engine/object.hpp"
-#include "support/harness.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/physics/contact.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

@@ -3,10 +3,10 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
-#include "platform/services/alerts.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/services/alerts.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

@@ -3,9 +3,9 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
-#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

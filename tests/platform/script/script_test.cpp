@@ -4,9 +4,9 @@
 
 #include <sstream>
 
-#include "support/harness.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {
@@ -62,7 +62,8 @@ text _txtCount
 expect-inactive Later
 wait 0.5
 scene
-)", &out);
+)",
+                              &out);
   EXPECT_EQ(code, 0) << out;
   EXPECT_NE(out.find("store Count: 2\n"), std::string::npos) << out;
   EXPECT_NE(out.find("store Missing: (absent)\n"), std::string::npos) << out;
@@ -79,8 +80,8 @@ TEST(Script, WaitAndHoldCountGameTimeAndUnscaledTimeWhileGameTimeStandsStill) {
   };
   const Case cases[] = {
       {"wait 1", 1, 120},
-      {"wait 1", 0.5f, 240},  // slow motion: game time
-      {"wait 1", 0, 120},     // paused (behind the Paused card): unscaled time, never for ever
+      {"wait 1", 0.5f, 240},        // slow motion: game time
+      {"wait 1", 0, 120},           // paused (behind the Paused card): unscaled time, never for ever
       {"hold ClickAdd 1", 0, 121},  // and one frame for the release
   };
   for (const Case& c : cases) {
@@ -121,11 +122,12 @@ TEST(Script, FailuresNameTheirLine) {
 }
 
 TEST(Script, MalformedLinesAreRefusedBeforeRunning) {
-  for (const char* bad : {"wait", "wait soon", "jump 3", "tap-at 10", "wait-until visible X 3",
-                          "tap \"unclosed", "hold ClickAdd long", "frames 1 2"}) {
+  for (const char* bad : {"wait", "wait soon", "jump 3", "tap-at 10", "wait-until visible X 3", "tap \"unclosed",
+                          "hold ClickAdd long", "frames 1 2"}) {
     EXPECT_FALSE(Script::parse(bad, "bad.vscript")) << bad;
   }
-  auto ok = Script::parse("tap Alert/Try again\nhold ORB#4 0.5\n# comment\nexpect-text \"Card/Title\" Hello there\n", "ok");
+  auto ok = Script::parse("tap Alert/Try again\nhold ORB#4 0.5\n# comment\nexpect-text \"Card/Title\" Hello there\n",
+                          "ok");
   EXPECT_TRUE(ok) << ok.error();
 }
 

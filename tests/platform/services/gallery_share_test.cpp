@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
-#include "support/harness.hpp"
 #include "platform/services/gallery.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

@@ -6,10 +6,10 @@
 #include <fstream>
 
 #include "platform/engine/object_path.hpp"
-#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/services_kit.hpp"
 #include "platform/ui/graphic.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {
@@ -93,7 +93,8 @@ TEST(Leaderboards, ReportsBeforeInitialisingAreDropped) {
 
 TEST(Leaderboards, BadFilesNeverStopTheBoards) {
   Folder folder;
-  std::ofstream(folder.file()) << "this is not a database, it is a shopping list: eggs, milk, flour" << std::string(4096, 'x');
+  std::ofstream(folder.file()) << "this is not a database, it is a shopping list: eggs, milk, flour"
+                               << std::string(4096, 'x');
   {
     Harness h({.data_dir = folder.path});
     auto& boards = h.engine().system<Leaderboards>();

@@ -44,7 +44,8 @@ TEST(Settings, BadValuesFallBackToDefaults) {
                                     "leaderboard_player_rate": 0, "leaderboard_address_rate": 250})");
   ASSERT_TRUE(boards);
   EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard2"), 500);
-  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard3"), Settings::defaults().leaderboard_ceilings.at("Leaderboard3"));
+  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard3"),
+            Settings::defaults().leaderboard_ceilings.at("Leaderboard3"));
   EXPECT_EQ(boards->leaderboard_ceilings.at("Duel"), 9);
   EXPECT_EQ(boards->leaderboard_ceilings.count("RideDovaRividur12"), 1u) << "the song boards stay";
   EXPECT_EQ(boards->leaderboard_player_rate, 1);

@@ -42,9 +42,7 @@ void write_random_bytes_with_companions(const std::filesystem::path& file) {
   write_bytes(with_suffix(file, "-shm"), random_bytes(32768, 3));
 }
 
-void write_text_file(const std::filesystem::path& file) {
-  write_bytes(file, "k0=12\nname=Ann\n");
-}
+void write_text_file(const std::filesystem::path& file) { write_bytes(file, "k0=12\nname=Ann\n"); }
 
 // Several pages of entries, so that a cut loses some of them.
 void write_real_store(const std::filesystem::path& file) {
@@ -55,9 +53,7 @@ void write_real_store(const std::filesystem::path& file) {
       "INSERT INTO entries SELECT 'k' || i, printf('%.200c', 'x') FROM n");
 }
 
-void cut_to(const std::filesystem::path& file, uintmax_t size) {
-  std::filesystem::resize_file(file, size);
-}
+void cut_to(const std::filesystem::path& file, uintmax_t size) { std::filesystem::resize_file(file, size); }
 
 void write_cut_store(const std::filesystem::path& file) {
   write_real_store(file);
@@ -72,8 +68,8 @@ void write_store_cut_in_its_header(const std::filesystem::path& file) {
 // The table reads fine, but the key index, which every later save needs, is garbage.
 void write_store_with_damaged_index(const std::filesystem::path& file) {
   write_real_store(file);
-  const std::string root_page = RawDatabase(file).column(
-      "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_entries_1'").at(0);
+  const std::string root_page =
+      RawDatabase(file).column("SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_entries_1'").at(0);
   size_t page_number = 0;
   std::from_chars(root_page.data(), root_page.data() + root_page.size(), page_number);
   ASSERT_GT(page_number, 1u) << "the index has a page of its own";
@@ -140,8 +136,7 @@ TEST(Store, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
       const std::filesystem::path& aside = moved.front();  // the bare name sorts first
       EXPECT_EQ(read_bytes(aside), original[""]) << "the bad file keeps its bytes";
       if (original.contains("-wal")) {
-        EXPECT_EQ(read_bytes(with_suffix(aside, "-wal")), original["-wal"])
-            << "the -wal keeps its bytes";
+        EXPECT_EQ(read_bytes(with_suffix(aside, "-wal")), original["-wal"]) << "the -wal keeps its bytes";
       }
       if (original.contains("-shm")) {
         EXPECT_TRUE(std::filesystem::exists(with_suffix(aside, "-shm"))) << "the -shm is moved";
@@ -170,8 +165,7 @@ TEST(Store, ACorruptFileNameCarriesTheUtcTimeAndAvoidsTakenNames) {
   write_bytes(first, "taken");
   EXPECT_EQ(corrupt_file_name(file, when).string(), first + "-2") << "a taken name gets -2";
   write_bytes(first + "-2-wal", "taken");
-  EXPECT_EQ(corrupt_file_name(file, when).string(), first + "-3")
-      << "a taken companion name counts as taken";
+  EXPECT_EQ(corrupt_file_name(file, when).string(), first + "-3") << "a taken companion name counts as taken";
 }
 
 }  // namespace

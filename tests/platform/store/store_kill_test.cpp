@@ -103,8 +103,7 @@ KilledRun run_and_kill(const std::filesystem::path& file, std::chrono::milliseco
 
   ReportReader reader(pipe_ends[0]);
   // The limit only keeps a broken child from hanging the suite.
-  if (reader.read_until(Clock::now() + std::chrono::seconds(30),
-                        [&] { return reader.reports() > 0; })) {
+  if (reader.read_until(Clock::now() + std::chrono::seconds(30), [&] { return reader.reports() > 0; })) {
     reader.read_until(Clock::now() + delay, [] { return false; });
   }
   kill(child, SIGKILL);
@@ -124,8 +123,7 @@ TEST(Store, AKilledWriterLeavesExactlyOneWholeSave) {
   for (int round = 0; round < 10; ++round) {
     const std::chrono::milliseconds delay(delays() % 30);
     SCOPED_TRACE("round " + store_kill::decimal(round) + ", killed " +
-                 store_kill::decimal(static_cast<int32_t>(delay.count())) +
-                 " ms after the first save");
+                 store_kill::decimal(static_cast<int32_t>(delay.count())) + " ms after the first save");
     const KilledRun run = run_and_kill(file, delay);
     ASSERT_TRUE(run.error.empty()) << run.error;
     ASSERT_TRUE(WIFSIGNALED(run.wait_status) && WTERMSIG(run.wait_status) == SIGKILL)
@@ -136,8 +134,8 @@ TEST(Store, AKilledWriterLeavesExactlyOneWholeSave) {
     ASSERT_TRUE(store->persistent()) << "the store opens after the kill";
     const int32_t count = store->get_int(store_kill::kCountKey, -1);
     EXPECT_TRUE(count == run.last_reported || count == run.last_reported + 1)
-        << "holds the last reported save or the one in flight: stored " << count
-        << ", last reported " << run.last_reported;
+        << "holds the last reported save or the one in flight: stored " << count << ", last reported "
+        << run.last_reported;
     EXPECT_EQ(store->get_string(store_kill::kTextKey, ""), store_kill::text_for_count(count))
         << "both keys come from the same save";
     EXPECT_TRUE(store_test::files_starting_with(dir.path(), "store.sqlite3.corrupt-").empty())

@@ -73,8 +73,7 @@ TEST(Store, AWriteOfTheOtherKindReplacesTheKey) {
       EXPECT_EQ(store->get_string("k"), std::nullopt) << "the earlier string is gone";
     }
     RawDatabase raw(file);
-    EXPECT_EQ(raw.column("SELECT typeof(value) FROM entries WHERE key = 'k'"),
-              std::vector<std::string>{c.stored_type})
+    EXPECT_EQ(raw.column("SELECT typeof(value) FROM entries WHERE key = 'k'"), std::vector<std::string>{c.stored_type})
         << "one row, whose storage class follows the last write";
   }
 }
@@ -322,8 +321,7 @@ TEST(Store, AFailedSaveKeepsItsWritesForTheNextSave) {
     store->remove("removed");
     const Status locked = store->save();
     EXPECT_FALSE(locked.ok()) << "a save behind another writer's lock fails";
-    EXPECT_NE(locked.error().find("locked"), std::string::npos)
-        << "the reason names the lock: " << locked.error();
+    EXPECT_NE(locked.error().find("locked"), std::string::npos) << "the reason names the lock: " << locked.error();
     EXPECT_TRUE(store->has_pending()) << "the writes stay pending after a failed save";
     EXPECT_EQ(store->get_int("score", 0), 99) << "reads still see the unsaved write";
     EXPECT_EQ(other.column("SELECT count(*) FROM entries"), std::vector<std::string>{"1"})
@@ -370,8 +368,7 @@ TEST(Store, StoredValuesOfAnotherTypeOrBeyond32BitsReadAbsent) {
   EXPECT_EQ(raw.column("SELECT typeof(value) || ':' || value FROM entries WHERE key = 'big'"),
             std::vector<std::string>{"integer:1"})
       << "a write replaces a skipped value";
-  EXPECT_EQ(raw.column("SELECT count(*) FROM entries WHERE key = 'blob'"),
-            std::vector<std::string>{"0"})
+  EXPECT_EQ(raw.column("SELECT count(*) FROM entries WHERE key = 'blob'"), std::vector<std::string>{"0"})
       << "a removal deletes a skipped value";
 }
 

@@ -29,8 +29,7 @@ class TempDir {
   }
   ~TempDir() {
     std::error_code error;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, error);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, error);
     std::filesystem::remove_all(path_, error);
   }
   TempDir(const TempDir&) = delete;

@@ -24,7 +24,12 @@ TEST(StoredMoment, RoundTripKeepsTheInstant) {
 }
 
 TEST(StoredMoment, BadTextReadsAsAbsent) {
-  const char* bad[] = {"", "abc", "12x", " -8584920100854775808", "-8584920100854775808 ", "1.5",
+  const char* bad[] = {"",
+                       "abc",
+                       "12x",
+                       " -8584920100854775808",
+                       "-8584920100854775808 ",
+                       "1.5",
                        "638451936000000000",  // a plain tick count: no local mark
                        "99999999999999999999999"};
   for (const char* text : bad) EXPECT_FALSE(decode_moment(text)) << "'" << text << "'";

@@ -14,8 +14,8 @@ TEST(WallClock, ParsesLocalTimeStrictly) {
   const auto t = WallClock::parse_local("2024-03-05T13:14:15");  // TZ=UTC in tests
   ASSERT_TRUE(t);
   EXPECT_EQ(std::chrono::floor<std::chrono::seconds>(*t).time_since_epoch().count(), 1709644455);
-  for (const char* bad : {"2024-03-05", "2024-02-30T00:00:00", "2024-13-01T00:00:00",
-                          "2024-03-05 13:14:15", "2024-03-05T24:00:00", "x024-03-05T13:14:15"}) {
+  for (const char* bad : {"2024-03-05", "2024-02-30T00:00:00", "2024-13-01T00:00:00", "2024-03-05 13:14:15",
+                          "2024-03-05T24:00:00", "x024-03-05T13:14:15"}) {
     EXPECT_FALSE(WallClock::parse_local(bad)) << bad;
   }
 }
@@ -43,7 +43,8 @@ TEST(WallClock, LocalDateFollowsTheTimeZone) {
   const LocalDateTime d = WallClock::to_local(WallTime(std::chrono::seconds(1709668800)));
   EXPECT_EQ(d.day, 6);
   EXPECT_EQ(d.hour, 5);
-  if (old) setenv("TZ", old, 1); else unsetenv("TZ");
+  if (old) setenv("TZ", old, 1);
+  else unsetenv("TZ");
   tzset();
 }
 

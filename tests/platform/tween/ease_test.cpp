@@ -13,21 +13,30 @@ TEST(Easing, ValuesAtChosenPoints) {
   };
   // Worked out by hand from the classic formulas.
   const Case cases[] = {
-      {Ease::Linear, 0.3f, 0.3f},          {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},        {Ease::InOutQuad, 0.25f, 0.125f},
-      {Ease::InOutQuad, 0.75f, 0.875f},    {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::OutCubic, 0.5f, 0.875f},      {Ease::InOutCubic, 0.25f, 0.0625f},
-      {Ease::InSine, 0.5f, 0.29289322f},   {Ease::OutSine, 0.5f, 0.70710678f},
-      {Ease::InOutSine, 0.25f, 0.14644661f}, {Ease::InOutSine, 0.5f, 0.5f},
-      {Ease::InBack, 0.5f, -0.0876975f},   {Ease::OutBack, 0.5f, 1.0876975f},
-      {Ease::InOutBack, 0.25f, -0.0996818f}, {Ease::InOutBack, 0.75f, 1.0996818f},
+      {Ease::Linear, 0.3f, 0.3f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::OutCubic, 0.5f, 0.875f},
+      {Ease::InOutCubic, 0.25f, 0.0625f},
+      {Ease::InSine, 0.5f, 0.29289322f},
+      {Ease::OutSine, 0.5f, 0.70710678f},
+      {Ease::InOutSine, 0.25f, 0.14644661f},
+      {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::InBack, 0.5f, -0.0876975f},
+      {Ease::OutBack, 0.5f, 1.0876975f},
+      {Ease::InOutBack, 0.25f, -0.0996818f},
+      {Ease::InOutBack, 0.75f, 1.0996818f},
       {Ease::OutBounce, 0.5f, 0.765625f},
-      {Ease::InBounce, 0.5f, 0.234375f},   {Ease::OutBounce, 0.2f, 0.3025f},
-      {Ease::OutElastic, 0.5f, 1.015625f}, {Ease::InElastic, 0.5f, -0.015625f},
+      {Ease::InBounce, 0.5f, 0.234375f},
+      {Ease::OutBounce, 0.2f, 0.3025f},
+      {Ease::OutElastic, 0.5f, 1.015625f},
+      {Ease::InElastic, 0.5f, -0.015625f},
   };
   for (const Case& c : cases) {
-    EXPECT_NEAR(ease(c.curve, c.t), c.expected, 1e-5f)
-        << "curve " << static_cast<int>(c.curve) << " at t = " << c.t;
+    EXPECT_NEAR(ease(c.curve, c.t), c.expected, 1e-5f) << "curve " << static_cast<int>(c.curve) << " at t = " << c.t;
   }
 }
 

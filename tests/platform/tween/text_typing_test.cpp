@@ -16,14 +16,14 @@ TEST(TextTyping, KeepsTheCommonStartAndRevealsWholeLetters) {
   };
   const Case cases[] = {
       {"", "round 1", 0, ""},
-      {"", "round 1", 0.5f, "rou"},       // 3.5 of 7 letters: whole ones only
+      {"", "round 1", 0.5f, "rou"},  // 3.5 of 7 letters: whole ones only
       {"", "round 1", 1, "round 1"},
       {"round 1", "round 2", 0.5f, "round "},  // the old tail goes at once
       {"round 1", "round 2", 1, "round 2"},
-      {"abc", "abcdef", 0.34f, "abcd"},   // typing continues after a kept start
-      {"h\xc3\xa9llo", "", 0.5f, ""},     // towards empty: cleared
+      {"abc", "abcdef", 0.34f, "abcd"},         // typing continues after a kept start
+      {"h\xc3\xa9llo", "", 0.5f, ""},           // towards empty: cleared
       {"", "h\xc3\xa9llo", 0.4f, "h\xc3\xa9"},  // é is one letter of two bytes
-      {"\xc3\xa9", "\xc3\xa8", 0, ""},    // è shares é's first byte: no half letter kept
+      {"\xc3\xa9", "\xc3\xa8", 0, ""},          // è shares é's first byte: no half letter kept
       {"same", "same", 0.2f, "same"},
       {"", "abc", -1, ""},
       {"", "abc", 2, "abc"},

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "support/harness.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {
@@ -30,66 +30,90 @@ TEST(Tween, EachKindDrivesItsField) {
     float start_value, end_value;
   };
   const Case cases[] = {
-      {"move", [](Object& o) {
+      {"move",
+       [](Object& o) {
          auto& t = o.add<Transform>();
          tween::move(t, {0, 0, 50}, 1).ease(Ease::Linear);
          return std::function<float()>([&t] { return t.position().z; });
-       }, 0, 50},
-      {"move_anchored", [](Object& o) {
+       },
+       0, 50},
+      {"move_anchored",
+       [](Object& o) {
          auto& r = o.add<RectTransform>();
          tween::move_anchored(r, {0, 200}, 1).ease(Ease::Linear);
          return std::function<float()>([&r] { return r.anchored_position.y; });
-       }, 0, 200},
-      {"size", [](Object& o) {
+       },
+       0, 200},
+      {"size",
+       [](Object& o) {
          auto& r = o.add<RectTransform>();
          tween::size(r, {300, 100}, 1).ease(Ease::Linear);
          return std::function<float()>([&r] { return r.size_delta.x; });
-       }, 100, 300},
-      {"scale rect", [](Object& o) {
+       },
+       100, 300},
+      {"scale rect",
+       [](Object& o) {
          auto& r = o.add<RectTransform>();
          tween::scale(r, {1, 3, 1}, 1).ease(Ease::Linear);
          return std::function<float()>([&r] { return r.scale.y; });
-       }, 1, 3},
-      {"scale transform", [](Object& o) {
+       },
+       1, 3},
+      {"scale transform",
+       [](Object& o) {
          auto& t = o.add<Transform>();
          tween::scale(t, {0, 1, 1}, 1).ease(Ease::Linear);
          return std::function<float()>([&t] { return t.local_scale.x; });
-       }, 1, 0},
-      {"turn a card edge on", [](Object& o) {
+       },
+       1, 0},
+      {"turn a card edge on",
+       [](Object& o) {
          auto& r = o.add<RectTransform>();
          tween::rotate(r, {0, -90, 0}, 1).ease(Ease::Linear);
          return std::function<float()>([&r] { return r.rotation.y; });
-       }, 0, -90},
-      {"rotate transform", [](Object& o) {
+       },
+       0, -90},
+      {"rotate transform",
+       [](Object& o) {
          auto& t = o.add<Transform>();
          tween::rotate(t, {0, 0, 360}, 1).ease(Ease::Linear);
          return std::function<float()>([&t] { return t.local_rotation.z; });
-       }, 0, 360},
-      {"fade image", [](Object& o) {
+       },
+       0, 360},
+      {"fade image",
+       [](Object& o) {
          auto& i = o.add<Image>();
          tween::fade(i, 0, 1).ease(Ease::Linear);
          return std::function<float()>([&i] { return i.color.a; });
-       }, 1, 0},
-      {"fade text", [](Object& o) {
+       },
+       1, 0},
+      {"fade text",
+       [](Object& o) {
          auto& t = o.add<Text>();
          tween::fade(t, 0.5f, 1).ease(Ease::Linear);
          return std::function<float()>([&t] { return t.color.a; });
-       }, 1, 0.5f},
-      {"fade group", [](Object& o) {
+       },
+       1, 0.5f},
+      {"fade group",
+       [](Object& o) {
          auto& g = o.add<CanvasGroup>();
          tween::fade(g, 0, 1).ease(Ease::Linear);
          return std::function<float()>([&g] { return g.alpha; });
-       }, 1, 0},
-      {"colour image", [](Object& o) {
+       },
+       1, 0},
+      {"colour image",
+       [](Object& o) {
          auto& i = o.add<Image>();
          tween::color(i, Color{1, 0, 1, 1}, 1).ease(Ease::Linear);
          return std::function<float()>([&i] { return i.color.g; });
-       }, 1, 0},
-      {"colour text", [](Object& o) {
+       },
+       1, 0},
+      {"colour text",
+       [](Object& o) {
          auto& t = o.add<Text>();
          tween::color(t, Color{0, 0.8f, 0, 1}, 1).ease(Ease::Linear);
          return std::function<float()>([&t] { return t.color.g; });
-       }, 0, 0.8f},
+       },
+       0, 0.8f},
   };
   for (const Case& c : cases) {
     Harness h;
@@ -133,7 +157,7 @@ TEST(Tween, DelayHoldsThenStartsFromWhereTheTargetIsThen) {
   h.step(frames(0.1));
   EXPECT_EQ(rect.anchored_position.y, 0) << "nothing moves during the delay";
   rect.anchored_position.y = 100;  // moved by game code meanwhile
-  h.step(frames(0.3));  // 0.2 s into its 0.4 s
+  h.step(frames(0.3));             // 0.2 s into its 0.4 s
   EXPECT_NEAR(rect.anchored_position.y, 150, 0.5f) << "half way from 100, where it started after the delay";
   h.step(frames(0.2));
   EXPECT_FLOAT_EQ(rect.anchored_position.y, 200) << "the end value after delay and duration";
@@ -149,16 +173,12 @@ TEST(Tween, LoopsRestartOrPingPong) {
   };
   // Linear 0 → 100 over 1 s.
   const Case cases[] = {
-      {Loop::Restart, 3, 1.25, 25, true},
-      {Loop::Restart, 3, 2.5, 50, true},
-      {Loop::Restart, 3, 3.5, 100, false},  // the last cycle's end stays
-      {Loop::PingPong, 2, 0.5, 50, true},
-      {Loop::PingPong, 2, 1.25, 75, true},  // on the way back
-      {Loop::PingPong, 2, 2.5, 0, false},   // back where it began
-      {Loop::PingPong, 3, 3.5, 100, false},
-      {Loop::PingPong, kInfinite, 10.25, 25, true},
-      {Loop::PingPong, kInfinite, 11.25, 75, true},
-      {Loop::Restart, 0, 1.5, 100, false},  // 0 counts as one cycle
+      {Loop::Restart, 3, 1.25, 25, true},           {Loop::Restart, 3, 2.5, 50, true},
+      {Loop::Restart, 3, 3.5, 100, false},                                                // the last cycle's end stays
+      {Loop::PingPong, 2, 0.5, 50, true},           {Loop::PingPong, 2, 1.25, 75, true},  // on the way back
+      {Loop::PingPong, 2, 2.5, 0, false},                                                 // back where it began
+      {Loop::PingPong, 3, 3.5, 100, false},         {Loop::PingPong, kInfinite, 10.25, 25, true},
+      {Loop::PingPong, kInfinite, 11.25, 75, true}, {Loop::Restart, 0, 1.5, 100, false},  // 0 counts as one cycle
   };
   for (const Case& c : cases) {
     Harness h;

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/object.hpp"
-#include "support/harness.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/particle_effect.hpp"
 #include "platform/world/pool_spawner.hpp"
 #include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora::platform {
 namespace {

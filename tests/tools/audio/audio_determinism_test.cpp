@@ -17,9 +17,7 @@ namespace {
 
 using namespace contentgen::audio;
 
-Audio render_clip(uint64_t seed, int index) {
-  return render_song_clip(song_styles(seed)[static_cast<size_t>(index)]);
-}
+Audio render_clip(uint64_t seed, int index) { return render_song_clip(song_styles(seed)[static_cast<size_t>(index)]); }
 
 // Written as the build writes a clip, then decoded.
 std::vector<float> decoded_after_writing(const Audio& audio, const std::filesystem::path& file) {
@@ -31,10 +29,9 @@ std::vector<float> decoded_after_writing(const Audio& audio, const std::filesyst
 class AudioDeterminism : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() /
-        ("velora_audio_" + std::to_string(::getpid()) + "_" +
-         std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velora_audio_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -49,8 +46,7 @@ TEST_F(AudioDeterminism, WorkersRenderTheSameSamplesAsOneThread) {
   for (size_t i = 0; i < clips.size(); ++i)
     pool.submit([&, i] { parallel[i] = render_clip(contentgen::kDefaultSeed, clips[i]); });
   pool.wait();
-  for (size_t i = 0; i < clips.size(); ++i)
-    EXPECT_EQ(serial[i].samples, parallel[i].samples) << "clip " << clips[i];
+  for (size_t i = 0; i < clips.size(); ++i) EXPECT_EQ(serial[i].samples, parallel[i].samples) << "clip " << clips[i];
 }
 
 TEST_F(AudioDeterminism, EncodingTwiceDecodesToTheSameSamples) {
@@ -65,8 +61,7 @@ TEST_F(AudioDeterminism, EncodingTwiceDecodesToTheSameSamples) {
 // used the default seed, and nothing about the run changed the music.
 TEST_F(AudioDeterminism, BuildsClipMatchesAFreshRender) {
   const int index = 21;
-  const auto fresh =
-      decoded_after_writing(render_clip(contentgen::kDefaultSeed, index), folder_ / "fresh.ogg");
+  const auto fresh = decoded_after_writing(render_clip(contentgen::kDefaultSeed, index), folder_ / "fresh.ogg");
   auto built = read_audio(audio_test::clip_file(index));
   ASSERT_TRUE(built.ok()) << built.error();
   EXPECT_EQ(built->samples, fresh) << "s" << index << " of the build differs from a fresh render";

@@ -17,8 +17,7 @@ inline std::filesystem::path clip_file(int index) {
 }
 
 inline std::filesystem::path rhythm_song_file(int number) {
-  return content_test::kContent.storage("VeloraBand/ZivoRuvAved") /
-         ("nb" + contentgen::decimal(number) + ".mp3");
+  return content_test::kContent.storage("VeloraBand/ZivoRuvAved") / ("nb" + contentgen::decimal(number) + ".mp3");
 }
 
 inline std::filesystem::path beat_file(int number) {

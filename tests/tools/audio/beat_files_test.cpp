@@ -52,8 +52,7 @@ TEST(BeatFiles, EachParsesAsAscendingBeatsAtATappableDensity) {
     ASSERT_GE(beats.size(), 30u) << "nb" << i << "time: the orb pool needs 30 beats";
     EXPECT_GT(beats.front(), 0.0f) << "nb" << i << "time: a line that does not read as a number";
     for (size_t b = 1; b < beats.size(); ++b)
-      ASSERT_GT(beats[b], beats[b - 1] + 0.2f)
-          << "nb" << i << "time line " << b + 1 << ": not ascending, or too close";
+      ASSERT_GT(beats[b], beats[b - 1] + 0.2f) << "nb" << i << "time line " << b + 1 << ": not ascending, or too close";
     const double per_second = static_cast<double>(beats.size()) / (beats.back() - beats.front());
     EXPECT_GE(per_second, 1.0) << "nb" << i << "time: too few beats to keep a player busy";
     EXPECT_LE(per_second, 3.0) << "nb" << i << "time: too many beats to tap";
@@ -65,8 +64,7 @@ TEST(BeatFiles, EveryBeatIsWithinFiveMillisecondsOfAnOnsetOfTheDecodedSong) {
     auto song = contentgen::audio::read_audio(audio_test::rhythm_song_file(i));
     ASSERT_TRUE(song.ok()) << song.error();
     const std::vector<double> onsets = contentgen::audio::detect_onsets(*song);
-    const std::vector<float> beats =
-        audio_test::parse_beats(content_test::read_file(audio_test::beat_file(i)));
+    const std::vector<float> beats = audio_test::parse_beats(content_test::read_file(audio_test::beat_file(i)));
     int off_beat = 0, silent = 0;
     for (float beat : beats) {
       if (contentgen::audio::nearest_onset(onsets, beat, 0.005) < 0.0) ++off_beat;

@@ -86,8 +86,7 @@ inline Fingerprint fingerprint(const contentgen::audio::Audio& audio) {
 // clearly different songs, near 0 for the same one.
 inline double distance(const Fingerprint& a, const Fingerprint& b) {
   double timbre = 0.0, harmony = 0.0;
-  for (size_t i = 0; i < a.timbre.size(); ++i)
-    timbre += (a.timbre[i] - b.timbre[i]) * (a.timbre[i] - b.timbre[i]);
+  for (size_t i = 0; i < a.timbre.size(); ++i) timbre += (a.timbre[i] - b.timbre[i]) * (a.timbre[i] - b.timbre[i]);
   for (size_t i = 0; i < a.chroma.size(); ++i) harmony += std::abs(a.chroma[i] - b.chroma[i]);
   return std::sqrt(timbre / static_cast<double>(a.timbre.size())) + 10.0 * 0.5 * harmony;
 }

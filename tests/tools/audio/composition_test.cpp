@@ -35,8 +35,7 @@ TEST(SongStyles, EveryTitleHasItsOwnKeyAndATempoOfItsGenre) {
   std::map<std::string_view, int> per_genre;
   for (const SongStyle& style : styles()) {
     EXPECT_EQ(style.title, velora::tables::kSongs[static_cast<size_t>(style.index)]);
-    EXPECT_TRUE(keys.insert({style.tonic_pc, style.mode}).second)
-        << style.describe() << ": key and mode taken twice";
+    EXPECT_TRUE(keys.insert({style.tonic_pc, style.mode}).second) << style.describe() << ": key and mode taken twice";
     EXPECT_GE(style.bpm, style.genre->bpm_low) << style.describe();
     EXPECT_LE(style.bpm, style.genre->bpm_high) << style.describe();
     ++per_genre[style.genre->name];
@@ -51,8 +50,7 @@ TEST(SongStyles, TitlesThatNameAFeelGetIt) {
                                                                             {"Silver Lullaby", "ballad"},
                                                                             {"June Arcade", "chiptune"}};
   for (auto [title, genre] : cases) {
-    auto style =
-        std::find_if(styles().begin(), styles().end(), [&](const SongStyle& s) { return s.title == title; });
+    auto style = std::find_if(styles().begin(), styles().end(), [&](const SongStyle& s) { return s.title == title; });
     ASSERT_NE(style, styles().end()) << title;
     EXPECT_EQ(style->genre->name, genre) << title;
   }
@@ -69,8 +67,7 @@ TEST(Compose, ClipsAreTwelveToTwentySecondsWithTheTuneFromTheStart) {
     for (const Note& note : clip.notes)
       if (note.start < style.bar_seconds()) first_bar.insert(note.part);
     for (Part part : {Part::Lead, Part::Keys, Part::Bass, Part::Kick})
-      EXPECT_TRUE(first_bar.count(part))
-          << style.describe() << ": part " << static_cast<int>(part) << " waits";
+      EXPECT_TRUE(first_bar.count(part)) << style.describe() << ": part " << static_cast<int>(part) << " waits";
     EXPECT_TRUE(clip.taps.empty()) << "clips are not tapped";
   }
 }
@@ -82,8 +79,7 @@ TEST(Compose, FullSongsLastOneToTwoMinutesWithTappableBeats) {
     EXPECT_LE(song.length, 115.0) << style.describe();
     ASSERT_GE(song.taps.size(), 30u) << style.describe();
     for (size_t i = 1; i < song.taps.size(); ++i)
-      ASSERT_GE(song.taps[i] - song.taps[i - 1], 0.25 - 1e-9)
-          << style.describe() << ": taps " << i << " too close";
+      ASSERT_GE(song.taps[i] - song.taps[i - 1], 0.25 - 1e-9) << style.describe() << ": taps " << i << " too close";
     EXPECT_LE(song.taps.back(), song.length) << style.describe();
   }
 }

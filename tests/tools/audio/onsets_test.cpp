@@ -25,8 +25,7 @@ Audio tones_over_a_bass(const std::vector<double>& starts, double seconds) {
   for (double start : starts)
     for (size_t n = 0; n < to_frames(0.15); ++n) {
       double t = static_cast<double>(n) / kSampleRate;
-      audio.samples[to_frames(start) + n] +=
-          0.2f * sine_turns(660.0 * t) * static_cast<float>(std::exp(-t / 0.05));
+      audio.samples[to_frames(start) + n] += 0.2f * sine_turns(660.0 * t) * static_cast<float>(std::exp(-t / 0.05));
     }
   return audio;
 }
@@ -49,8 +48,7 @@ TEST(Onsets, NearestOnsetHonoursTheTolerance) {
   };
   const std::vector<Case> cases = {
       {1.004, 0.005, 1.0}, {1.006, 0.005, -1.0}, {2.6, 0.5, 3.0}, {0.0, 0.5, -1.0}, {9.0, 7.0, 3.0}};
-  for (const Case& c : cases)
-    EXPECT_EQ(nearest_onset(onsets, c.time, c.tolerance), c.expected) << "at " << c.time;
+  for (const Case& c : cases) EXPECT_EQ(nearest_onset(onsets, c.time, c.tolerance), c.expected) << "at " << c.time;
 }
 
 TEST(BeatMap, FollowsTheCodecShiftAndLeavesOutMaskedHits) {
@@ -59,8 +57,7 @@ TEST(BeatMap, FollowsTheCodecShiftAndLeavesOutMaskedHits) {
   const std::vector<double> onsets = {1.025, 1.5252, 2.525, 2.7, 3.0248};
   const BeatMap map = measure_beats(intended, onsets);
   EXPECT_NEAR(map.shift, 0.025, 0.0005);
-  EXPECT_EQ(map.beats, (std::vector<double>{1.025, 1.5252, 2.525, 3.0248}))
-      << "beats are the measured onsets";
+  EXPECT_EQ(map.beats, (std::vector<double>{1.025, 1.5252, 2.525, 3.0248})) << "beats are the measured onsets";
   EXPECT_EQ(map.dropped, 1u);
 }
 

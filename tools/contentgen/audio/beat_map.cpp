@@ -24,8 +24,7 @@ BeatMap measure_beats(std::span<const double> intended, std::span<const double> 
     if (onset >= 0.0) shifts.push_back(onset - t);
   }
   if (!shifts.empty()) {
-    std::nth_element(shifts.begin(), shifts.begin() + static_cast<ptrdiff_t>(shifts.size() / 2),
-                     shifts.end());
+    std::nth_element(shifts.begin(), shifts.begin() + static_cast<ptrdiff_t>(shifts.size() / 2), shifts.end());
     map.shift = shifts[shifts.size() / 2];
   }
   for (double t : intended) {

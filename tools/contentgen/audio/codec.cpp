@@ -36,8 +36,7 @@ Error failure(const std::filesystem::path& path, const char* what, SNDFILE* file
 
 }  // namespace
 
-velora::platform::Status write_audio(const std::filesystem::path& path, const Audio& audio,
-                                     FileFormat format) {
+velora::platform::Status write_audio(const std::filesystem::path& path, const Audio& audio, FileFormat format) {
   SF_INFO info{};
   info.samplerate = audio.rate;
   info.channels = audio.channels;

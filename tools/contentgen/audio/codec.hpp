@@ -14,8 +14,7 @@ namespace contentgen::audio {
 
 enum class FileFormat { OggVorbis, Mp3, Wav16 };
 
-velora::platform::Status write_audio(const std::filesystem::path& path, const Audio& audio,
-                                     FileFormat format);
+velora::platform::Status write_audio(const std::filesystem::path& path, const Audio& audio, FileFormat format);
 velora::platform::Result<Audio> read_audio(const std::filesystem::path& path);
 
 }  // namespace contentgen::audio

@@ -67,8 +67,7 @@ void kick(const DrumKit& kit, Noise& noise, std::span<float> out) {
   double phase = 0.0;
   for (float& s : out) {
     phase += kit.kick_hz * (1.0f + fall * sweep.next()) / kSr;
-    s = saturate(drive * sine_turns(phase)) * body.next() +
-        snap * click_filter.process(noise.next()) * click.next();
+    s = saturate(drive * sine_turns(phase)) * body.next() + snap * click_filter.process(noise.next()) * click.next();
   }
 }
 
@@ -158,10 +157,8 @@ void render_drum(Part part, const DrumKit& kit, float velocity, uint64_t noise_s
       clap(noise, out);
       break;
     case Part::Hat:
-      if (ride)
-        metal(noise, 4500.0f, 0.07f, 0.4f, 0.0f, out);
-      else
-        metal(noise, boom ? 9000.0f : 7000.0f, kit.hat_decay / (boom ? 7.0f : 5.0f), 0.8f, 0.0f, out);
+      if (ride) metal(noise, 4500.0f, 0.07f, 0.4f, 0.0f, out);
+      else metal(noise, boom ? 9000.0f : 7000.0f, kit.hat_decay / (boom ? 7.0f : 5.0f), 0.8f, 0.0f, out);
       break;
     case Part::OpenHat:
       metal(noise, 6000.0f, 0.08f, 0.7f, 0.0f, out);

@@ -119,8 +119,7 @@ float fade_curve(double x) {
 
 }  // namespace
 
-void add_reverb(std::span<const float> send, float room, float damping, std::span<float> left,
-                std::span<float> right) {
+void add_reverb(std::span<const float> send, float room, float damping, std::span<float> left, std::span<float> right) {
   ReverbSide left_side(0), right_side(23);
   const float feedback = 0.7f + 0.28f * room;
   const float damp = 0.4f * damping;

@@ -10,8 +10,7 @@ namespace contentgen::audio {
 
 // A Freeverb-style reverb (eight damped combs and four all-passes per
 // side, the sides tuned apart for width): mono in, stereo wet out, added.
-void add_reverb(std::span<const float> send, float room, float damping, std::span<float> left,
-                std::span<float> right);
+void add_reverb(std::span<const float> send, float room, float damping, std::span<float> left, std::span<float> right);
 
 // A ping-pong echo with a darkening feedback loop: mono in, stereo out, added.
 void add_echo(std::span<const float> send, size_t delay_frames, float feedback, std::span<float> left,

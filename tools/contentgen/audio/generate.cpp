@@ -40,9 +40,8 @@ std::string levels(const WrittenSong& song) {
 
 std::string beat_summary(const BeatMap& map) {
   const double span = map.beats.size() > 1 ? map.beats.back() - map.beats.front() : 1.0;
-  return count(map.beats.size()) + " beats (" + fixed(static_cast<double>(map.beats.size()) / span, 2) +
-         "/s, " + count(map.dropped) + " masked hits left out, codec shift " + fixed(map.shift * 1000.0, 1) +
-         " ms)";
+  return count(map.beats.size()) + " beats (" + fixed(static_cast<double>(map.beats.size()) / span, 2) + "/s, " +
+         count(map.dropped) + " masked hits left out, codec shift " + fixed(map.shift * 1000.0, 1) + " ms)";
 }
 
 void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report,
@@ -58,18 +57,16 @@ void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, s
   profile_out = profile(decoded, 60.0 / style.bpm);
 }
 
-void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures,
-                      std::string& report) {
+void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures, std::string& report) {
   RhythmSong song = render_rhythm_song(style);
-  auto song_path =
-      OutputTree{out.packaged, out.served}.storage("VeloraBand/ZivoRuvAved") / numbered("nb", number, ".mp3");
+  auto song_path = OutputTree{out.packaged, out.served}.storage("VeloraBand/ZivoRuvAved") /
+                   numbered("nb", number, ".mp3");
   if (Status made = make_parent_folder(song_path); !made) return failures.record(made);
   Result<WrittenSong> written = write_at_target_loudness(song_path, std::move(song.audio), FileFormat::Mp3);
   if (!written) return failures.record(Error{written.error()});
   const Audio& decoded = written->decoded;
   if (decoded.seconds() < 60.0 || decoded.seconds() > 120.0)
-    failures.record(
-        Error{song_path.string() + ": song lasts " + fixed(decoded.seconds(), 1) + " s, not 60-120"});
+    failures.record(Error{song_path.string() + ": song lasts " + fixed(decoded.seconds(), 1) + " s, not 60-120"});
 
   BeatMap beats = measure_beats(song.taps, detect_onsets(decoded));
   keep_clear_starts(beats, decoded);
@@ -78,8 +75,7 @@ void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Fa
   if (beats.beats.size() < 30)
     failures.record(Error{beat_path.string() + ": only " + count(beats.beats.size()) + " beats"});
   failures.record(write_file(beat_path, format_beat_file(beats.beats)));
-  report =
-      numbered("nb", number, "  ") + style.describe() + "; " + levels(*written) + "; " + beat_summary(beats);
+  report = numbered("nb", number, "  ") + style.describe() + "; " + levels(*written) + "; " + beat_summary(beats);
 }
 
 void make_sound_effect(const SoundEffect& effect, const Outputs& out, Failures& failures) {
@@ -103,8 +99,7 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
     });
   for (size_t i = 0; i < styles.size(); ++i)
     pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i]); });
-  for (const SoundEffect& effect : sound_effects())
-    pool.submit([&] { make_sound_effect(effect, out, failures); });
+  for (const SoundEffect& effect : sound_effects()) pool.submit([&] { make_sound_effect(effect, out, failures); });
   pool.wait();
 
   for (const std::vector<std::string>* reports : {&clip_reports, &song_reports})

@@ -15,8 +15,7 @@ using Modes = std::array<ModeId, 3>;
 
 // ---- Instruments -----------------------------------------------------------
 
-Timbre soft(float attack, float decay, float sustain, float release, float colour, float vibrato,
-           float gain) {
+Timbre soft(float attack, float decay, float sustain, float release, float colour, float vibrato, float gain) {
   Timbre t;
   t.engine = Engine::Soft;
   t.attack = attack, t.decay = decay, t.sustain = sustain, t.release = release;
@@ -24,8 +23,7 @@ Timbre soft(float attack, float decay, float sustain, float release, float colou
   return t;
 }
 
-Timbre fm(float ratio, float index, float index_decay, float decay, float sustain, float release,
-         float gain) {
+Timbre fm(float ratio, float index, float index_decay, float decay, float sustain, float release, float gain) {
   Timbre t;
   t.engine = Engine::Fm;
   t.attack = 0.002f, t.decay = decay, t.sustain = sustain, t.release = release;
@@ -33,8 +31,8 @@ Timbre fm(float ratio, float index, float index_decay, float decay, float sustai
   return t;
 }
 
-Timbre analog(float square, int voices, float detune, float cutoff, float env, float attack, float decay,
-              float sustain, float release, float gain) {
+Timbre analog(float square, int voices, float detune, float cutoff, float env, float attack, float decay, float sustain,
+              float release, float gain) {
   Timbre t;
   t.engine = Engine::Analog;
   t.square_mix = square, t.voices = voices, t.detune_cents = detune;
@@ -66,8 +64,7 @@ Timbre with_vibrato(Timbre t, float cents) {
 
 // Leads. Each speaks within about 10 ms and sustained ones stop within about
 // 60 ms, so every note of a tune is an onset a rhythm-game player can tap to.
-const Timbre kSquareLead =
-    with_vibrato(analog(0.8f, 1, 0, 2600, 1.5f, 0.006f, 0.25f, 0.7f, 0.06f, 0.55f), 12);
+const Timbre kSquareLead = with_vibrato(analog(0.8f, 1, 0, 2600, 1.5f, 0.006f, 0.25f, 0.7f, 0.06f, 0.55f), 12);
 const Timbre kSawLead = with_vibrato(analog(0.0f, 2, 9, 2200, 2.0f, 0.008f, 0.3f, 0.65f, 0.07f, 0.5f), 10);
 const Timbre kBrass = analog(0.1f, 2, 7, 1100, 3.0f, 0.012f, 0.25f, 0.75f, 0.06f, 0.6f);
 const Timbre kChipLead = with_vibrato(analog(1.0f, 1, 0, 9000, 0.0f, 0.002f, 0.15f, 0.8f, 0.05f, 0.4f), 22);
@@ -277,42 +274,43 @@ Production production(KitStyle kit, std::array<float, 7> levels, float room, flo
 using K = KitStyle;
 //  name         bpm       meter swing 7ths  reverb echo
 const std::array<Genre, 12> kGenres = {{
-    {"synth-pop", 110, 126, 4, 0.0, false, 0.22f, 0.18f, kMixedModes, kSynthPopDrums, kSynthPopBass,
-     kSynthPopComp, kSynthPopLeads, kSynthPopKeys, kSynthPopBasses, kPads,
+    {"synth-pop", 110, 126, 4, 0.0, false, 0.22f, 0.18f, kMixedModes, kSynthPopDrums, kSynthPopBass, kSynthPopComp,
+     kSynthPopLeads, kSynthPopKeys, kSynthPopBasses, kPads,
      //                   voice lead keys pad  bass drums hats     room damp  tone: low, mid dB and Hz, high
      production(K::Studio, {1.0f, 0.8f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}, 0.5f, 0.4f, {-3, 3, 2500, 3}, 0.3f)},
-    {"dance", 120, 128, 4, 0.0, true, 0.18f, 0.08f, kMixedModes, kDanceDrums, kDanceBass, kDanceComp,
-     kDanceLeads, kDanceKeys, kDanceBasses, kDancePads,
+    {"dance", 120, 128, 4, 0.0, true, 0.18f, 0.08f, kMixedModes, kDanceDrums, kDanceBass, kDanceComp, kDanceLeads,
+     kDanceKeys, kDanceBasses, kDancePads,
      production(K::Studio, {1.3f, 0.9f, 0.8f, 1.8f, 1.1f, 1.25f, 1.5f}, 0.55f, 0.3f, {2, -3, 800, 3}, 0.85f)},
-    {"ballad", 68, 84, 4, 0.0, false, 0.35f, 0.15f, kBrightModes, kBalladDrums, kBalladBass,
-     kBalladComp, kBalladLeads, kBalladKeys, kBalladBasses, kBalladPads,
+    {"ballad", 68, 84, 4, 0.0, false, 0.35f, 0.15f, kBrightModes, kBalladDrums, kBalladBass, kBalladComp, kBalladLeads,
+     kBalladKeys, kBalladBasses, kBalladPads,
      production(K::Studio, {1.15f, 0.45f, 1.6f, 0.8f, 0.7f, 0.4f, 0.4f}, 0.85f, 0.55f, {1, -1, 1200, -2})},
-    {"funk-pop", 96, 110, 4, 0.15, true, 0.12f, 0.05f, kBluesyModes, kFunkDrums, kFunkBass, kFunkComp,
-     kFunkLeads, kFunkKeys, kFunkBasses, kNoPad,
+    {"funk-pop", 96, 110, 4, 0.15, true, 0.12f, 0.05f, kBluesyModes, kFunkDrums, kFunkBass, kFunkComp, kFunkLeads,
+     kFunkKeys, kFunkBasses, kNoPad,
      production(K::Studio, {1.0f, 0.8f, 1.4f, 0.0f, 1.35f, 1.1f, 1.3f}, 0.3f, 0.6f, {1, 3, 600, 0})},
-    {"island", 84, 98, 4, 0.1, false, 0.2f, 0.2f, kBrightModes, kIslandDrums, kIslandBass,
-     kIslandComp, kIslandLeads, kIslandKeys, kIslandBasses, kNoPad,
+    {"island", 84, 98, 4, 0.1, false, 0.2f, 0.2f, kBrightModes, kIslandDrums, kIslandBass, kIslandComp, kIslandLeads,
+     kIslandKeys, kIslandBasses, kNoPad,
      production(K::Hand, {1.0f, 1.1f, 1.1f, 0.0f, 1.2f, 0.9f, 1.0f}, 0.45f, 0.5f, {0, 3, 3000, 0})},
-    {"chiptune", 132, 158, 4, 0.0, false, 0.08f, 0.12f, kFolkModes, kChipDrums, kChipBass, kChipComp,
-     kChipLeads, kChipKeys, kChipBasses, kNoPad,
+    {"chiptune", 132, 158, 4, 0.0, false, 0.08f, 0.12f, kFolkModes, kChipDrums, kChipBass, kChipComp, kChipLeads,
+     kChipKeys, kChipBasses, kNoPad,
      production(K::Chip, {1.0f, 1.2f, 1.1f, 0.0f, 1.0f, 1.0f, 1.1f}, 0.15f, 0.2f, {-5, 3, 1800, 3})},
-    {"hip-hop-pop", 80, 96, 4, 0.3, true, 0.25f, 0.1f, kDarkModes, kHipHopDrums, kHipHopBass, kHipHopComp,
-     kHipHopLeads, kHipHopKeys, kHipHopBasses, kHipHopPads,
+    {"hip-hop-pop", 80, 96, 4, 0.3, true, 0.25f, 0.1f, kDarkModes, kHipHopDrums, kHipHopBass, kHipHopComp, kHipHopLeads,
+     kHipHopKeys, kHipHopBasses, kHipHopPads,
      production(K::Boom, {1.1f, 0.6f, 0.7f, 0.7f, 1.6f, 1.3f, 1.6f}, 0.4f, 0.5f, {3, -3, 1200, 2}, 0.25f)},
-    {"waltz", 132, 168, 3, 0.0, false, 0.28f, 0.1f, kFolkModes, kWaltzDrums, kWaltzBass, kWaltzComp,
-     kWaltzLeads, kWaltzKeys, kWaltzBasses, kNoPad,
+    {"waltz", 132, 168, 3, 0.0, false, 0.28f, 0.1f, kFolkModes, kWaltzDrums, kWaltzBass, kWaltzComp, kWaltzLeads,
+     kWaltzKeys, kWaltzBasses, kNoPad,
      production(K::Studio, {1.0f, 1.0f, 1.3f, 0.0f, 0.9f, 0.55f, 0.6f}, 0.65f, 0.6f, {-2, 4, 900, 1})},
-    {"bossa", 100, 124, 4, 0.0, true, 0.2f, 0.08f, kMixedModes, kBossaDrums, kBossaBass, kBossaComp,
-     kBossaLeads, kBossaKeys, kBossaBasses, kNoPad,
+    {"bossa", 100, 124, 4, 0.0, true, 0.2f, 0.08f, kMixedModes, kBossaDrums, kBossaBass, kBossaComp, kBossaLeads,
+     kBossaKeys, kBossaBasses, kNoPad,
      production(K::Brushes, {1.0f, 0.7f, 1.4f, 0.0f, 0.9f, 0.7f, 0.8f}, 0.45f, 0.7f, {-2, 4, 400, -3}, 0.0f, true)},
-    {"pop-rock", 126, 148, 4, 0.0, false, 0.15f, 0.08f, kDarkModes, kRockDrums, kRockBass, kRockComp,
-     kRockLeads, kRockKeys, kRockBasses, kNoPad,
-     production(K::Studio, {0.95f, 0.6f, 1.5f, 0.0f, 1.1f, 1.2f, 1.0f}, 0.35f, 0.4f, {1, 4, 1200, -1}, 0.0f, true, true)},
-    {"acoustic", 88, 112, 4, 0.0, false, 0.25f, 0.1f, kBrightModes, kAcousticDrums, kAcousticBass,
-     kAcousticComp, kAcousticLeads, kAcousticKeys, kAcousticBasses, kNoPad,
+    {"pop-rock", 126, 148, 4, 0.0, false, 0.15f, 0.08f, kDarkModes, kRockDrums, kRockBass, kRockComp, kRockLeads,
+     kRockKeys, kRockBasses, kNoPad,
+     production(K::Studio, {0.95f, 0.6f, 1.5f, 0.0f, 1.1f, 1.2f, 1.0f}, 0.35f, 0.4f, {1, 4, 1200, -1}, 0.0f, true,
+                true)},
+    {"acoustic", 88, 112, 4, 0.0, false, 0.25f, 0.1f, kBrightModes, kAcousticDrums, kAcousticBass, kAcousticComp,
+     kAcousticLeads, kAcousticKeys, kAcousticBasses, kNoPad,
      production(K::Hand, {1.5f, 0.6f, 1.4f, 0.0f, 0.9f, 0.8f, 1.0f}, 0.45f, 0.55f, {-3, -3, 300, 4}, 0.0f, true)},
-    {"swing", 104, 124, 4, 0.6, true, 0.22f, 0.05f, kBluesyModes, kSwingDrums, kSwingBass,
-     kSwingComp, kSwingLeads, kSwingKeys, kSwingBasses, kNoPad,
+    {"swing", 104, 124, 4, 0.6, true, 0.22f, 0.05f, kBluesyModes, kSwingDrums, kSwingBass, kSwingComp, kSwingLeads,
+     kSwingKeys, kSwingBasses, kNoPad,
      production(K::Brushes, {1.0f, 0.8f, 1.2f, 0.0f, 1.0f, 0.8f, 1.0f}, 0.5f, 0.6f, {1, -3, 500, 1})},
 }};
 

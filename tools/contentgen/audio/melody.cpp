@@ -20,8 +20,7 @@ struct Motif {
 // Strong steps draw onsets, weak sixteenths rarely do: pop rhythm.
 std::vector<Onset> make_rhythm(Rng& rng, int steps, int count, bool pickup) {
   std::vector<double> weight(static_cast<size_t>(steps));
-  for (int s = 0; s < steps; ++s)
-    weight[static_cast<size_t>(s)] = (s % 4 == 0) ? 1.0 : (s % 2 == 0) ? 0.65 : 0.14;
+  for (int s = 0; s < steps; ++s) weight[static_cast<size_t>(s)] = (s % 4 == 0) ? 1.0 : (s % 2 == 0) ? 0.65 : 0.14;
   std::vector<int> chosen;
   chosen.push_back(pickup ? 2 : 0);
   weight[static_cast<size_t>(chosen[0])] = 0.0;
@@ -77,8 +76,7 @@ std::vector<int> make_contour(Rng& rng, size_t count) {
     }
     if (rng.chance(0.25)) direction = -direction;
     static constexpr std::array<int, 10> kSizes = {0, 1, 1, 1, 1, 2, 2, 2, 3, 4};
-    moves.push_back(direction *
-                    kSizes[static_cast<size_t>(rng.between(0, static_cast<int>(kSizes.size()) - 1))]);
+    moves.push_back(direction * kSizes[static_cast<size_t>(rng.between(0, static_cast<int>(kSizes.size()) - 1))]);
   }
   return moves;
 }
@@ -96,8 +94,7 @@ Motif cadence_of(const Motif& motif, int steps) {
   Motif cadence;
   int half = steps / 2;
   for (size_t i = 0; i < motif.rhythm.size() && motif.rhythm[i].step < half; ++i) {
-    cadence.rhythm.push_back(
-        {motif.rhythm[i].step, std::min(motif.rhythm[i].length, half - motif.rhythm[i].step)});
+    cadence.rhythm.push_back({motif.rhythm[i].step, std::min(motif.rhythm[i].length, half - motif.rhythm[i].step)});
     if (i > 0) cadence.moves.push_back(motif.moves[i - 1]);
   }
   cadence.moves.push_back(cadence.rhythm.empty() ? 0 : -1);

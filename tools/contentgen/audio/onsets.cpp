@@ -47,8 +47,7 @@ std::vector<std::array<double, kBands>> band_energies(const Audio& audio) {
   const size_t frames = audio.frames(), channels = static_cast<size_t>(audio.channels);
   const float rate = static_cast<float>(audio.rate);
   std::array<float, kBands - 1> coefficient{}, state{};
-  for (size_t i = 0; i < kSplitsHz.size(); ++i)
-    coefficient[i] = 1.0f - std::exp(-6.2831853f * kSplitsHz[i] / rate);
+  for (size_t i = 0; i < kSplitsHz.size(); ++i) coefficient[i] = 1.0f - std::exp(-6.2831853f * kSplitsHz[i] / rate);
   HighPass first(kSplitsHz[0], rate), second(kSplitsHz[0], rate);
   std::vector<std::array<double, kBands>> per_hop(frames / kHop);
   for (size_t n = 0; n < per_hop.size() * kHop; ++n) {

@@ -185,8 +185,7 @@ Audio coin() {
 Audio star() {
   Sketch s(1.0);
   const std::array<int, 5> arpeggio = {84, 88, 91, 96, 100};
-  for (size_t i = 0; i < arpeggio.size(); ++i)
-    s.note(bell(), 0.05 * static_cast<double>(i), arpeggio[i], 0.15, 0.7f);
+  for (size_t i = 0; i < arpeggio.size(); ++i) s.note(bell(), 0.05 * static_cast<double>(i), arpeggio[i], 0.15, 0.7f);
   s.noise(0.0, 0.9, 6000, 0.08f, 0.05, 0.2);
   return s.finish(-3.0f);
 }

@@ -53,13 +53,11 @@ constexpr std::array<Progression, 6> kMinorProgressions = {{
     {0, 2, 6, 5},
     {0, 6, 5, 4},
 }};
-constexpr std::array<Progression, 4> kDorianProgressions = {
-    {{0, 3, 0, 3}, {0, 3, 6, 0}, {0, 2, 3, 6}, {0, 6, 3, 3}}};
+constexpr std::array<Progression, 4> kDorianProgressions = {{{0, 3, 0, 3}, {0, 3, 6, 0}, {0, 2, 3, 6}, {0, 6, 3, 3}}};
 constexpr std::array<Progression, 4> kMixolydianProgressions = {
     {{0, 6, 3, 0}, {0, 4, 6, 3}, {0, 6, 4, 3}, {0, 3, 6, 3}}};
 constexpr std::array<Progression, 3> kLydianProgressions = {{{0, 1, 5, 4}, {0, 1, 2, 1}, {5, 1, 0, 4}}};
-constexpr std::array<Progression, 3> kHarmonicMinorProgressions = {
-    {{0, 3, 4, 0}, {0, 5, 3, 4}, {0, 5, 1, 4}}};
+constexpr std::array<Progression, 3> kHarmonicMinorProgressions = {{{0, 3, 4, 0}, {0, 5, 3, 4}, {0, 5, 1, 4}}};
 
 std::span<const Progression> progressions_for(ModeId mode) {
   switch (mode) {
@@ -150,8 +148,7 @@ void assign_tempos(std::vector<SongStyle>& styles, Rng& rng) {
     for (size_t i = 0; i < slots.size(); ++i) slots[i] = i;
     rng.shuffle(slots);
     for (size_t i = 0; i < members.size(); ++i) {
-      double at =
-          (static_cast<double>(slots[i]) + rng.uniform(0.3, 0.7)) / static_cast<double>(members.size());
+      double at = (static_cast<double>(slots[i]) + rng.uniform(0.3, 0.7)) / static_cast<double>(members.size());
       members[i]->bpm = std::round(genre.bpm_low + at * (genre.bpm_high - genre.bpm_low));
     }
   }
@@ -188,15 +185,13 @@ void choose_parts(SongStyle& style, Rng& rng) {
   const Genre& genre = *style.genre;
   auto progressions = progressions_for(style.mode);
   size_t main = static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 1));
-  size_t bridge =
-      (main + 1 + static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 2))) %
-      progressions.size();
+  size_t bridge = (main + 1 + static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 2))) %
+                  progressions.size();
   style.progression.assign(progressions[main].begin(), progressions[main].end());
   style.bridge_progression.assign(progressions[bridge].begin(), progressions[bridge].end());
   // A bridge that starts where the chorus does would not feel like a departure.
   if (style.bridge_progression.front() == style.progression.front())
-    std::rotate(style.bridge_progression.begin(), style.bridge_progression.begin() + 1,
-                style.bridge_progression.end());
+    std::rotate(style.bridge_progression.begin(), style.bridge_progression.begin() + 1, style.bridge_progression.end());
 
   style.drums = pick(rng, genre.drums);
   style.bass_line = pick(rng, genre.bass_lines);

@@ -98,7 +98,7 @@ struct SongStyle {
   float reverb = 0.2f, echo = 0.1f;
   const Singer* singer = nullptr;  // who sings the tune
   double notes_per_second = 2.5;   // density of the tune
-  uint64_t seed = 0;              // the song's own random streams
+  uint64_t seed = 0;               // the song's own random streams
 
   Scale scale() const;
   int steps_per_bar() const { return genre->beats_per_bar * 4; }

@@ -50,8 +50,7 @@ class Envelope {
 // Frequency factor of the vibrato, which fades in over half a second.
 class Vibrato {
  public:
-  explicit Vibrato(const Timbre& t)
-      : depth_(t.vibrato_cents * 0.000577623f), rate_(t.vibrato_hz / kSampleRate) {}
+  explicit Vibrato(const Timbre& t) : depth_(t.vibrato_cents * 0.000577623f), rate_(t.vibrato_hz / kSampleRate) {}
   float next() {
     if (depth_ == 0.0f) return 1.0f;
     float fade = std::min(1.0f, static_cast<float>(n_) / (0.5f * kSr));

@@ -21,16 +21,7 @@ struct Mode {
   std::array<bool, 7> tuneful;   // degrees a melody may land on
 };
 
-enum class ModeId {
-  Major,
-  Minor,
-  Dorian,
-  Mixolydian,
-  Lydian,
-  HarmonicMinor,
-  MajorPentatonic,
-  MinorPentatonic
-};
+enum class ModeId { Major, Minor, Dorian, Mixolydian, Lydian, HarmonicMinor, MajorPentatonic, MinorPentatonic };
 const Mode& mode(ModeId id);
 
 class Scale {

@@ -28,14 +28,14 @@ inline constexpr int kPuzzlePhotoCount = 63;
 
 // One level entry, read back from its text form.
 struct PuzzleWindow {
-    int photo = 0;
-    double x = 0, y = 0, width = 0, height = 0, rotation = 0;
+  int photo = 0;
+  double x = 0, y = 0, width = 0, height = 0, rotation = 0;
 };
 std::optional<PuzzleWindow> parse_level_entry(std::string_view entry);
 
 struct PuzzleSubject {
-    int member;
-    int pose;
+  int member;
+  int pose;
 };
 PuzzleSubject puzzle_subject(int photo);
 

@@ -19,7 +19,7 @@ inline constexpr int kWallpaperWidth = 1080, kWallpaperHeight = 1920;
 
 std::unique_ptr<Canvas> render_wallpaper(int index, const std::vector<person::Look>& looks, uint64_t seed);
 
-void submit_wallpapers(const OutputTree& out, const std::vector<person::Look>& looks, uint64_t seed,
-                       ThreadPool& pool, Failures& failures);
+void submit_wallpapers(const OutputTree& out, const std::vector<person::Look>& looks, uint64_t seed, ThreadPool& pool,
+                       Failures& failures);
 
 }  // namespace contentgen

@@ -8,11 +8,11 @@
 namespace contentgen {
 
 struct FeedItem {
-    std::string title;    // as the feed carries it; some end in the site's " - Melotrix"
-    std::string summary;  // one line under the thumbnail
-    std::vector<std::string> paragraphs;
-    std::string date;     // RFC 822, as RSS wants it
-    int member;           // who is on the thumbnail
+  std::string title;    // as the feed carries it; some end in the site's " - Melotrix"
+  std::string summary;  // one line under the thumbnail
+  std::vector<std::string> paragraphs;
+  std::string date;  // RFC 822, as RSS wants it
+  int member;        // who is on the thumbnail
 };
 
 std::vector<FeedItem> feed_items();

@@ -6,11 +6,11 @@
 namespace contentgen {
 
 std::string probe_page() {
-    return html_page("Velora content server", "<h1>Online</h1>\n<p>The Velora content server is reachable.</p>");
+  return html_page("Velora content server", "<h1>Online</h1>\n<p>The Velora content server is reachable.</p>");
 }
 
 std::string privacy_page() {
-    return html_page("Privacy policy", R"(<h1>Privacy policy</h1>
+  return html_page("Privacy policy", R"(<h1>Privacy policy</h1>
 <section>
 <p>The Velora fan games are made by Lumivan. This page explains what the games keep and send.</p>
 <h2>What stays on your device</h2>
@@ -33,7 +33,7 @@ message to your clipboard and opens the picture with your own programs.</p>
 }
 
 std::string social_page() {
-    std::string body = R"(<h1>Lumivan</h1>
+  std::string body = R"(<h1>Lumivan</h1>
 <section>
 <p><strong>Lumivan</strong> makes small, bright games for music fans. We built the Velora fan games:
 twelve mini games, a two-player duel, a rhythm stage and a photo puzzle.</p>
@@ -41,13 +41,13 @@ twelve mini games, a two-player duel, a rhythm stage and a photo puzzle.</p>
 </section>
 <h2>Latest posts</h2>
 )";
-    const auto items = feed_items();
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        body += "<article><a href=\"{server}/promo/" + decimal(static_cast<long long>(i)) + ".html\">" +
-                escape_markup(items[i].title) + "</a><br>" + escape_markup(items[i].summary) + "</article>\n";
-    }
-    body += "<p><a href=\"{server}/privacy.html\">Privacy policy</a></p>";
-    return html_page("Lumivan", body);
+  const auto items = feed_items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    body += "<article><a href=\"{server}/promo/" + decimal(static_cast<long long>(i)) + ".html\">" +
+            escape_markup(items[i].title) + "</a><br>" + escape_markup(items[i].summary) + "</article>\n";
+  }
+  body += "<p><a href=\"{server}/privacy.html\">Privacy policy</a></p>";
+  return html_page("Lumivan", body);
 }
 
 }  // namespace contentgen

@@ -17,8 +17,7 @@
 namespace velora {
 
 // An object with a Transform at `at` (local to `parent`).
-platform::Object& world_object(platform::Engine& e, std::string name, platform::Object* parent,
-                               platform::Vec3 at = {});
+platform::Object& world_object(platform::Engine& e, std::string name, platform::Object* parent, platform::Vec3 at = {});
 
 // "_TheCam": an orthographic camera of half-height `size` world units, with
 // the picture `backdrop` filling its view behind everything (the background

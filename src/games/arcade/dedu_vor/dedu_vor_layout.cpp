@@ -32,9 +32,9 @@ using platform::Vec2;
 namespace {
 // Half the view's height; below 5.5 so a group is out of sight when reused.
 constexpr float kCameraSize = 5;
-constexpr Vec2 kSideBlock{10, 0.6f};    // inner edges 1.5 from the middle at level 0
+constexpr Vec2 kSideBlock{10, 0.6f};  // inner edges 1.5 from the middle at level 0
 constexpr Vec2 kBottomBlock{1.8f, 0.5f};
-constexpr Vec2 kChibiSize{3.2f, 4};      // at scale 1, as it waits; a quarter of that in play
+constexpr Vec2 kChibiSize{3.2f, 4};  // at scale 1, as it waits; a quarter of that in play
 constexpr float kChibiRadius = 1.3f;
 
 Object& make_block(Engine& e, Object& group, Vec2 size) {

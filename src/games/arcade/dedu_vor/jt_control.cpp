@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "hub/end_game.hpp"
 #include "games/arcade/dedu_vor/jt_spawn.hpp"
+#include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/physics/rigidbody2d.hpp"
@@ -64,7 +64,8 @@ void JTControl::update() {
     } else if (currentState == JTState::ReadyToPlay) {
       if (_Pregame) _Pregame->set_active(false);
       if (Rigidbody2D* body = body_of(_TheChibi)) body->set_type(BodyType::Dynamic);
-      if (Transform* t = transform_of(_TheChibi)) platform::tween::scale(*t, {kPlayScale, kPlayScale, 1}, kShrinkSeconds);
+      if (Transform* t = transform_of(_TheChibi))
+        platform::tween::scale(*t, {kPlayScale, kPlayScale, 1}, kShrinkSeconds);
       currentState = JTState::Playing;
       makeItJump();
     }

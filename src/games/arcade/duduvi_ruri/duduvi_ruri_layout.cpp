@@ -35,8 +35,8 @@ namespace {
 constexpr float kCameraSize = 5;  // the view is 5.625 wide, 10 high
 constexpr Vec2 kCardSize{1.24f, 1.24f};
 constexpr float kFrameScale = 1.12f;  // the white card around a picture
-constexpr float kPitch = 1.36f;     // from one card's centre to the next
-constexpr float kBoardY = -0.6f;  // centred below the timer and score line
+constexpr float kPitch = 1.36f;       // from one card's centre to the next
+constexpr float kBoardY = -0.6f;      // centred below the timer and score line
 constexpr int kColumns = 4;
 // Below the pre-game card.
 const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);
@@ -112,8 +112,8 @@ Object& make_play_ui(Object& canvas, ScoreCombo& combo) {
                                     theme::kCard);
   line.corner_radius = 50;
   line.raycast_target = false;
-  platform::Text& score =
-      ui::label(line.object(), "txtScore", Place::at({0, 0.5f}, {40, 0}, {400, 80}), "score: 0", theme::kBodySize);
+  platform::Text& score = ui::label(line.object(), "txtScore", Place::at({0, 0.5f}, {40, 0}, {400, 80}), "score: 0",
+                                    theme::kBodySize);
   score.bold = true;
   score.align = platform::Text::Align::Left;
   combo.txtScore = &score;
@@ -137,7 +137,8 @@ void build_duduvi_ruri(Engine& e) {
   preload.mControl = &control;
   preload._BoardLayouts = {make_grid_board, make_scattered_board};
   for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
-    if (platform::ImageAsset photo = e.resources().image(composed_key("Members/m", i))) preload.mImages.push_back(photo);
+    if (platform::ImageAsset photo = e.resources().image(composed_key("Members/m", i)))
+      preload.mImages.push_back(photo);
   }
   control._Preload = &preload;
   auto& timer = e.create("_Timer").add<TimerUp>();

@@ -1,8 +1,8 @@
 #include "games/arcade/duduvi_ruri/mm_control.hpp"
 
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/arcade/duduvi_ruri/mm_preload.hpp"
+#include "hub/end_game.hpp"
 #include "mechanics/score_combo.hpp"
 #include "mechanics/timer_up.hpp"
 #include "platform/engine/object.hpp"
@@ -76,7 +76,8 @@ int MMControl::CardUnderPointer() {
   if (!held || held->over_ui) return -1;
   const platform::Camera* cam = platform::Camera::main(e);
   if (!cam) return -1;
-  const platform::Collider2D* hit = e.system<platform::PhysicsWorld>().overlap_point(cam->canvas_to_world(held->position));
+  const platform::Collider2D* hit = e.system<platform::PhysicsWorld>().overlap_point(
+      cam->canvas_to_world(held->position));
   if (!hit) return -1;
   for (size_t k = 0; k < flipItems.size(); ++k) {
     const Object* card = flipItems[k].get();

@@ -42,9 +42,9 @@ class MMControl : public platform::Component {
   platform::Ref<ScoreCombo> _Combo;
 
   static constexpr int kPointBase = 2000;
-  static constexpr float kTurnHalf = 0.2f;   // edge on, or back flat
-  static constexpr float kShowPair = 0.5f;   // both faces up before the verdict
-  static constexpr float kBonusLimit = 60;   // seconds under which time earns a bonus
+  static constexpr float kTurnHalf = 0.2f;  // edge on, or back flat
+  static constexpr float kShowPair = 0.5f;  // both faces up before the verdict
+  static constexpr float kBonusLimit = 60;  // seconds under which time earns a bonus
   static constexpr float kResultsDelay = 0.4f;
 
   // Points for finishing in `seconds`: 60000 − whole milliseconds, 0 from a minute on.

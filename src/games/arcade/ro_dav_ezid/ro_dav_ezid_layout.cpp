@@ -124,7 +124,8 @@ void build_ro_dav_ezid(Engine& e) {
   controller.add<platform::AudioSource>();
   control.soundFX = {e.resources().audio("Sfx/coin"), e.resources().audio("Sfx/hit")};
   for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
-    if (platform::ImageAsset face = e.resources().image(composed_key("Members/face", i))) control.mbPhoto.push_back(face);
+    if (platform::ImageAsset face = e.resources().image(composed_key("Members/face", i)))
+      control.mbPhoto.push_back(face);
   }
 
   add_world_camera(e, "UI/bg_game3", kCameraSize, theme::kSkyBottom);

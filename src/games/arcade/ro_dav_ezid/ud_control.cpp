@@ -35,7 +35,8 @@ void UDControl::PreloadComplete() {
   if (_ScoreTxt) _ScoreTxt->object().set_active(false);
   if (Transform* coin = transform_of(_TheCoin)) coin->set_position({0, kCoinHeight, 0});
   if (Object* character = _Character.get()) {
-    if (auto* sprite = character->get<platform::SpriteRenderer>()) wear_member_picture(*sprite, mbPhoto, engine().random());
+    if (auto* sprite = character->get<platform::SpriteRenderer>())
+      wear_member_picture(*sprite, mbPhoto, engine().random());
     if (Transform* t = character->get<Transform>()) {
       platform::tween::cancel(*character);
       t->set_position(kCharacterStart);

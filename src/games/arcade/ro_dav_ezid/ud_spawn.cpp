@@ -20,7 +20,8 @@ void UDSpawn::PrepareEnemies(bool firstTime) {
       Object& monster = _MonsterTemplate(engine());
       monster.set_name("Monster");
       if (_Container) monster.set_parent(_Container.get());
-      if (auto* t = monster.get<platform::Transform>()) t->local_position = {0, kLaneStep * static_cast<float>(i) + kLowestLane, 0};
+      if (auto* t = monster.get<platform::Transform>())
+        t->local_position = {0, kLaneStep * static_cast<float>(i) + kLowestLane, 0};
       monster.set_active(false);
       if (auto* enm = monster.get<UDEnm>()) enm->uControl = uControl;
       mtPool.push_back(&monster);

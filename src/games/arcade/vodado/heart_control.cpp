@@ -2,10 +2,10 @@
 
 #include <charconv>
 
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
 #include "games/arcade/vodado/heart_mem.hpp"
+#include "hub/end_game.hpp"
 #include "mechanics/timer_control.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object.hpp"

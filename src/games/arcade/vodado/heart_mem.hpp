@@ -20,7 +20,7 @@ class HeartMem : public platform::Component {
   std::vector<platform::Ref<platform::Object>> myHearts;
   float rtSpeed = 3;  // degrees per second
   bool _CalledRotate = false;
-  float dtnAng = 0;   // degrees
+  float dtnAng = 0;  // degrees
 
   void HeartClick(int theID);
   void ChangeMe(platform::ImageAsset mImage, const std::vector<bool>& avaiHeart);

@@ -32,7 +32,9 @@ constexpr Vec2 kHeartSpots[] = {{0.22f, 0.78f}, {0.78f, 0.78f}, {0.5f, 0.56f},
                                 {0.2f, 0.3f},   {0.8f, 0.3f},   {0.5f, 0.14f}};
 const platform::Color kSpot{1, 1, 1, 0.22f};
 
-Place spot_place(Vec2 at) { return Place::center({(at.x - 0.5f) * kPhoto, (at.y - 0.5f) * kPhoto}, {kMarker, kMarker}); }
+Place spot_place(Vec2 at) {
+  return Place::center({(at.x - 0.5f) * kPhoto, (at.y - 0.5f) * kPhoto}, {kMarker, kMarker});
+}
 
 platform::Image& quiet_image(Object& parent, std::string name, const Place& place, platform::Color color,
                              platform::ImageAsset sprite = {}) {
@@ -42,8 +44,8 @@ platform::Image& quiet_image(Object& parent, std::string name, const Place& plac
 }
 
 Object& make_marker(Engine& e, Object& parent, int i, const Place& place) {
-  platform::Image& heart =
-      quiet_image(parent, composed_key("myHearts", i), place, theme::kSecondary, e.resources().image("Sprites/heart_marker"));
+  platform::Image& heart = quiet_image(parent, composed_key("myHearts", i), place, theme::kSecondary,
+                                       e.resources().image("Sprites/heart_marker"));
   if (heart.sprite) heart.color = platform::Color::white();
   heart.corner_radius = heart.sprite ? 0 : kMarker / 2;
   heart.object().set_active(false);
@@ -61,8 +63,8 @@ HeartMem& make_photo(Engine& e, Object& parent, std::string name, float y, Heart
   mem.iMem = &photo;
   for (int i = 0; i < static_cast<int>(std::size(kHeartSpots)); ++i) {
     const Place place = spot_place(kHeartSpots[i]);
-    platform::Image& spot = ui::image(photo.object(), tappable ? composed_key("HeartClick", i) : composed_key("Spot", i),
-                                      place, kSpot);
+    platform::Image& spot = ui::image(photo.object(),
+                                      tappable ? composed_key("HeartClick", i) : composed_key("Spot", i), place, kSpot);
     spot.corner_radius = kMarker / 2;
     spot.raycast_target = tappable;
     if (tappable) spot.object().add<HeartTap>(&mem, i);

@@ -27,8 +27,8 @@ Object& add_timed_hud(Object& canvas, ScoreCombo& combo, TimerControl& timer, in
   platform::Text& score = ui::label(pill.object(), "txtScore", Place::fill(10), "", theme::kBodySize, theme::kPrimary);
   score.bold = true;
   combo.txtScore = &score;
-  platform::Text& streak =
-      ui::label(hud, "txtCombo", Place::at({0, 0}, {40, -10}, {380, 60}), "", theme::kSmallSize, theme::kAccent);
+  platform::Text& streak = ui::label(hud, "txtCombo", Place::at({0, 0}, {40, -10}, {380, 60}), "", theme::kSmallSize,
+                                     theme::kAccent);
   streak.bold = true;
   combo.txtCombo = &streak;
 

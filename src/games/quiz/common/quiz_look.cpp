@@ -32,8 +32,8 @@ Object& add_pregame_card(Object& parent, std::string name, int game, std::string
                                     std::string(MyCommon::_ListGameNames[game]), theme::kTitleSize);
   title.bold = true;
   title.min_font_size = 48;
-  ui::label(card, "HowToPlay", Place::at({0.5f, 1}, {0, -540}, {860, 340}), std::string(how_to_play),
-            theme::kBodySize, theme::kInkSoft);
+  ui::label(card, "HowToPlay", Place::at({0.5f, 1}, {0, -540}, {860, 340}), std::string(how_to_play), theme::kBodySize,
+            theme::kInkSoft);
   ui::button(card, std::move(play_name), Place::at({0.5f, 0}, {0, 90}, {600, 160}), "Play", std::move(on_play))
       .object()
       .get<platform::Image>()

@@ -12,15 +12,13 @@
 
 namespace velora {
 
-
 // "UI/bg_game<N>" style art over the whole canvas, else the shared sky.
 void add_game_backdrop(platform::Object& canvas, std::string_view picture);
 
 // The card that opens a game: its icon, name, how to play and the play button.
 // The play button is named `play_name` (its handler's name).
-platform::Object& add_pregame_card(platform::Object& parent, std::string name, int game,
-                                   std::string_view how_to_play, std::string play_name,
-                                   std::function<void()> on_play);
+platform::Object& add_pregame_card(platform::Object& parent, std::string name, int game, std::string_view how_to_play,
+                                   std::string play_name, std::function<void()> on_play);
 
 // A white answer card with a centred title label (child "Label"); the label
 // shrinks to fit long titles.
@@ -28,7 +26,7 @@ platform::Button& add_answer_card(platform::Object& parent, std::string name, co
                                   std::function<void()> on_click);
 
 // A pill of colour with a bold white caption, for banners and badges.
-platform::Text& add_pill(platform::Object& parent, std::string name, const platform::Place& place,
-                         std::string caption, platform::Color face, float text_size);
+platform::Text& add_pill(platform::Object& parent, std::string name, const platform::Place& place, std::string caption,
+                         platform::Color face, float text_size);
 
 }  // namespace velora

@@ -14,7 +14,7 @@ inline void set_shown(const platform::Ref<platform::Object>& object, bool shown)
 }
 
 template <class C>
-  requires std::is_base_of_v<platform::Component, C>
+requires std::is_base_of_v<platform::Component, C>
 void set_shown(const platform::Ref<C>& component, bool shown) {
   if (C* c = component.get()) c->object().set_active(shown);
 }

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/my_utils.hpp"
+#include "games/quiz/common/shown.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
-#include "games/quiz/common/shown.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tween/tween.hpp"
 
@@ -19,8 +19,8 @@ constexpr float kScoreBarTime = 1.f;
 constexpr double kAfterScore = 1.0;
 }  // namespace
 
-const std::array<std::array<int, 4>, 2> MT_Control::kAnswerKeys = {{{SDLK_1, SDLK_2, SDLK_3, SDLK_4},
-                                                                     {SDLK_7, SDLK_8, SDLK_9, SDLK_0}}};
+const std::array<std::array<int, 4>, 2> MT_Control::kAnswerKeys = {
+    {{SDLK_1, SDLK_2, SDLK_3, SDLK_4}, {SDLK_7, SDLK_8, SDLK_9, SDLK_0}}};
 
 float MT_Control::score_step(float reference_height, float screen_width, float screen_height, float circle_width,
                              int points_to_win) {
@@ -122,7 +122,8 @@ void MT_Control::poll_answer_keys() {
   if (!canAnswer) return;
   for (int player = 0; player < 2; ++player) {
     for (int option = 0; option < 4; ++option) {
-      if (!input.key_pressed_this_frame(kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(option)])) continue;
+      if (!input.key_pressed_this_frame(kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(option)]))
+        continue;
       AnUserAnswer(player, 1 - player, option);
       return;
     }

@@ -70,8 +70,8 @@ class MT_Control : public platform::Component {
   static const std::array<std::array<int, 4>, 2> kAnswerKeys;
   // Each player's controller, by option: the face buttons turned a quarter
   // to the grid of answers, X and Y the top row, A and B the bottom one.
-  static constexpr std::array<platform::PadButton, 4> kAnswerButtons = {
-      platform::PadButton::X, platform::PadButton::Y, platform::PadButton::A, platform::PadButton::B};
+  static constexpr std::array<platform::PadButton, 4> kAnswerButtons = {platform::PadButton::X, platform::PadButton::Y,
+                                                                        platform::PadButton::A, platform::PadButton::B};
 
   // Half of the canvas width that the circle leaves free, shared out over
   // the points needed to win; the screen is given in pixels.

@@ -4,11 +4,11 @@
 
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
+#include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/duel/first_touch_button.hpp"
 #include "games/quiz/duel/mt_control.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
-#include "games/quiz/common/quiz_look.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace velora {
@@ -74,8 +74,8 @@ void add_question(Object& half, MT_PlayUI& panel, int player) {
     face.drop_shadow = true;
     face.object().add<FirstTouchButton>(click_handler(panel, &MT_PlayUI::UserAnswer, i));
     panel._SAns[static_cast<size_t>(i)] = &face;
-    platform::Text& title = ui::label(face.object(), composed_key("_SAnswer", i), Place::fill(30), "",
-                                      theme::kBodySize, theme::kInk);
+    platform::Text& title = ui::label(face.object(), composed_key("_SAnswer", i), Place::fill(30), "", theme::kBodySize,
+                                      theme::kInk);
     title.bold = true;
     title.min_font_size = 28;
     panel._SAnswer[static_cast<size_t>(i)] = &title;
@@ -150,8 +150,8 @@ void add_ready_panel(Object& canvas, MT_Control& control) {
         .bold = true;
     ui::label(card, "HowTo", Place::at({0.5f, 1}, {0, -120}, {780, 120}),
               "Name the song before your friend does.\nFirst to 5 points wins!", theme::kSmallSize, theme::kInkSoft);
-    ui::button(card, composed_key("ClickPreReady", player), Place::at({0.5f, 0}, {0, 150}, {520, 150}),
-               "I'm ready!", click_handler(control, &MT_Control::ClickPreReady, player),
+    ui::button(card, composed_key("ClickPreReady", player), Place::at({0.5f, 0}, {0, 150}, {520, 150}), "I'm ready!",
+               click_handler(control, &MT_Control::ClickPreReady, player),
                player == 0 ? platform::ButtonStyle::Secondary : platform::ButtonStyle::Primary);
     platform::Text& not_ready = add_pill(card, composed_key("_PNot", player), Place::at({0.5f, 0}, {0, 40}, {360, 80}),
                                          "not ready", theme::kNeutral, theme::kSmallSize);

@@ -1,9 +1,9 @@
 #include "games/quiz/durozez_orud/rv_control.hpp"
 
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
-#include "games/quiz/durozez_orud/rv_song_lib.hpp"
 #include "games/quiz/common/shown.hpp"
+#include "games/quiz/durozez_orud/rv_song_lib.hpp"
+#include "hub/end_game.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/rect_transform.hpp"
 

@@ -80,8 +80,7 @@ void add_play_area(Object& canvas, RVControl& control) {
 
   Object& lane = ui::node(play, "ChosenLane",
                           Place::center(kAnswerCentre + Vec2{0, RVControl::kChosenOffset}, kAnswerSize));
-  platform::Image& box = ui::image(lane, "_ChosenOBJ", Place::center({0, 0}, {kOptionSize.x, 200}),
-                                   control.aColor[0]);
+  platform::Image& box = ui::image(lane, "_ChosenOBJ", Place::center({0, 0}, {kOptionSize.x, 200}), control.aColor[0]);
   box.corner_radius = theme::kButtonRadius;
   box.drop_shadow = true;
   control._ChosenOBJ = &box.object();
@@ -94,8 +93,9 @@ void add_play_area(Object& canvas, RVControl& control) {
                                       theme::kBodySize, theme::kLight);
   verdict.bold = true;
   control._ChosenTxt = &verdict;
-  platform::Button& next = ui::button(box.object(), "_NextBTN", Place{{.5f, 0}, {.5f, 0}, {.5f, 1}, {0, -60}, {480, 150}},
-                                      "Next", click_handler(control, &RVControl::ClickNext), platform::ButtonStyle::Accent);
+  platform::Button& next = ui::button(box.object(), "_NextBTN",
+                                      Place{{.5f, 0}, {.5f, 0}, {.5f, 1}, {0, -60}, {480, 150}}, "Next",
+                                      click_handler(control, &RVControl::ClickNext), platform::ButtonStyle::Accent);
   next.object().get<platform::Image>()->drop_shadow = true;
   control._NextBTN = &next.object();
   box.object().set_active(false);
@@ -137,7 +137,8 @@ void build_durozez_orud(platform::Engine& engine) {
   add_pause_screen(canvas, control, common);
   control._Over = &build_results_panel(canvas).object();
   // Hidden until the controller starts, so no tap lands before it.
-  for (Object* panel : {control._Pregame.get(), control._PlayUI.get(), control._PauseScreen.get()}) panel->set_active(false);
+  for (Object* panel : {control._Pregame.get(), control._PlayUI.get(), control._PauseScreen.get()})
+    panel->set_active(false);
 }
 
 }  // namespace velora

@@ -3,8 +3,8 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
-#include "games/quiz/durozez_orud/rv_control.hpp"
 #include "games/quiz/common/title_options.hpp"
+#include "games/quiz/durozez_orud/rv_control.hpp"
 
 namespace velora {
 

@@ -30,11 +30,11 @@ class PrizeWheel : public platform::PointerTarget {
   platform::Ref<platform::Text> prize_label;
 
   // Degrees a second.
-  static constexpr float kFriction = 60;       // constant slow-down, degrees/s²
-  static constexpr float kDrag = 0.45f;        // slow-down per degree/s of speed, 1/s
-  static constexpr float kTapSpeedMin = 720;   // a tap's random speed
+  static constexpr float kFriction = 60;      // constant slow-down, degrees/s²
+  static constexpr float kDrag = 0.45f;       // slow-down per degree/s of speed, 1/s
+  static constexpr float kTapSpeedMin = 720;  // a tap's random speed
   static constexpr float kTapSpeedMax = 1200;
-  static constexpr float kFlickSpeedMin = 240; // slower releases count as taps
+  static constexpr float kFlickSpeedMin = 240;  // slower releases count as taps
   static constexpr float kFlickSpeedMax = 2400;
   static constexpr double kFlickMemory = 0.1;  // seconds a drag's speed counts after it stops
 

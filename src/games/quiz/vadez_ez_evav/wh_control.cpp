@@ -1,9 +1,9 @@
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 
-#include "hub/end_game.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/common/shown.hpp"
 #include "games/quiz/vadez_ez_evav/wh_lib.hpp"
+#include "hub/end_game.hpp"
 
 namespace velora {
 using platform::Sequence;

@@ -93,7 +93,7 @@ void add_wheel_panel(Object& play, WHControl& control) {
             theme::kInk)
       .bold = true;
   platform::Text& prize = ui::label(panel, "Prize", Place::center({0, -590}, {600, 130}), "", theme::kTitleSize,
-                                   theme::kSecondary);
+                                    theme::kSecondary);
   prize.bold = true;
   wheel.prize_label = &prize;
 }
@@ -101,8 +101,7 @@ void add_wheel_panel(Object& play, WHControl& control) {
 void add_listening_panel(Object& play, WHLib& lib) {
   Object& panel = ui::panel(play, "_Listenning", Place::center({0, -40}, {920, 1000}));
   lib._Listenning = &panel;
-  add_glyph_disc(panel, "Note", Place::at({0.5f, 1}, {0, -60}, {200, 200}), "UI/glyph_note", "\u266A",
-                 theme::kPrimary);
+  add_glyph_disc(panel, "Note", Place::at({0.5f, 1}, {0, -60}, {200, 200}), "UI/glyph_note", "\u266A", theme::kPrimary);
   platform::Text& prep = ui::label(panel, "txtPrepListen", Place::at({0.5f, 1}, {0, -290}, {860, 200}), "",
                                    theme::kBodySize, theme::kInk);
   prep.bold = true;

@@ -1,7 +1,7 @@
 #include "games/quiz/vora_zazer/song_game.hpp"
 
-#include "hub/end_game.hpp"
 #include "games/quiz/vora_zazer/song_quiz.hpp"
+#include "hub/end_game.hpp"
 
 namespace velora {
 

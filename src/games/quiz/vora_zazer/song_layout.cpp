@@ -58,13 +58,13 @@ void add_record(Object& play, SongQuiz& quiz) {
 void add_play_area(Object& canvas, SongQuiz& quiz) {
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
   add_record(play, quiz);
-  ui::label(play, "Prompt", Place::at({0.5f, 1}, {0, -880}, {900, 80}), "Which song is playing?",
-            theme::kHeadingSize, theme::kInk)
+  ui::label(play, "Prompt", Place::at({0.5f, 1}, {0, -880}, {900, 80}), "Which song is playing?", theme::kHeadingSize,
+            theme::kInk)
       .bold = true;
   for (int i = 0; i < kOptions; ++i) {
     const Place place = Place::at({0.5f, 1}, {0, -(kFirstOptionTop + i * kOptionStep)}, kOptionSize);
-    platform::Button& card =
-        add_answer_card(play, composed_key("UserAnswer", i), place, click_handler(quiz, &SongQuiz::UserAnswer, i));
+    platform::Button& card = add_answer_card(play, composed_key("UserAnswer", i), place,
+                                             click_handler(quiz, &SongQuiz::UserAnswer, i));
     Object& label = *card.object().find_child("Label");
     label.set_name(composed_key("_AnsText", i));
     quiz._AnsBack.push_back(card.object().get<platform::Image>());

@@ -1,9 +1,9 @@
 #include "games/quiz/zure_vuzuv/name_control.hpp"
 
-#include "hub/end_game.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
+#include "hub/end_game.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/rect_transform.hpp"
 

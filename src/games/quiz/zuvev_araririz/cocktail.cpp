@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "hub/end_game.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
 #include "games/quiz/common/shown.hpp"
+#include "hub/end_game.hpp"
 
 namespace velora {
 using platform::Sequence;
@@ -194,7 +194,8 @@ void Cocktail::CallMusic(bool toPlay) {
 void Cocktail::CheckShowLives() {
   for (size_t i = 0; i < _Hearts.size(); ++i) {
     if (platform::Image* heart = _Hearts[i].get()) {
-      heart->color = static_cast<int>(i) < _Lives ? platform::Color{1, 1, 1, 1} : platform::Color{0.3f, 0.3f, 0.3f, 0.3f};
+      heart->color = static_cast<int>(i) < _Lives ? platform::Color{1, 1, 1, 1}
+                                                  : platform::Color{0.3f, 0.3f, 0.3f, 0.3f};
     }
   }
 }

@@ -32,9 +32,9 @@ constexpr float kMarkSize = 84;
 
 void add_mark(Object& card, std::string name, platform::Ref<Object>& field, std::string_view picture,
               std::string_view glyph, Color color) {
-  Object& mark =
-      add_glyph_disc(card, std::move(name), Place::at({1, 1}, {14, 14}, {kMarkSize, kMarkSize}), picture, glyph, color)
-          .object();
+  Object& mark = add_glyph_disc(card, std::move(name), Place::at({1, 1}, {14, 14}, {kMarkSize, kMarkSize}), picture,
+                                glyph, color)
+                     .object();
   mark.set_active(false);
   field = &mark;
 }
@@ -77,9 +77,8 @@ void add_check_legend(Object& check_pill) {
   } keys[] = {{kRevealedRight, "one of the three"}, {kRevealedWrong, "not playing"}};
   for (int i = 0; i < 2; ++i) {
     const float x = -450.f + 470.f * static_cast<float>(i);
-    platform::Image& swatch =
-        ui::image(legend.object(), composed_key("Swatch", i), Place::at({0.5f, 0.5f}, {x + 30, 0}, {56, 56}),
-                  keys[i].colour);
+    platform::Image& swatch = ui::image(legend.object(), composed_key("Swatch", i),
+                                        Place::at({0.5f, 0.5f}, {x + 30, 0}, {56, 56}), keys[i].colour);
     swatch.corner_radius = 16;
     swatch.raycast_target = false;
     platform::Text& text = ui::label(legend.object(), composed_key("Means", i),
@@ -93,7 +92,8 @@ void add_check_legend(Object& check_pill) {
 void add_status_controls(Object& play, Cocktail& game) {
   const Place at = Place::at({0.5f, 0}, {0, 150}, {640, 160});
   platform::Button& again = ui::button(play, "_STPlay", at, "\u21BB  Hear the mix again",
-                                       click_handler(game, &Cocktail::ClickStatusPlay), platform::ButtonStyle::Secondary);
+                                       click_handler(game, &Cocktail::ClickStatusPlay),
+                                       platform::ButtonStyle::Secondary);
   again.object().get<platform::Image>()->drop_shadow = true;
   game._STPlay = &again.object();
   platform::Button& submit = ui::button(play, "_STSubmit", at, "Submit my three",
@@ -111,15 +111,16 @@ void add_status_bar(Object& play, Cocktail& game) {
   Object& bar = ui::node(play, "StatusBar", Place::top_band(130, 230));
   const platform::ImageAsset heart = play.engine().resources().image("UI/heart");
   for (int i = 0; i < kHearts; ++i) {
-    platform::Image& h = ui::image(bar, composed_key("_Hearts", i), Place::at({0, 0.5f}, {60 + i * 130.f, 0}, {110, 110}),
+    platform::Image& h = ui::image(bar, composed_key("_Hearts", i),
+                                   Place::at({0, 0.5f}, {60 + i * 130.f, 0}, {110, 110}),
                                    heart ? Color::white() : theme::kBad, heart);
     h.preserve_aspect = true;
     h.corner_radius = heart ? 0 : 55;
     h.raycast_target = false;
     game._Hearts.push_back(&h);
   }
-  platform::Text& score = add_pill(bar, "ScorePill", Place::at({1, 0.5f}, {-60, 0}, {260, 110}), "0",
-                                   theme::kPrimary, theme::kHeadingSize);
+  platform::Text& score = add_pill(bar, "ScorePill", Place::at({1, 0.5f}, {-60, 0}, {260, 110}), "0", theme::kPrimary,
+                                   theme::kHeadingSize);
   score.object().set_name("scoreText");
   game.scoreText = &score;
   ui::label(play, "Instructions", Place::top_band(90, 380), "Three songs at once \u2013 find all three!",

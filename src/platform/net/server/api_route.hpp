@@ -15,8 +15,8 @@
 namespace velora::platform {
 
 struct ApiRequest {
-  std::string method;          // "GET", "POST", …
-  std::string path;            // decoded, below the route's prefix: "/boards/Leaderboard3/top"
+  std::string method;                          // "GET", "POST", …
+  std::string path;                            // decoded, below the route's prefix: "/boards/Leaderboard3/top"
   std::map<std::string, std::string> query;    // decoded parameters: {"n", "10"}
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;

@@ -20,8 +20,7 @@ std::string lower_extension(const std::filesystem::path& file) {
 }
 }  // namespace
 
-Result<ServedFile> resolve_served_path(const std::filesystem::path& root, std::string_view encoded,
-                                       PathRefusal* why) {
+Result<ServedFile> resolve_served_path(const std::filesystem::path& root, std::string_view encoded, PathRefusal* why) {
   std::string lowered(encoded);
   std::transform(lowered.begin(), lowered.end(), lowered.begin(), [](unsigned char c) { return std::tolower(c); });
   if (lowered.find("%2f") != std::string::npos || lowered.find("%5c") != std::string::npos) {
@@ -32,8 +31,7 @@ Result<ServedFile> resolve_served_path(const std::filesystem::path& root, std::s
   return resolve_served_name(root, *decoded, why);
 }
 
-Result<ServedFile> resolve_served_name(const std::filesystem::path& root, std::string_view name,
-                                       PathRefusal* why) {
+Result<ServedFile> resolve_served_name(const std::filesystem::path& root, std::string_view name, PathRefusal* why) {
   if (name.empty()) return refuse(PathRefusal::NotFound, why, "no file named");
   if (name.find('\\') != std::string_view::npos || name.find('\0') != std::string_view::npos) {
     return refuse(PathRefusal::Outside, why, "backslash or NUL in the path");
@@ -62,9 +60,12 @@ Result<ServedFile> resolve_served_name(const std::filesystem::path& root, std::s
 
 std::string_view content_type_of(const std::filesystem::path& file) {
   static const std::pair<std::string_view, std::string_view> kTypes[] = {
-      {".jpg", "image/jpeg"},  {".jpeg", "image/jpeg"},
-      {".png", "image/png"},   {".mp3", "audio/mpeg"},
-      {".ogg", "audio/ogg"},   {".wav", "audio/wav"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".png", "image/png"},
+      {".mp3", "audio/mpeg"},
+      {".ogg", "audio/ogg"},
+      {".wav", "audio/wav"},
       {".html", "text/html; charset=utf-8"},
       {".xml", "application/rss+xml; charset=utf-8"},
       {".txt", "text/plain; charset=utf-8"},

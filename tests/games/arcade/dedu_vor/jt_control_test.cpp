@@ -26,7 +26,9 @@ struct DeduVor : ArcadeRun {
   JTSpawn& spawner() { return find<JTSpawn>("_Spawnner"); }
   platform::Transform& chibi() { return find<platform::Transform>("_TheChibi"); }
   platform::Transform& camera() { return find<platform::Transform>("_TheCam"); }
-  bool ready() { return step_until([&] { return control().currentState == JTState::ReadyToPlay; }, 1); }
+  bool ready() {
+    return step_until([&] { return control().currentState == JTState::ReadyToPlay; }, 1);
+  }
   std::vector<float> group_heights() {
     std::vector<float> ys;
     for (const auto& g : spawner()._Pool) ys.push_back(g->get<platform::Transform>()->position().y);

@@ -157,7 +157,8 @@ TEST(RoDavEzid, SpawnTicksSpeedUpAndRespawnAreasTakeMonstersBack) {
       if (m->active_self() && std::fabs(m->get<platform::Transform>()->position().x) > 4.7f) every_step_ok = false;
     }
   }
-  EXPECT_TRUE(every_step_ok) << "the wait stays above 0.5 s before tick 25; at most seven out; none beyond the Respawn areas";
+  EXPECT_TRUE(every_step_ok)
+      << "the wait stays above 0.5 s before tick 25; at most seven out; none beyond the Respawn areas";
   EXPECT_NEAR(g.spawner().timeStep, 0.5f, 1e-4f) << "the wait settles at 0.5 s";
   EXPECT_NEAR(g.spawner().mtSpeed, 6.1f, 1e-4f) << "the base speed settles at 6.1";
   EXPECT_EQ(g.control().currentState, UDState::Playing) << "never hit";

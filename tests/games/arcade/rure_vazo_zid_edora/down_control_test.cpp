@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../arcade_run.hpp"
-#include "platform/world/sprite_renderer.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_trigger.hpp"
 #include "games/arcade/rure_vazo_zid_edora/rure_vazo_zid_edora_layout.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
 
 namespace velora {
@@ -20,7 +20,9 @@ struct RureVazo : ArcadeRun {
   DownControl& control() { return find<DownControl>("DownControl"); }
   platform::Transform& ball() { return find<platform::Transform>("Character"); }
   platform::Transform& camera() { return find<platform::Transform>("_TheCam"); }
-  bool ready() { return step_until([&] { return control().currentState == DownState::ReadyToPlay; }, 1); }
+  bool ready() {
+    return step_until([&] { return control().currentState == DownState::ReadyToPlay; }, 1);
+  }
   // A contact as the physics hands it to a block.
   void hit(platform::Object& block, const char* by) {
     auto& collider = *block.get<platform::Collider2D>();
@@ -80,7 +82,8 @@ TEST(RureVazo, EachBlockCountsOncePerPlacement) {
                         Step{"Character", false, 1}, Step{"Character", true, 2}}) {
     if (s.replace_first) g.control().PosiThisBlock(block);
     g.hit(block, s.by);
-    EXPECT_EQ(g.control().theScore, s.score) << "after a hit by " << s.by << (s.replace_first ? " on a placed block" : "");
+    EXPECT_EQ(g.control().theScore, s.score)
+        << "after a hit by " << s.by << (s.replace_first ? " on a placed block" : "");
   }
 }
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "../arcade_run.hpp"
-#include "platform/ui/graphic.hpp"
 #include "games/arcade/vodado/heart_mem.hpp"
 #include "games/arcade/vodado/vodado_layout.hpp"
 #include "platform/engine/object.hpp"
+#include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace velora {
@@ -45,7 +45,9 @@ struct Vodado : ArcadeRun {
       step_until([&] { return control().roundCount != round; }, 0.3);
     }
   }
-  bool round_ready() { return step_until([&] { return shown_heart() >= 0; }, 1); }
+  bool round_ready() {
+    return step_until([&] { return shown_heart() >= 0; }, 1);
+  }
 };
 
 TEST(Vodado, PreGameRoundShowsOneUntiltedHeartAndItsTapStartsTheClock) {
@@ -67,9 +69,7 @@ TEST(Vodado, PreGameRoundShowsOneUntiltedHeartAndItsTapStartsTheClock) {
 
 TEST(Vodado, BothFramesShowTheFirstPhotoFromTheFirstFrame) {
   Vodado g;
-  auto photo = [&](const char* frame) {
-    return g.h().find(frame)->find_child("iMem")->get<platform::Image>()->sprite;
-  };
+  auto photo = [&](const char* frame) { return g.h().find(frame)->find_child("iMem")->get<platform::Image>()->sprite; };
   const platform::ImageAsset first = photo("_PlayHeart");
   EXPECT_TRUE(first) << "the lower frame is never empty";
   EXPECT_EQ(photo("_SampleHeart"), first) << "the upper frame shows the same member";

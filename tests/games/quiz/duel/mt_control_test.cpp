@@ -14,9 +14,9 @@
 #include "games/quiz/duel/mt_question.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object_path.hpp"
-#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/ui_walk.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -149,7 +149,8 @@ TEST(Duel, WhoScoresForRightAndWrongAnswersByTapByKeyAndByController) {
         << what << ": the other panel is told it was too slow";
     EXPECT_FALSE(d.active(composed_key("_UIManagers", c.answerer) + "/_LossTurn")) << what;
     d.h.step_seconds(1.05);
-    const auto* bar = platform::find_by_object_path(d.h.engine(), composed_key("_UIManagers", c.scorer) + "/_ScoreScale")
+    const auto* bar = platform::find_by_object_path(d.h.engine(),
+                                                    composed_key("_UIManagers", c.scorer) + "/_ScoreScale")
                           ->get<platform::RectTransform>();
     EXPECT_NEAR(bar->size().x, d.control().score_step(), 0.01) << what << ": the bar grew one step";
     EXPECT_TRUE(d.active(composed_key("_UIManagers", 0) + "/_NextAlertGroup")) << what << ": the next countdown";

@@ -14,8 +14,8 @@
 #include "games/quiz/durozez_orud/rv_control.hpp"
 #include "games/quiz/durozez_orud/rv_song_lib.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "support/harness.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -8,10 +8,10 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/vadez_ez_evav/prize_wheel.hpp"
-#include "support/harness.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/ui_walk.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {
@@ -22,8 +22,8 @@ TEST(PrizeWheel, SliceUnderThePointerForATableOfAngles) {
     int slice;
   };
   // Eight slices of 45°; a counter-clockwise turn brings the clockwise neighbours up.
-  const Case cases[] = {{0, 0},    {22.4f, 0}, {22.6f, 1}, {45, 1},    {90, 2},    {180, 4}, {337.4f, 7},
-                        {337.6f, 0}, {359, 0},  {-45, 7},   {-22.6f, 7}, {810, 2}, {-720, 0}};
+  const Case cases[] = {{0, 0},      {22.4f, 0}, {22.6f, 1}, {45, 1},     {90, 2},  {180, 4}, {337.4f, 7},
+                        {337.6f, 0}, {359, 0},   {-45, 7},   {-22.6f, 7}, {810, 2}, {-720, 0}};
   for (const Case& c : cases) {
     EXPECT_EQ(PrizeWheel::slice_at(c.degrees, 8), c.slice) << "turned " << c.degrees << "°";
   }

@@ -21,8 +21,8 @@ TEST(VadezEzEvav, CountdownAndInstructionTexts) {
     double left;
     const char* shown;
   };
-  for (const Case c : {Case{4.053, "4.053"}, Case{0.7, "0.700"}, Case{5, "5.000"}, Case{0.0004, "0.000"},
-                       Case{10.25, "10.250"}}) {
+  for (const Case c :
+       {Case{4.053, "4.053"}, Case{0.7, "0.700"}, Case{5, "5.000"}, Case{0.0004, "0.000"}, Case{10.25, "10.250"}}) {
     EXPECT_EQ(countdown_text(c.left), c.shown) << c.left << " s left";
   }
   // The game clock sums frames of 1/120 s: after exactly one second of a

@@ -14,8 +14,8 @@
 #include "games/quiz/vora_zazer/song_layout.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/rect_transform.hpp"
-#include "support/harness.hpp"
 #include "platform/ui/theme.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

@@ -10,8 +10,8 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/zure_vuzuv/name_layout.hpp"
-#include "support/harness.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "support/harness.hpp"
 
 namespace velora {
 namespace {

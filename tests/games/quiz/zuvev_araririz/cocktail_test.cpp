@@ -69,7 +69,8 @@ TEST(ZuvevAraririz, ThreeSongsPlayMixedUnderSixOptions) {
     EXPECT_LT(p->position(), 0.05) << "from the start, together";
     const int option = s.game().playing_options()[static_cast<size_t>(k)];
     playing_songs.insert(songs[static_cast<size_t>(option)]);
-    EXPECT_EQ(s.h.text(composed_key("_OName", option)), std::string(MyCommon::SongList[songs[static_cast<size_t>(option)]]));
+    EXPECT_EQ(s.h.text(composed_key("_OName", option)),
+              std::string(MyCommon::SongList[songs[static_cast<size_t>(option)]]));
   }
   std::set<int> heard;
   for (int k = 0; k < 3; ++k) {

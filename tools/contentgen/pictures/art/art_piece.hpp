@@ -14,9 +14,9 @@
 namespace contentgen {
 
 struct ArtPiece {
-    std::string path;  // under the packaged tree, with extension: "UI/star_filled.png"
-    int width, height;
-    std::function<void(cairo_t*, double width, double height)> draw;
+  std::string path;  // under the packaged tree, with extension: "UI/star_filled.png"
+  int width, height;
+  std::function<void(cairo_t*, double width, double height)> draw;
 };
 
 void submit_art(const OutputTree& out, std::vector<ArtPiece> pieces, ThreadPool& pool, Failures& failures);

@@ -9,8 +9,31 @@
 namespace contentgen {
 
 enum class Glyph {
-    Play, Pause, Home, Replay, Close, Back, Next, Trophy, Share, Save, Lock, Check, Cross, Calendar,
-    Note, Magnifier, Sound, Mute, Gear, Social, Star, Heart, Clock, Question, Plus,
+  Play,
+  Pause,
+  Home,
+  Replay,
+  Close,
+  Back,
+  Next,
+  Trophy,
+  Share,
+  Save,
+  Lock,
+  Check,
+  Cross,
+  Calendar,
+  Note,
+  Magnifier,
+  Sound,
+  Mute,
+  Gear,
+  Social,
+  Star,
+  Heart,
+  Clock,
+  Question,
+  Plus,
 };
 
 // Draws the glyph centred on (cx, cy), about `size` across, filled with `colour`.

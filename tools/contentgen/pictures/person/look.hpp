@@ -26,47 +26,63 @@ enum class NoseShape { Button, Straight, Soft };
 enum class Outfit { Tee, Hoodie, Turtleneck, Collared, Jacket, Sailor };
 enum class Pattern { Plain, Stripes, Dots, Stars };
 enum class Accessory {
-    Glasses, StarEarrings, Hoops, Studs, Beanie, Cap, Headband, Bow, FlowerClip, HeartClip,
-    StarClips, Headphones, Headset, Choker, Pearls, CatEars, CheekStar, Bandana,
+  Glasses,
+  StarEarrings,
+  Hoops,
+  Studs,
+  Beanie,
+  Cap,
+  Headband,
+  Bow,
+  FlowerClip,
+  HeartClip,
+  StarClips,
+  Headphones,
+  Headset,
+  Choker,
+  Pearls,
+  CatEars,
+  CheekStar,
+  Bandana,
 };
 enum class Backdrop { Dots, Stripes, Sunburst, Bokeh, Stars, Hearts, Waves };
 
 struct Look {
-    int member = 0;
-    FaceShape face = FaceShape::Oval;
-    Rgb skin;
-    Rgb hair;
-    HairLength length = HairLength::Long;
-    HairExtra extra = HairExtra::None;
-    Fringe fringe = Fringe::Blunt;
-    EyeShape eyes = EyeShape::Almond;
-    Rgb iris;
-    double eye_size = 1.0;
-    bool winged_liner = false;
-    Rgb eyeshadow;
-    double brow_weight = 1.0;
-    double brow_arch = 1.0;
-    NoseShape nose = NoseShape::Soft;
-    double nose_width = 1.0;
-    Rgb lips;
-    double mouth_width = 1.0;
-    double lip_fullness = 1.0;
-    Rgb blush;
-    bool freckles = false;
-    bool beauty_mark = false;
-    Outfit outfit = Outfit::Tee;
-    Pattern pattern = Pattern::Plain;
-    Rgb clothes;
-    Rgb clothes_trim;
-    std::vector<Accessory> accessories;
-    Rgb accent;
-    Backdrop backdrop = Backdrop::Dots;
-    Rgb backdrop_light;
-    Rgb backdrop_deep;
+  int member = 0;
+  FaceShape face = FaceShape::Oval;
+  Rgb skin;
+  Rgb hair;
+  HairLength length = HairLength::Long;
+  HairExtra extra = HairExtra::None;
+  Fringe fringe = Fringe::Blunt;
+  EyeShape eyes = EyeShape::Almond;
+  Rgb iris;
+  double eye_size = 1.0;
+  bool winged_liner = false;
+  Rgb eyeshadow;
+  double brow_weight = 1.0;
+  double brow_arch = 1.0;
+  NoseShape nose = NoseShape::Soft;
+  double nose_width = 1.0;
+  Rgb lips;
+  double mouth_width = 1.0;
+  double lip_fullness = 1.0;
+  Rgb blush;
+  bool freckles = false;
+  bool beauty_mark = false;
+  Outfit outfit = Outfit::Tee;
+  Pattern pattern = Pattern::Plain;
+  Rgb clothes;
+  Rgb clothes_trim;
+  std::vector<Accessory> accessories;
+  Rgb accent;
+  Backdrop backdrop = Backdrop::Dots;
+  Rgb backdrop_light;
+  Rgb backdrop_deep;
 
-    bool wears(Accessory a) const;
-    // Long side hair hides the ears (and so any earrings).
-    bool ears_hidden() const;
+  bool wears(Accessory a) const;
+  // Long side hair hides the ears (and so any earrings).
+  bool ears_hidden() const;
 };
 
 // The looks of all 21 members, in the order of the member table. They are

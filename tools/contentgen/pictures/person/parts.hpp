@@ -13,7 +13,7 @@ inline constexpr double kEyeX = 0.2;    // eye centres at (±kEyeX, kEyeY)
 inline constexpr double kEyeY = 0.02;
 
 struct FaceGeometry {
-    double top, temple_y, cheek, jaw, jaw_y, chin_y, chin_width;
+  double top, temple_y, cheek, jaw, jaw_y, chin_y, chin_width;
 };
 FaceGeometry face_geometry(FaceShape shape);
 double nose_tip_y(const Look& look);

@@ -16,19 +16,19 @@ namespace contentgen::person {
 // Where the face goes on the canvas: its centre and width in pixels, and its
 // tilt in radians (positive turns clockwise on screen).
 struct Placement {
-    double x = 0, y = 0;
-    double face_width = 100;
-    double tilt = 0;
+  double x = 0, y = 0;
+  double face_width = 100;
+  double tilt = 0;
 };
 
 enum class Expression { Smile, Grin, Calm };
 enum class Body { Bust, Chibi };
 
 struct Pose {
-    Expression expression = Expression::Smile;
-    double gaze = 0;  // -1 looks to the viewer's left, 1 to the right
-    double eye_scale = 1.0;  // chibis have bigger eyes
-    Body body = Body::Bust;
+  Expression expression = Expression::Smile;
+  double gaze = 0;         // -1 looks to the viewer's left, 1 to the right
+  double eye_scale = 1.0;  // chibis have bigger eyes
+  Body body = Body::Bust;
 };
 
 void draw_person(cairo_t* cr, const Look& look, const Placement& where, const Pose& pose);
@@ -37,8 +37,8 @@ void draw_person(cairo_t* cr, const Look& look, const Placement& where, const Po
 enum class Feature { LeftEye, RightEye, Nose, Lips };
 
 struct FaceBox {
-    double x, y;           // centre, face units
-    double width, height;  // face units
+  double x, y;           // centre, face units
+  double width, height;  // face units
 };
 // Where a feature is drawn and how much room it takes, for this look.
 FaceBox feature_box(const Look& look, Feature feature);
