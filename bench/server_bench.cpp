@@ -33,12 +33,15 @@
 #include <utility>
 #include <vector>
 
+#include "../tests/support/loopback.hpp"
 #include "platform/net/server/content_server.hpp"
 
 extern char** environ;
 
 namespace {
 using namespace velora::platform;
+using velora::testing_support::find_program;
+using velora::testing_support::free_port;
 
 constexpr int kThreads = 4;
 constexpr size_t kSmallBytes = 4096;
@@ -50,31 +53,6 @@ std::string bytes(size_t n) {
   std::string out(n, '\0');
   for (size_t i = 0; i < n; ++i) out[i] = static_cast<char>(i * 131 + i / 997);
   return out;
-}
-
-std::optional<std::filesystem::path> find_program(const std::string& name) {
-  std::string path = getenv("PATH") ? getenv("PATH") : "";
-  path += ":/usr/sbin:/sbin";
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t colon = std::min(path.find(':', start), path.size());
-    const std::filesystem::path candidate = std::filesystem::path(path.substr(start, colon - start)) / name;
-    if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    start = colon + 1;
-  }
-  return std::nullopt;
-}
-
-int free_port() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  socklen_t len = sizeof a;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);
-  return ntohs(a.sin_port);
 }
 
 int connect_loopback(int port) {
@@ -274,8 +252,8 @@ struct Bench {
     if (started) ours = std::move(*started);
     auto with_defaults = ContentServer::start({.root = root, .threads = kThreads});
     if (with_defaults) guarded = std::move(*with_defaults);
-    const auto program = find_program("nginx");
-    wrk = find_program("wrk");
+    const auto program = find_program("nginx", "/usr/sbin:/sbin");
+    wrk = find_program("wrk", "/usr/sbin:/sbin");
     if (!program || !wrk) {
       missing = "nginx or wrk is missing (scripts/bootstrap --bench installs nginx-light and wrk)";
       return;

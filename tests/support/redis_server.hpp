@@ -16,16 +16,19 @@
 #include <thread>
 #include <vector>
 
+#include "loopback.hpp"
+
 namespace velora::testing_support {
 
 class RedisServer {
  public:
   RedisServer() {
-    executable_ = find_in_path("redis-server");
-    if (executable_.empty()) {
+    const auto program = find_program("redis-server");
+    if (!program) {
       reason_ = "redis-server is not installed (scripts/bootstrap installs it)";
       return;
     }
+    executable_ = program->string();
     folder_ = std::filesystem::temp_directory_path() /
               ("velora-redis-" + std::to_string(getpid()) + "-" + std::to_string(next_folder()++));
     std::filesystem::create_directories(folder_);
@@ -63,31 +66,6 @@ class RedisServer {
   static int& next_folder() {
     static int n = 0;
     return n;
-  }
-
-  static std::string find_in_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string dirs = path ? path : "/usr/bin:/bin";
-    size_t from = 0;
-    while (from <= dirs.size()) {
-      const size_t to = std::min(dirs.find(':', from), dirs.size());
-      const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / name;
-      if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-      from = to + 1;
-    }
-    return {};
-  }
-
-  static int free_port() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
   }
 
   bool answers() const {
