@@ -60,6 +60,31 @@ void eye_shape(cairo_t* cr, double x, double y, double w, Rgb iris) {
   cairo_fill(cr);
 }
 
+// A white photo card of a person, head and shoulders in a tint of the frame's
+// colour, centred on (x, y) and turned by `angle`.
+struct Photo {
+  double x, y, angle;
+  double width, height, corner;
+  Rgb frame, tint;
+  double head_y, head_r;  // from the centre
+  double body_y, body_r;
+};
+
+void photo(cairo_t* cr, const Photo& p) {
+  cairo_save(cr);
+  cairo_translate(cr, p.x, p.y);
+  if (p.angle != 0) cairo_rotate(cr, p.angle);
+  rounded_rect(cr, -p.width / 2, -p.height / 2, p.width, p.height, p.corner);
+  fill_and_outline(cr, {1, 1, 1}, darker(p.frame, 0.3), 4);
+  circle(cr, 0, p.head_y, p.head_r);
+  set_colour(cr, p.tint);
+  cairo_fill(cr);
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, 0, p.body_y, p.body_r, kPi, 2 * kPi);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
 // One drawing per game number; each shows what the game is about.
 void draw_game_symbol(cairo_t* cr, int game) {
   const Rgb white{1, 1, 1};
@@ -71,18 +96,7 @@ void draw_game_symbol(cairo_t* cr, int game) {
       ball(cr, 84, 76, 24, kYellow);
       break;
     case 1:  // hearts to find on a photo
-      cairo_save(cr);
-      cairo_translate(cr, 120, 132);
-      cairo_rotate(cr, -0.12);
-      rounded_rect(cr, -60, -70, 120, 140, 14);
-      fill_and_outline(cr, white, darker(kPink, 0.3), 4);
-      circle(cr, 0, -18, 24);
-      set_colour(cr, lighter(kPink, 0.55));
-      cairo_fill(cr);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, 0, 48, 42, kPi, 2 * kPi);
-      cairo_fill(cr);
-      cairo_restore(cr);
+      photo(cr, {120, 132, -0.12, 120, 140, 14, kPink, lighter(kPink, 0.55), -18, 24, 48, 42});
       for (auto [x, y, s] : {std::tuple{184.0, 70.0, 44.0}, {196.0, 150.0, 36.0}, {74.0, 196.0, 30.0}}) {
         heart_path(cr, x, y, s);
         fill_and_outline(cr, kRed, white, 4);
@@ -127,17 +141,7 @@ void draw_game_symbol(cairo_t* cr, int game) {
       draw_glyph(cr, Glyph::Clock, 184, 184, 70, kOrange);
       break;
     case 6:  // is this the right name?
-      cairo_save(cr);
-      cairo_translate(cr, 118, 128);
-      rounded_rect(cr, -62, -78, 124, 156, 16);
-      fill_and_outline(cr, white, darker(kBlue, 0.3), 4);
-      circle(cr, 0, -26, 28);
-      set_colour(cr, lighter(kBlue, 0.5));
-      cairo_fill(cr);
-      cairo_new_sub_path(cr);
-      cairo_arc(cr, 0, 50, 48, kPi, 2 * kPi);
-      cairo_fill(cr);
-      cairo_restore(cr);
+      photo(cr, {118, 128, 0, 124, 156, 16, kBlue, lighter(kBlue, 0.5), -26, 28, 50, 48});
       circle(cr, 196, 88, 32);
       fill_and_outline(cr, kGreen, white, 5);
       draw_glyph(cr, Glyph::Check, 196, 88, 40, white);
