@@ -1,5 +1,6 @@
 // Hair: the silhouette behind the head, gathered hair (tails, buns, braids),
 // the fringe and the side hair that frames the face.
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -19,6 +20,20 @@ double hair_top(const Look& look) { return face_geometry(look.face).top - 0.21; 
 void crown(cairo_t* cr, double w, double y, double top) {
   cairo_curve_to(cr, -w - 0.06, y - 0.5, -w * 0.62, top, 0, top);
   cairo_curve_to(cr, w * 0.62, top, w + 0.06, y - 0.5, w, y);
+}
+
+// Hair over the crown that hangs the same way down both sides: the right side
+// is a curve through `side` (two control points, then its end), the left side
+// its mirror; the hem between the ends bows down to `hem_y` with its control
+// points at ±`hem_x`, or runs straight when `hem_x` is 0.
+void hanging(cairo_t* cr, double top, const std::array<double, 6>& side, double hem_x, double hem_y) {
+  const auto [x1, y1, x2, y2, x, y] = side;
+  cairo_move_to(cr, -0.58, 0.0);
+  crown(cr, 0.58, 0.0, top);
+  cairo_curve_to(cr, x1, y1, x2, y2, x, y);
+  if (hem_x == 0) cairo_line_to(cr, -x, y);
+  else cairo_curve_to(cr, hem_x, hem_y, -hem_x, hem_y, -x, y);
+  cairo_curve_to(cr, -x2, y2, -x1, y1, -0.58, 0.0);
 }
 
 // Fills the path with the hair's gradient, adds sheen and strands inside it,
@@ -78,25 +93,13 @@ void back_silhouette(cairo_t* cr, const Look& look) {
       cairo_curve_to(cr, 0.2, 0.42, -0.2, 0.42, -0.5, 0.3);
       break;
     case HairLength::Bob:
-      cairo_move_to(cr, -0.58, 0.0);
-      crown(cr, 0.58, 0.0, top);
-      cairo_curve_to(cr, 0.64, 0.12, 0.68, 0.34, 0.6, 0.56);
-      cairo_curve_to(cr, 0.3, 0.64, -0.3, 0.64, -0.6, 0.56);
-      cairo_curve_to(cr, -0.68, 0.34, -0.64, 0.12, -0.58, 0.0);
+      hanging(cr, top, {0.64, 0.12, 0.68, 0.34, 0.6, 0.56}, 0.3, 0.64);
       break;
     case HairLength::Shoulder:
-      cairo_move_to(cr, -0.58, 0.0);
-      crown(cr, 0.58, 0.0, top);
-      cairo_curve_to(cr, 0.66, 0.3, 0.7, 0.7, 0.74, 0.98);
-      cairo_curve_to(cr, 0.4, 1.04, -0.4, 1.04, -0.74, 0.98);
-      cairo_curve_to(cr, -0.7, 0.7, -0.66, 0.3, -0.58, 0.0);
+      hanging(cr, top, {0.66, 0.3, 0.7, 0.7, 0.74, 0.98}, 0.4, 1.04);
       break;
     case HairLength::Long:
-      cairo_move_to(cr, -0.58, 0.0);
-      crown(cr, 0.58, 0.0, top);
-      cairo_curve_to(cr, 0.68, 0.4, 0.76, 1.2, 0.8, 1.8);
-      cairo_line_to(cr, -0.8, 1.8);
-      cairo_curve_to(cr, -0.76, 1.2, -0.68, 0.4, -0.58, 0.0);
+      hanging(cr, top, {0.68, 0.4, 0.76, 1.2, 0.8, 1.8}, 0, 0);
       break;
     case HairLength::Wavy: {
       cairo_move_to(cr, -0.6, 0.0);
