@@ -93,18 +93,6 @@ void fm(const Timbre& t, double hz, Envelope& env, std::span<float> out) {
   }
 }
 
-float poly_blep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return static_cast<float>(t + t - t * t - 1.0);
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return static_cast<float>(t * t + t + t + 1.0);
-  }
-  return 0.0f;
-}
-
 // Zavalishin's topology-preserving state-variable low-pass.
 class LowPass {
  public:

@@ -23,4 +23,18 @@ void render_voice(const Timbre& timbre, double hz, double held, float velocity, 
 // sin(2π·phase) from a table; phase in turns, any value.
 float sine_turns(double phase);
 
+// The correction that takes the aliasing step out of a naive sawtooth or
+// square at phase `t` (in turns) when the phase moves `dt` a sample.
+inline float poly_blep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return static_cast<float>(t + t - t * t - 1.0);
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return static_cast<float>(t * t + t + t + 1.0);
+  }
+  return 0.0f;
+}
+
 }  // namespace contentgen::audio

@@ -92,18 +92,6 @@ class Resonator {
   float a1_ = 0, a2_ = 0, gain_ = 1, y1_ = 0, y2_ = 0;
 };
 
-float poly_blep(double t, double dt) {
-  if (t < dt) {
-    t /= dt;
-    return static_cast<float>(t + t - t * t - 1.0);
-  }
-  if (t > 1.0 - dt) {
-    t = (t - 1.0) / dt;
-    return static_cast<float>(t * t + t + t + 1.0);
-  }
-  return 0.0f;
-}
-
 float blend(float a, float b, float x) { return a + (b - a) * x; }
 
 Phone mix(const Phone& a, const Phone& b, float x) {
