@@ -140,6 +140,15 @@ void circle(cairo_t* cr, double cx, double cy, double r) {
   cairo_close_path(cr);
 }
 
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle) {
+  cairo_save(cr);
+  cairo_translate(cr, cx, cy);
+  if (angle != 0) cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  circle(cr, 0, 0, 1);
+  cairo_restore(cr);
+}
+
 void star_path(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {

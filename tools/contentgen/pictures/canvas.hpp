@@ -75,6 +75,8 @@ void soft_glow(cairo_t* cr, double x, double y, double r, double alpha);
 // Paths (each starts a new sub-path; fill or stroke afterwards).
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r);
 void circle(cairo_t* cr, double cx, double cy, double r);
+// An ellipse with radii `rx`, `ry` around (cx, cy), its x axis turned by `angle`.
+void ellipse(cairo_t* cr, double cx, double cy, double rx, double ry, double angle = 0);
 void star_path(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double rotation = 0);
 // A heart whose bounding box is about `size` wide, centred on (cx, cy).
 void heart_path(cairo_t* cr, double cx, double cy, double size);

@@ -307,11 +307,7 @@ void draw_icon_tile(cairo_t* cr, double size, Rgb top, Rgb bottom) {
   cairo_clip_preserve(cr);
   set_linear(cr, 0, inset, 0, size * 0.5, {{0, {1, 1, 1}, 0.3}, {1, {1, 1, 1}, 0.05}});
   cairo_new_path(cr);
-  cairo_save(cr);
-  cairo_translate(cr, size / 2, inset);
-  cairo_scale(cr, side * 0.62, size * 0.36);
-  circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  ellipse(cr, size / 2, inset, side * 0.62, size * 0.36);
   cairo_fill(cr);
   cairo_restore(cr);
   rounded_rect(cr, inset, inset, side, side, r);

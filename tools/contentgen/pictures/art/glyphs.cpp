@@ -29,19 +29,9 @@ void arrow_head(cairo_t* cr, double x, double y, double angle, double size) {
 }
 
 void note(cairo_t* cr) {
-  cairo_save(cr);
-  cairo_translate(cr, -0.16, 0.26);
-  cairo_rotate(cr, -0.4);
-  cairo_scale(cr, 0.17, 0.12);
-  circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  ellipse(cr, -0.16, 0.26, 0.17, 0.12, -0.4);
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, 0.2, 0.16);
-  cairo_rotate(cr, -0.4);
-  cairo_scale(cr, 0.17, 0.12);
-  circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  ellipse(cr, 0.2, 0.16, 0.17, 0.12, -0.4);
   cairo_fill(cr);
   cairo_rectangle(cr, -0.03, -0.38, 0.08, 0.64);
   cairo_rectangle(cr, 0.33, -0.46, 0.08, 0.62);

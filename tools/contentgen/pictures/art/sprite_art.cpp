@@ -30,12 +30,7 @@ void orb(cairo_t* cr, double w, double h, Rgb colour) {
   star_path(cr, cx, cy + 2, r * 0.5, r * 0.22, 5);
   set_colour(cr, {1, 1, 1}, 0.85);
   cairo_fill(cr);
-  cairo_save(cr);
-  cairo_translate(cr, cx - r * 0.38, cy - r * 0.45);
-  cairo_rotate(cr, -0.7);
-  cairo_scale(cr, r * 0.3, r * 0.16);
-  circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  ellipse(cr, cx - r * 0.38, cy - r * 0.45, r * 0.3, r * 0.16, -0.7);
   set_colour(cr, {1, 1, 1}, 0.8);
   cairo_fill(cr);
 }

@@ -98,12 +98,7 @@ void life_heart(cairo_t* cr, double w, double h, bool full) {
   cairo_set_line_width(cr, 6);
   cairo_stroke(cr);
   if (full) {
-    cairo_save(cr);
-    cairo_translate(cr, cx - w * 0.2, cy - h * 0.16);
-    cairo_rotate(cr, -0.6);
-    cairo_scale(cr, w * 0.1, w * 0.06);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, cx - w * 0.2, cy - h * 0.16, w * 0.1, w * 0.06, -0.6);
     set_colour(cr, {1, 1, 1}, 0.6);
     cairo_fill(cr);
   }
@@ -113,12 +108,7 @@ void flower(cairo_t* cr, double w, double h) {
   const double cx = w / 2, cy = h / 2, r = w * 0.22;
   for (int i = 0; i < 6; ++i) {
     const double a = i * std::numbers::pi / 3;
-    cairo_save(cr);
-    cairo_translate(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    cairo_rotate(cr, a);
-    cairo_scale(cr, r * 1.05, r * 0.72);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, cx + r * std::cos(a), cy + r * std::sin(a), r * 1.05, r * 0.72, a);
     set_radial(cr, cx, cy, r * 0.3, r * 2.2, {{0, hex(0xffd6e8)}, {1, kPink}});
     cairo_fill_preserve(cr);
     set_colour(cr, darker(kPink, 0.35));

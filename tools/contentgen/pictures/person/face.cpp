@@ -233,11 +233,7 @@ void draw_mouth(cairo_t* cr, const Look& look, Expression expression) {
     cairo_rectangle(cr, -mw, m - 0.03, 2 * mw, 0.03 + open * 0.42);
     cairo_fill(cr);
     set_colour(cr, hex(0xe0707e));
-    cairo_save(cr);
-    cairo_translate(cr, 0, m + open);
-    cairo_scale(cr, mw * 0.5, open * 0.45);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, 0, m + open, mw * 0.5, open * 0.45);
     cairo_fill(cr);
     cairo_restore(cr);
   }
@@ -261,11 +257,7 @@ void draw_mouth(cairo_t* cr, const Look& look, Expression expression) {
   cairo_fill(cr);
 
   set_colour(cr, {1, 1, 1}, 0.35);
-  cairo_save(cr);
-  cairo_translate(cr, mw * 0.15, m + open + lf * 0.6);
-  cairo_scale(cr, mw * 0.28, lf * 0.18);
-  circle(cr, 0, 0, 1);
-  cairo_restore(cr);
+  ellipse(cr, mw * 0.15, m + open + lf * 0.6, mw * 0.28, lf * 0.18);
   cairo_fill(cr);
 
   set_colour(cr, darker(look.lips, 0.55), 0.9);
@@ -344,11 +336,7 @@ void face_outline(cairo_t* cr, const Look& look) {
 
 void draw_ears(cairo_t* cr, const Look& look) {
   for (int s : {-1, 1}) {
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.49, 0.05);
-    cairo_scale(cr, 0.06, 0.1);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, s * 0.49, 0.05, 0.06, 0.1);
     set_colour(cr, look.skin);
     cairo_fill_preserve(cr);
     set_colour(cr, darker(look.skin, 0.35), 0.8);

@@ -148,11 +148,7 @@ void draw_curl_cloud(cairo_t* cr, const Look& look) {
   const double r = afro ? 0.2 : 0.17;
   auto path = [&](double grow) {
     for (auto [x, y] : discs) circle(cr, x, y, r + grow);
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_scale(cr, rx, ry);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, cx, cy, rx, ry);
   };
   cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
   path(0.012);
@@ -342,16 +338,7 @@ void draw_braid(cairo_t* cr, const Look& look, int s) {
   for (int k = 0; k < 8; ++k) {
     const double x = s * (0.5 + 0.012 * k), y = 0.28 + k * 0.145;
     paint_hair(
-        cr, look,
-        [&] {
-          cairo_save(cr);
-          cairo_translate(cr, x, y);
-          cairo_rotate(cr, (k % 2 ? 0.4 : -0.4));
-          cairo_scale(cr, 0.085, 0.1);
-          circle(cr, 0, 0, 1);
-          cairo_restore(cr);
-        },
-        false);
+        cr, look, [&] { ellipse(cr, x, y, 0.085, 0.1, k % 2 ? 0.4 : -0.4); }, false);
   }
   draw_tail_tie(cr, look, s * 0.6, 1.4, 0);
   paint_hair(

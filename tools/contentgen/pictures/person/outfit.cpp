@@ -258,11 +258,7 @@ void draw_chibi_body(cairo_t* cr, const Look& look) {
   };
   for (int s : {-1, 1}) limb(s * 0.13, 1.0, s * 0.16, 1.4, 0.15, trousers);
   for (int s : {-1, 1}) {
-    cairo_save(cr);
-    cairo_translate(cr, s * 0.19, 1.47);
-    cairo_scale(cr, 0.12, 0.065);
-    circle(cr, 0, 0, 1);
-    cairo_restore(cr);
+    ellipse(cr, s * 0.19, 1.47, 0.12, 0.065);
     set_colour(cr, look.accent);
     cairo_fill_preserve(cr);
     set_colour(cr, darker(look.accent, 0.5));
