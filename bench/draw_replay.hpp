@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
 #include "platform/render/draw_list.hpp"
 #include "platform/render/renderer.hpp"
@@ -57,38 +58,55 @@ inline void replay(SDL_Renderer* r, const platform::DrawList& list) {
   }
 }
 
+// Runs `first` then `second` each iteration and reports the mean of each in
+// microseconds (counters `<name>_us`) and `ratio`, first over second; the
+// benchmark's own time is the first's.
+template <class First, class Second>
+void time_alternately(benchmark::State& state, const std::string& first_name, First&& first,
+                      const std::string& second_name, Second&& second) {
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  Clock::duration a{}, b{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    first();
+    const auto t1 = Clock::now();
+    second();
+    const auto t2 = Clock::now();
+    a += t1 - t0;
+    b += t2 - t1;
+    state.SetIterationTime(seconds(t1 - t0));
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters[first_name + "_us"] = seconds(a) / n * 1e6;
+  state.counters[second_name + "_us"] = seconds(b) / n * 1e6;
+  state.counters["ratio"] = seconds(a) / seconds(b);
+}
+
 // Times the renderer drawing its current frame against the replay of that
 // frame's recorded calls, alternately, and reports both and their ratio;
 // the benchmark's own time is ours. `window`: each frame ends with a present,
 // else with a flush of the software renderer.
 inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window) {
-  using Clock = std::chrono::steady_clock;
-  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   platform::DrawList list;
   renderer.record_next_frame(list);
   renderer.draw_frame();
   SDL_Renderer* sdl = renderer.sdl();
-  Clock::duration ours{}, floor{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    renderer.draw_frame();
-    if (!window) SDL_RenderFlush(sdl);
-    const auto t1 = Clock::now();
-    replay(sdl, list);
-    if (window) {
-      SDL_RenderPresent(sdl);
-    } else {
-      SDL_RenderFlush(sdl);
-    }
-    const auto t2 = Clock::now();
-    ours += t1 - t0;
-    floor += t2 - t1;
-    state.SetIterationTime(seconds(t1 - t0));
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["ours_us"] = seconds(ours) / n * 1e6;
-  state.counters["floor_us"] = seconds(floor) / n * 1e6;
-  state.counters["ratio"] = seconds(ours) / seconds(floor);
+  time_alternately(
+      state, "ours",
+      [&] {
+        renderer.draw_frame();
+        if (!window) SDL_RenderFlush(sdl);
+      },
+      "floor",
+      [&] {
+        replay(sdl, list);
+        if (window) {
+          SDL_RenderPresent(sdl);
+        } else {
+          SDL_RenderFlush(sdl);
+        }
+      });
   state.counters["draws"] = static_cast<double>(list.commands.size());
 }
 

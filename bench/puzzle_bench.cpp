@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "app/screen_table.hpp"
+#include "cached_data.hpp"
 #include "draw_replay.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
@@ -26,28 +27,12 @@ namespace {
 using namespace velora;
 namespace fs = std::filesystem;
 
-const fs::path kPhoto = fs::path(VELORA_BENCH_CONTENT) /
-                        "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
-
-// A data folder whose cache already holds level 1's photo, so no server is needed.
-struct CachedData {
-  CachedData() {
-    std::string pattern = (fs::temp_directory_path() / "velora-puzzle-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-    fs::create_directories(path / "SavedCache");
-    fs::copy_file(kPhoto, path / "SavedCache/pz23.jpg", fs::copy_options::overwrite_existing);
-  }
-  ~CachedData() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
+using bench::kPuzzlePhoto;
 
 enum class Window { Rotated, Upright, PhotoHidden };
 
 void puzzle_frames(benchmark::State& state, Window window) {
-  CachedData data;
+  bench::CachedData data{"velora-puzzle-bench"};
   platform::HarnessDef def;
   def.screens = app::register_screens;
   def.content = VELORA_BENCH_CONTENT;
@@ -82,7 +67,7 @@ void PhotoFromCache(benchmark::State& state) {
   platform::Harness h;
   platform::HttpClient& http = h.engine().system<platform::Net>().http();
   for (auto _ : state) {
-    platform::HttpRequest request = http.read_image(kPhoto);
+    platform::HttpRequest request = http.read_image(kPuzzlePhoto);
     while (!request.done()) {
       std::this_thread::yield();
       http.drain();
@@ -96,7 +81,7 @@ BENCHMARK(PhotoFromCache)->Unit(benchmark::kMillisecond);
 
 void FloorBareImageLoad(benchmark::State& state) {
   for (auto _ : state) {
-    SDL_Surface* s = IMG_Load(kPhoto.c_str());
+    SDL_Surface* s = IMG_Load(kPuzzlePhoto.c_str());
     if (!s) state.SkipWithError("the photo did not load");
     benchmark::DoNotOptimize(s);
     SDL_FreeSurface(s);

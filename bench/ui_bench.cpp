@@ -13,13 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/screen_table.hpp"
+#include "cached_data.hpp"
 #include "draw_replay.hpp"
 #include "pacing.hpp"
 #include "platform/render/renderer.hpp"
@@ -30,7 +30,6 @@
 namespace {
 using namespace velora;
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 struct ScreenCase {
   const char* screen;
@@ -38,28 +37,11 @@ struct ScreenCase {
   bool photo_cached = false;  // the puzzle's first photo in the cache, so its level plays
 };
 
-// A data folder of its own, with the puzzle's first photo already downloaded.
-struct DataFolder {
-  DataFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velora-ui-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-    const fs::path photo = fs::path(VELORA_BENCH_CONTENT) /
-                           "served/storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
-    fs::create_directories(path / "SavedCache");
-    fs::copy_file(photo, path / "SavedCache/pz23.jpg", fs::copy_options::overwrite_existing);
-  }
-  ~DataFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
-
 enum class Target { Software, Window };
 
 // A screen started and settled, drawing into the target.
 struct ScreenRun {
-  DataFolder data;
+  bench::CachedData data{"velora-ui-bench"};
   std::unique_ptr<platform::Harness> h;
   platform::Renderer* renderer = nullptr;
   std::string failure;
@@ -99,8 +81,6 @@ struct ScreenRun {
   }
 };
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target) {
   ScreenRun run(c, target);
   if (!run.failure.empty()) {
@@ -117,22 +97,16 @@ void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
     return;
   }
   const fs::path file = run.data.path / "shot.png";
-  Clock::duration shot{}, draw{};
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    if (!run.renderer->screenshot(file)) state.SkipWithError("screenshot failed");
-    const auto t1 = Clock::now();
-    run.renderer->draw_frame();
-    run.finish_frame(Target::Software);
-    const auto t2 = Clock::now();
-    shot += t1 - t0;
-    draw += t2 - t1;
-    state.SetIterationTime(seconds(t1 - t0));
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["shot_us"] = seconds(shot) / n * 1e6;
-  state.counters["draw_us"] = seconds(draw) / n * 1e6;
-  state.counters["ratio"] = seconds(shot) / seconds(draw);
+  bench::time_alternately(
+      state, "shot",
+      [&] {
+        if (!run.renderer->screenshot(file)) state.SkipWithError("screenshot failed");
+      },
+      "draw",
+      [&] {
+        run.renderer->draw_frame();
+        run.finish_frame(Target::Software);
+      });
 }
 
 const ScreenCase kScreens[] = {
