@@ -10,27 +10,13 @@
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"
 #include "platform/ui/layout.hpp"
+#include "support/scoped_env.hpp"
 
 namespace velora {
 namespace {
 using testing_missions::MissionRun;
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 DailyDisplay& dialog_of(MissionRun& run) { return *run.object("DailyDisplay")->get<DailyDisplay>(); }
 

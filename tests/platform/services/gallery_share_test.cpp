@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
 #include "platform/services/gallery.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"
 #include "support/harness.hpp"
+#include "support/scoped_env.hpp"
 
 namespace velora::platform {
 namespace {
@@ -18,22 +17,7 @@ RuntimeImage solid_picture(int w, int h) {
   return RuntimeImage::adopt(s);
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using testing_support::ScopedEnv;
 
 std::filesystem::path temp_folder(const char* tag) {
   auto p = std::filesystem::temp_directory_path() / (std::string("velora-") + tag + "-" + std::to_string(getpid()));

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/time/frame_clock.hpp"
+#include "support/scoped_env.hpp"
 
 namespace velora::platform {
 namespace {
@@ -36,15 +36,14 @@ TEST(WallClock, DrivenClockFollowsTheFramesAndAdvances) {
 }
 
 TEST(WallClock, LocalDateFollowsTheTimeZone) {
-  const char* old = std::getenv("TZ");
-  setenv("TZ", "Asia/Tokyo", 1);
-  tzset();
-  // 2024-03-05T20:00:00Z is already the 6th in Tokyo.
-  const LocalDateTime d = WallClock::to_local(WallTime(std::chrono::seconds(1709668800)));
-  EXPECT_EQ(d.day, 6);
-  EXPECT_EQ(d.hour, 5);
-  if (old) setenv("TZ", old, 1);
-  else unsetenv("TZ");
+  {
+    testing_support::ScopedEnv tz("TZ", "Asia/Tokyo");
+    tzset();
+    // 2024-03-05T20:00:00Z is already the 6th in Tokyo.
+    const LocalDateTime d = WallClock::to_local(WallTime(std::chrono::seconds(1709668800)));
+    EXPECT_EQ(d.day, 6);
+    EXPECT_EQ(d.hour, 5);
+  }
   tzset();
 }
 
