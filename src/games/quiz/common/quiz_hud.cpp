@@ -3,6 +3,7 @@
 #include "core/my_utils.hpp"
 #include "mechanics/score_combo.hpp"
 #include "mechanics/timer_control.hpp"
+#include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -16,6 +17,16 @@ constexpr float kTop = 215;  // below the title strip
 constexpr float kBarWidth = 420;
 constexpr float kBarHeight = 40;
 }  // namespace
+
+TimedQuizParts add_counter_and_countdown(platform::Engine& engine, Object& canvas) {
+  canvas.add<platform::AudioSource>();
+  ScoreCombo& combo = canvas.add<ScoreCombo>();
+  combo.andHaveSound = true;
+  combo.sounds = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  TimerControl& timer = canvas.add<TimerControl>();
+  timer.theControl = &canvas;
+  return {combo, timer};
+}
 
 Object& add_timed_hud(Object& canvas, ScoreCombo& combo, TimerControl& timer, int limit_seconds) {
   Object& hud = ui::node(canvas, "Hud", Place::top_band(150, kTop));

@@ -11,6 +11,15 @@ namespace velora {
 class ScoreCombo;
 class TimerControl;
 
+// The counter, with its right and wrong sounds on an audio source of the
+// canvas, and the countdown of a timed quiz. Added before the quiz's
+// controller, so the counter starts first and the controller shows its score.
+struct TimedQuizParts {
+  ScoreCombo& combo;
+  TimerControl& timer;
+};
+TimedQuizParts add_counter_and_countdown(platform::Engine& engine, platform::Object& canvas);
+
 platform::Object& add_timed_hud(platform::Object& canvas, ScoreCombo& combo, TimerControl& timer, int limit_seconds);
 
 }  // namespace velora

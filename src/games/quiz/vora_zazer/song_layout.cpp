@@ -76,12 +76,7 @@ void add_play_area(Object& canvas, SongQuiz& quiz) {
 
 void build_vora_zazer(platform::Engine& engine) {
   Object& canvas = ui::canvas(engine, composed_key("GM", kGame));
-  canvas.add<platform::AudioSource>();  // the counter's right and wrong sounds
-  ScoreCombo& combo = canvas.add<ScoreCombo>();
-  combo.andHaveSound = true;
-  combo.sounds = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
-  TimerControl& timer = canvas.add<TimerControl>();
-  timer.theControl = &canvas;
+  auto [combo, timer] = add_counter_and_countdown(engine, canvas);
   SongGame& game = canvas.add<SongGame>();
   game._Combo = &combo;
   game._Timer = &timer;

@@ -11,7 +11,6 @@
 #include "games/quiz/zure_vuzuv/name_control.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
-#include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -72,13 +71,7 @@ void add_play_area(Object& canvas, NameControl& control) {
 
 void build_zure_vuzuv(platform::Engine& engine) {
   Object& canvas = ui::canvas(engine, composed_key("GM", kGame));
-  canvas.add<platform::AudioSource>();  // the counter's right and wrong sounds
-  // The counter starts before the controller, which then shows the bare score.
-  ScoreCombo& combo = canvas.add<ScoreCombo>();
-  combo.andHaveSound = true;
-  combo.sounds = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
-  TimerControl& timer = canvas.add<TimerControl>();
-  timer.theControl = &canvas;
+  auto [combo, timer] = add_counter_and_countdown(engine, canvas);
   NameControl& control = canvas.add<NameControl>();
   control._Combo = &combo;
   control._Timer = &timer;
