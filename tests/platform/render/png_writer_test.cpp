@@ -3,10 +3,18 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 
 namespace velora::platform {
 namespace {
+
+// A name of this process's own, so two test runs at once never share a file.
+std::string temp_file(const std::string& name) {
+  return testing::TempDir() + "/png_writer_" + std::to_string(::getpid()) + "_" + name;
+}
 
 // The frame is deflated in strips on several threads and joined into one
 // stream: every size must read back exactly, with fewer rows than strips too.
@@ -26,8 +34,7 @@ TEST(PngWriter, FramesReadBackPixelForPixel) {
         row[4 * x + 3] = 255;
       }
     }
-    const std::string file = testing::TempDir() + "/png_writer_" + std::to_string(size.w) + "x" +
-                             std::to_string(size.h) + ".png";
+    const std::string file = temp_file(std::to_string(size.w) + "x" + std::to_string(size.h) + ".png");
     ASSERT_TRUE(write_png(*frame, file).ok()) << size.w << "x" << size.h;
     SDL_Surface* loaded = IMG_Load(file.c_str());
     ASSERT_NE(loaded, nullptr) << size.w << "x" << size.h << ": " << IMG_GetError();
@@ -48,9 +55,15 @@ TEST(PngWriter, FramesReadBackPixelForPixel) {
 }
 
 TEST(PngWriter, AFolderThatCannotBeWrittenIsAnError) {
+  // A plain file where the folder should be stops every writer, root too.
+  const std::string not_a_folder = temp_file("not_a_folder");
+  std::FILE* f = std::fopen(not_a_folder.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
-  EXPECT_FALSE(write_png(*frame, "/nonexistent-folder/shot.png").ok());
+  EXPECT_FALSE(write_png(*frame, not_a_folder + "/shot.png").ok());
   SDL_FreeSurface(frame);
+  std::remove(not_a_folder.c_str());
 }
 
 }  // namespace
