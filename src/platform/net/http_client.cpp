@@ -14,6 +14,7 @@
 #include <list>
 
 #include "platform/net/url.hpp"
+#include "platform/util/sync_folder.hpp"
 
 namespace velora::platform {
 
@@ -97,12 +98,6 @@ bool write_all(int fd, const char* data, size_t size) {
   return true;
 }
 
-void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 }  // namespace
 
 HttpLimits HttpLimits::from(const Settings& s) {

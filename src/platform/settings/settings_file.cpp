@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/store/corrupt_file.hpp"
+#include "platform/util/sync_folder.hpp"
 
 namespace velora::platform {
 namespace {
@@ -52,13 +53,6 @@ Status write_synced(const std::filesystem::path& file, const std::string& bytes)
   return Status::success();
 }
 
-// So that the rename itself survives a power loss.
-void sync_folder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 }  // namespace
 
 Settings read_settings_file(const std::filesystem::path& file) {
