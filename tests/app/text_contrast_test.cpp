@@ -12,6 +12,7 @@
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
 #include "hub/end_game.hpp"
+#include "platform/services/leaderboards.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -64,6 +65,15 @@ TEST(TextContrast, PlayAndResultsAreReadable) {
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
          h.step_seconds(1);
+       }},
+      {"Home", "leaderboard",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.engine().store().set_string("LeaderboardName", "Mina");
+         auto& boards = h.engine().system<platform::Leaderboards>();
+         boards.show("Leaderboard6");
+         h.step_seconds(1);
+         EXPECT_TRUE(boards.is_showing()) << "the board is up, over the hub";
        }},
       {"GM0", "results", [](platform::Harness& h) { show_results(h, 7); }},
       {"GM3", "arcade_play",

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/net/leaderboard/player_name.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/services/services.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/text_input.hpp"
@@ -15,26 +16,34 @@
 namespace velora::platform {
 namespace {
 
-constexpr float kCardHeight = 1840;
 constexpr float kCardWidth = 1000;
 constexpr float kRowWidth = 900;
 constexpr float kRankRowHeight = 84;
+constexpr float kListTop = 230;  // below the title and the status line
+constexpr float kGap = 30;
 constexpr Color kOwnRow = Color::hex(0xFFE7A3);  // the player's own row, beside the zebra bands
 
 // Everything stands directly under the overlay's root, so that a script names
 // "Leaderboard/Close" or "Leaderboard/Row2/Score"; the card is only the
-// backdrop. A place `from_top` below the card's top edge:
-// A card sized to its contents is `card_height` tall, centred.
-Place on_card(float from_top, Vec2 size, float card_height = kCardHeight) {
-  return {{.5f, .5f}, {.5f, .5f}, {.5f, 1}, {0, card_height / 2 - from_top}, size};
+// backdrop. Each view lays its card out top to bottom, `from_top` below the
+// card's top edge, before it knows how tall the card is: fit_card() then
+// sizes the card to what stands on it and centres the lot.
+Place on_card(float from_top, Vec2 size) { return {{.5f, .5f}, {.5f, .5f}, {.5f, 1}, {0, -from_top}, size}; }
+
+void fit_card(Object& root, float height) {
+  for (Object* child : root.children()) {
+    RectTransform* rect = child->get<RectTransform>();
+    if (!rect || child->name() == "Blocker") continue;
+    if (child->name() == "Card") rect->size_delta.y = height;
+    else rect->anchored_position.y += height / 2;
+  }
 }
 
-// The offline card: the local best, its recent scores, a note and two buttons.
-constexpr float kRecentTop = 560, kRecentRowHeight = 112;
-float offline_card_height(size_t rows) {
-  return kRecentTop + static_cast<float>(std::max<size_t>(rows, 1)) * kRecentRowHeight + 360;
-}
+// The buttons' band at the foot of every card.
+constexpr float kButtonHeight = 130, kFooter = kGap + kButtonHeight + 40;
 
+// The offline card's recent scores.
+constexpr float kRecentRowHeight = 112;
 std::string decimal(int64_t n) {
   char digits[24];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
@@ -47,9 +56,8 @@ std::string moment_text(WallTime at) {
 }
 
 // A zebra-striped band of a list, named `name`, `index` rows below `top`.
-Object& list_row(Object& root, std::string name, int index, float top, float height, Color color,
-                 float card_height = kCardHeight) {
-  Object& row = ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}, card_height));
+Object& list_row(Object& root, std::string name, int index, float top, float height, Color color) {
+  Object& row = ui::node(root, std::move(name), on_card(top + index * height, {kRowWidth, height - 8}));
   Image& band = row.add<Image>();
   band.color = color;
   band.corner_radius = 20;
@@ -84,6 +92,37 @@ void ranked_row(Object& root, std::string name, int index, float top, const Remo
     you.bold = true;
   }
   row_text(row, "Score", span(.74f, 1), decimal(e.score), 40, theme::kInk, Text::Align::Right).bold = true;
+}
+
+// The line under the title: what the card shows, or why it shows nothing yet.
+Text& status_line(Object& root, std::string text) {
+  return ui::label(root, "Status", on_card(150, {kRowWidth, 56}), std::move(text), theme::kSmallSize, theme::kInkSoft);
+}
+
+// What a board with no rows to show stands on: a gold trophy between two
+// stars, from the generated interface art. Returns the height it takes.
+float trophy(Object& root, float top) {
+  constexpr float kDisc = 240, kStar = 96;
+  Image& disc = ui::image(root, "Trophy", on_card(top, {kDisc, kDisc}), theme::kAccent);
+  disc.corner_radius = kDisc / 2;
+  disc.drop_shadow = true;
+  disc.raycast_target = false;
+  Resources& content = root.engine().resources();
+  if (ImageAsset glyph = content.image("UI/glyph_trophy")) {
+    Image& g = ui::image(disc.object(), "Glyph", Place::fill(kDisc * 0.2f), Color::white(), glyph);
+    g.preserve_aspect = true;
+    g.raycast_target = false;
+  }
+  if (ImageAsset star = content.image("UI/star_filled")) {
+    for (const float side : {-1.f, 1.f}) {
+      Place place = on_card(top + kDisc - kStar, {kStar, kStar});
+      place.position.x = side * (kDisc / 2 + kStar * 0.7f);
+      Image& s = ui::image(root, side < 0 ? "StarLeft" : "StarRight", place, Color::white(), star);
+      s.preserve_aspect = true;
+      s.raycast_target = false;
+    }
+  }
+  return kDisc;
 }
 
 }  // namespace
@@ -159,21 +198,24 @@ void Leaderboards::close() {
   shown_board_.clear();
 }
 
-Object& Leaderboards::open_overlay(std::string_view heading, float card_height) {
+Object& Leaderboards::open_overlay(std::string_view heading) {
   close();
   Object& root = ui::canvas(engine_, "Leaderboard", kOverlaySortOrder);
   // Opaque enough that nothing of the screen below (its logo) shows round the card.
   ui::blocker(root, "Blocker", theme::kInk);
-  ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, card_height}));
-  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}, card_height), std::string(heading),
-                          theme::kHeadingSize);
+  ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, 0}));
+  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), theme::kHeadingSize);
   title.bold = true;
   title.min_font_size = 36;
-  ui::button(root, "Close", on_card(card_height - 170, {480, 130}, card_height), "Close", [this] { close(); })
-      .object()
-      .add<BackControl>();
   overlay_ = &root;
   return root;
+}
+
+void Leaderboards::close_card(Object& root, float content_bottom) {
+  ui::button(root, "Close", on_card(content_bottom + kGap, {480, kButtonHeight}), "Close", [this] { close(); })
+      .object()
+      .add<BackControl>();
+  fit_card(root, content_bottom + kFooter);
 }
 
 void Leaderboards::show(std::string_view board) {
@@ -185,17 +227,22 @@ void Leaderboards::show(std::string_view board) {
 
 void Leaderboards::show_board(const std::string& board) {
   const RemoteBoard& view = client_.view(id_of(board));
-  const bool offline = view.state == RemoteBoard::State::Offline;
-  Object& root = open_overlay(title_of(board),
-                              offline ? offline_card_height(recent(board, kRecentShown).size()) : kCardHeight);
+  Object& root = open_overlay(title_of(board));
   shown_board_ = board;
   shown_news_ = client_.views_changed();
-  if (view.state == RemoteBoard::State::Ready) return show_remote(root, view);
-  if (view.state == RemoteBoard::State::Loading) {
-    ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Loading…", theme::kSmallSize, theme::kInkSoft);
-    return;
+  switch (view.state) {
+    case RemoteBoard::State::Ready:
+      return show_remote(root, view);
+    case RemoteBoard::State::Loading: {
+      status_line(root, "Loading…");
+      const float line = kListTop + trophy(root, kListTop) + kGap;
+      ui::label(root, "Asking", on_card(line, {kRowWidth, 70}), "Asking the shared board for its top 10",
+                theme::kSmallSize, theme::kInkSoft);
+      return close_card(root, line + 70);
+    }
+    case RemoteBoard::State::Offline:
+      return show_local(root, board);
   }
-  show_local(root, board);
 }
 
 void Leaderboards::refresh_on_news() {
@@ -204,86 +251,94 @@ void Leaderboards::refresh_on_news() {
 }
 
 void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
-  ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Top 10", theme::kSmallSize, theme::kInkSoft);
+  status_line(root, "Top 10");
   const std::string me = client_.player_id();
-  constexpr float kTopRows = 220;
+  float y = kListTop;
   if (view.top.empty()) {
-    ui::label(root, "Empty", on_card(kTopRows + 200, {kRowWidth, 120}), "No scores yet. Be the first!",
-              theme::kBodySize, theme::kInkSoft);
+    y += trophy(root, y) + kGap;
+    ui::label(root, "Empty", on_card(y, {kRowWidth, 70}), "No scores yet. Be the first!", theme::kBodySize,
+              theme::kInk);
+    y += 70;
   }
-  for (int i = 0; i < static_cast<int>(view.top.size()) && i < LeaderboardClient::kTopShown; ++i) {
-    ranked_row(root, "Row" + decimal(i), i, kTopRows, view.top[i], !me.empty() && view.top[i].player == me);
+  const int rows = std::min<int>(static_cast<int>(view.top.size()), LeaderboardClient::kTopShown);
+  for (int i = 0; i < rows; ++i) {
+    ranked_row(root, "Row" + decimal(i), i, y, view.top[i], !me.empty() && view.top[i].player == me);
   }
+  y += rows * kRankRowHeight + kGap;
 
-  constexpr float kNearCaption = kTopRows + 10 * kRankRowHeight + 30, kNearRows = kNearCaption + 70;
   const auto own = std::find_if(view.around.begin(), view.around.end(),
                                 [&](const RemoteEntry& e) { return e.player == me; });
   if (own == view.around.end()) {
     const bool sending = client_.outbox().count(id_of(shown_board_)) > 0;
-    ui::label(root, "YourRank", on_card(kNearCaption + 120, {kRowWidth, 120}),
+    ui::label(root, "YourRank", on_card(y, {kRowWidth, 110}),
               sending ? "Your best is on its way to the board" : "You are not on this board yet. Play to get in!",
-              theme::kBodySize, theme::kInkSoft);
-    return;
+              theme::kSmallSize, theme::kInkSoft);
+    return close_card(root, y + 110);
   }
-  Text& caption = ui::label(root, "YourRank", on_card(kNearCaption, {kRowWidth, 60}),
-                            "Your rank: #" + decimal(own->rank), theme::kBodySize, theme::kPrimary);
+  Text& caption = ui::label(root, "YourRank", on_card(y, {kRowWidth, 60}), "Your rank: #" + decimal(own->rank),
+                            theme::kBodySize, theme::kPrimary);
   caption.bold = true;
+  y += 70;
   const auto first = own - std::min<ptrdiff_t>(kNeighboursShown, own - view.around.begin());
   const auto last = own + std::min<ptrdiff_t>(kNeighboursShown + 1, view.around.end() - own);
   int index = 0;
   for (auto it = first; it != last; ++it, ++index) {
-    ranked_row(root, "Near" + decimal(index), index, kNearRows, *it, it == own);
+    ranked_row(root, "Near" + decimal(index), index, y, *it, it == own);
   }
+  close_card(root, y + index * kRankRowHeight);
 }
 
 void Leaderboards::show_local(Object& root, std::string_view board) {
   const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
-  const float h = offline_card_height(scores.size());
-  Text& status = ui::label(root, "Status", on_card(150, {kRowWidth, 56}, h), "offline", theme::kSmallSize,
-                           theme::kPrimary);
+  Text& status = status_line(root, "offline");
+  status.color = theme::kPrimary;
   status.bold = true;
   const std::optional<LeaderboardScore> top = best(board);
-  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}, h), "Your best", theme::kSmallSize, theme::kInkSoft);
-  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}, h), top ? decimal(top->score) : "-", 120,
+  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}), "Your best", theme::kSmallSize, theme::kInkSoft);
+  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}), top ? decimal(top->score) : "-", 120,
                               theme::kPrimary);
   best_text.bold = true;
-  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}, h), "Recent scores", theme::kSmallSize,
-            theme::kInkSoft);
+  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}), "Recent scores", theme::kSmallSize, theme::kInkSoft);
+  constexpr float kRecentTop = 560;
   if (scores.empty()) {
-    ui::label(root, "Empty", on_card(kRecentTop, {kRowWidth, kRecentRowHeight}, h), "No scores yet. Play a game!",
+    ui::label(root, "Empty", on_card(kRecentTop, {kRowWidth, kRecentRowHeight}), "No scores yet. Play a game!",
               theme::kBodySize, theme::kInkSoft);
   }
   for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
-    Object& row = list_row(root, "Row" + decimal(i), i, kRecentTop, kRecentRowHeight, zebra(i), h);
+    Object& row = list_row(root, "Row" + decimal(i), i, kRecentTop, kRecentRowHeight, zebra(i));
     row_text(row, "When", Place{{0, 0}, {0.6f, 1}, {0, .5f}, {36, 0}, {-36, 0}}, moment_text(scores[i].at),
              theme::kSmallSize, theme::kInkSoft, Text::Align::Left);
     row_text(row, "Score", Place{{0.6f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, decimal(scores[i].score),
              theme::kBodySize, theme::kInk, Text::Align::Right)
         .bold = true;
   }
-  ui::label(root, "OfflineNote", on_card(h - 330, {kRowWidth, 110}, h),
+  const float note = kRecentTop + static_cast<float>(std::max<size_t>(scores.size(), 1)) * kRecentRowHeight + kGap;
+  ui::label(root, "OfflineNote", on_card(note, {kRowWidth, 110}),
             "The shared board cannot be reached. Your best is kept and sent when it answers.", theme::kSmallSize,
             theme::kInkSoft);
-  // "Try again" beside "Close", which open_overlay centred alone.
-  const std::string shown(board);
-  Place left = on_card(h - 170, {400, 130}, h), right = left;
+  close_card(root, note + 110);
+  // "Try again" beside "Close", which close_card centred alone.
+  Object* close = root.find_child("Close");
+  RectTransform* right = close ? close->get<RectTransform>() : nullptr;
+  if (!right) return;
+  Place left{right->anchor_min, right->anchor_max, right->pivot, right->anchored_position, {400, kButtonHeight}};
   left.position.x = -220;
-  right.position.x = 220;
+  right->anchored_position.x = 220;
+  right->size_delta.x = 400;
+  const std::string shown(board);
   ui::button(
       root, "Try again", left, "Try again", [this, shown] { show(shown); }, ButtonStyle::Secondary);
-  if (Object* close = root.find_child("Close")) ui::apply(*close->get<RectTransform>(), right);
 }
 
 void Leaderboards::show_all() {
   if (!client_.has_name()) return ask_name([this] { show_all(); });
-  Object& root = open_overlay("Leaderboards", kCardHeight);
-  ui::label(root, "Status", on_card(150, {kRowWidth, 56}), "Tap a game to see its board", theme::kSmallSize,
-            theme::kInkSoft);
-  constexpr float kTop = 230, kRowHeight = 132;
+  Object& root = open_overlay("Leaderboards");
+  status_line(root, "Tap a game to see its board");
+  constexpr float kRowHeight = 132;
   for (int i = 0; i < static_cast<int>(titles_.size()); ++i) {
     const std::string board = titles_[i].first;
     const std::string& title = titles_[i].second;
-    Object& row = list_row(root, "Row" + decimal(i), i, kTop, kRowHeight, zebra(i));
+    Object& row = list_row(root, "Row" + decimal(i), i, kListTop, kRowHeight, zebra(i));
     row.get<Image>()->raycast_target = true;
     row.add<Button>([this, board] { show(board); });
     row_text(row, "Title", Place{{0, .45f}, {0.7f, 1}, {0, .5f}, {36, 0}, {-36, -6}}, title, 40, theme::kInk,
@@ -301,6 +356,7 @@ void Leaderboards::show_all() {
              theme::kBodySize, theme::kPrimary, Text::Align::Right)
         .bold = true;
   }
+  close_card(root, kListTop + static_cast<float>(titles_.size()) * kRowHeight);
 }
 
 void Leaderboards::ask_name(std::function<void()> then) {

@@ -16,10 +16,12 @@
 // The overlay is the canvas "Leaderboard" with its button "Close" (Esc runs
 // it). Showing a board while one is shown replaces it. Online, "Row0"…
 // "Row9" are the top 10 and "Near0"… the player's rank with two entries
-// above and below; the player's own row carries a "You" badge. Offline the
-// overlay says "offline" ("Status") and shows the local "Best" and recent
-// scores. The first time any board is opened, the canvas "LeaderboardName"
-// asks for a display name first ("OK", or "Skip" for "Fan" and four digits).
+// above and below; the player's own row carries a "You" badge. While the
+// board loads ("Status" says "Loading…") and while it has no scores
+// ("Empty"), a "Trophy" stands where the rows would. Offline the overlay says
+// "offline" ("Status") and shows the local "Best" and recent scores. The
+// card is as tall as what it shows, "Close" at its foot. The first time any board is opened, the canvas
+// "LeaderboardName" asks for a display name first ("OK", or "Skip" for "Fan" and four digits).
 #pragma once
 
 #include <cstdint>
@@ -69,7 +71,11 @@ class Leaderboards : public EngineSystem {
  private:
   std::string id_of(std::string_view board) const;
   const std::string& title_of(std::string_view board) const;
-  Object& open_overlay(std::string_view heading, float card_height);
+  // The backdrop, the card and its title; a view lays out the rest and ends
+  // with close_card(), which puts "Close" under what it laid out and sizes
+  // the card to it.
+  Object& open_overlay(std::string_view heading);
+  void close_card(Object& root, float content_bottom);
   void show_board(const std::string& board);
   void show_local(Object& root, std::string_view board);
   void show_remote(Object& root, const RemoteBoard& view);

@@ -12,6 +12,7 @@
 #include <regex>
 #include <thread>
 
+#include "../../support/text_contrast.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"
 #include "platform/net/leaderboard/leaderboard_service.hpp"
@@ -19,6 +20,7 @@
 #include "platform/net/server/content_server.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
 #include "support/harness.hpp"
 
 namespace velora::platform {
@@ -99,6 +101,36 @@ bool pump_until(Harness& h, Done done) {
 std::string text_at(Harness& h, std::string_view path) {
   Object* o = find_by_object_path(h.engine(), path);
   return o && o->get<Text>() ? o->get<Text>()->text : "(none)";
+}
+
+Rect rect_at(Harness& h, std::string_view path) {
+  Object* o = find_by_object_path(h.engine(), path);
+  RectTransform* rect = o ? o->get<RectTransform>() : nullptr;
+  return rect ? rect->canvas_rect() : Rect{};
+}
+
+// The card is as tall as what stands on it: the title near its top edge,
+// "Close" just under `last` (the lowest thing the view shows) and just above
+// the card's bottom edge, and nothing sticking out. Canvas units, y up.
+void expect_card_fits(Harness& h, std::string_view last) {
+  constexpr float kMargin = 60;
+  const Rect card = rect_at(h, "Leaderboard/Card"), title = rect_at(h, "Leaderboard/Title"),
+             below = rect_at(h, std::string("Leaderboard/") + std::string(last)),
+             close = rect_at(h, "Leaderboard/Close");
+  ASSERT_GT(below.h, 0) << last << " is shown";
+  EXPECT_LE(card.y + card.h - (title.y + title.h), kMargin) << "the title heads the card";
+  EXPECT_GE(below.y - (close.y + close.h), 0) << "Close stands under " << last;
+  EXPECT_LE(below.y - (close.y + close.h), kMargin) << "with no empty stretch between them";
+  EXPECT_GE(close.y - card.y, 0) << "Close is on the card";
+  EXPECT_LE(close.y - card.y, kMargin) << "and ends it";
+  Object* root = find_by_object_path(h.engine(), "Leaderboard");
+  ASSERT_TRUE(root);
+  for (Object* child : root->children()) {
+    if (child->name() == "Blocker") continue;
+    const Rect r = rect_at(h, "Leaderboard/" + child->name());
+    EXPECT_TRUE(r.x >= card.x && r.y >= card.y && r.x + r.w <= card.x + card.w && r.y + r.h <= card.y + card.h)
+        << child->name() << " lies on the card";
+  }
 }
 
 TEST(LeaderboardClient, AScoreMadeOfflineIsSentOnceTheServiceAnswersAgain) {
@@ -232,11 +264,40 @@ TEST(LeaderboardClient, TheBoardShowsTheTopTenAndThePlayersNeighbours) {
   EXPECT_EQ(text_at(h, "Leaderboard/Near2/You"), "YOU") << "the player's row is marked";
   EXPECT_EQ(find_by_object_path(h.engine(), "Leaderboard/Near1/You"), nullptr) << "and only that row";
   EXPECT_EQ(text_at(h, "Leaderboard/Near4/Rank"), "#18");
+  expect_card_fits(h, "Near4");
 
   h.resources().set_server_base("http://127.0.0.1:1");  // the service is out of reach
   boards.show("Leaderboard3");
   ASSERT_TRUE(pump_until(h, [&] { return text_at(h, "Leaderboard/Status") == "offline"; }));
   EXPECT_EQ(text_at(h, "Leaderboard/Best"), "855") << "the local best, when the service is gone";
+  expect_card_fits(h, "OfflineNote");
+}
+
+TEST(LeaderboardClient, TheCardFitsABoardWhileItLoadsAndWhenItHasNoScores) {
+  Service service;
+  Harness h({.content = VELORA_TEST_BIN_DIR "/content"});
+  ASSERT_TRUE(h.engine()
+                  .system<Renderer>()
+                  .open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight)
+                  .ok());
+  h.resources().set_server_base(service.base());
+  auto& boards = h.engine().system<Leaderboards>();
+  boards.open(h.services().data_dir() / "leaderboards.sqlite3");
+  h.engine().system<LeaderboardClient>().choose_name("Mina");
+
+  boards.show("Leaderboard5");
+  ASSERT_EQ(text_at(h, "Leaderboard/Status"), "Loading…");
+  expect_card_fits(h, "Asking");
+  EXPECT_GT(testing_support::expect_readable(h, "board_loading"), 2u);
+  EXPECT_LT(rect_at(h, "Leaderboard/Card").h, 0.5f * kCanvasSize.y) << "no screen-high card round a line of text";
+
+  ASSERT_TRUE(pump_until(h, [&] { return text_at(h, "Leaderboard/Status") == "Top 10"; }));
+  EXPECT_EQ(text_at(h, "Leaderboard/Empty"), "No scores yet. Be the first!");
+  EXPECT_EQ(text_at(h, "Leaderboard/YourRank"), "You are not on this board yet. Play to get in!");
+  EXPECT_EQ(find_by_object_path(h.engine(), "Leaderboard/Row0"), nullptr);
+  expect_card_fits(h, "YourRank");
+  EXPECT_GT(testing_support::expect_readable(h, "board_empty"), 3u);
+  EXPECT_LT(rect_at(h, "Leaderboard/Card").h, 0.5f * kCanvasSize.y);
 }
 
 }  // namespace
