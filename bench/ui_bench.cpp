@@ -4,8 +4,12 @@
 //       replayed bare (draw_replay.hpp), alternately in the same run, on the
 //       software renderer (headless) and in a window (needs DISPLAY, e.g.
 //       under xvfb-run); "ratio" is ours over the replay;
-//   ScreenshotOverDraw/<screen>  a screenshot (drawing, reading back, PNG)
-//       against drawing the frame alone;
+//   ScreenshotOverDraw/<screen>  what a screenshot costs the frame that
+//       takes it (drawing and reading back; the PNG is encoded and written
+//       on a worker since screenshots left the frame) against drawing the
+//       frame alone; "write_us" is the worker's encoding and writing, waited
+//       for outside the timing so it never overlaps the drawing measured.
+//       Before, this timed the PNG on the frame too (GM0 2.18×, GM2 2.53×);
 //   Pacing_Hub, Pacing_HubReplay, Pacing_BareWindow  frame intervals in a
 //       window under the limiter at 120 (pacing.hpp): the hub, its recorded
 //       draws replayed bare, and a bare clear and present.
@@ -13,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -97,16 +102,30 @@ void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
     return;
   }
   const fs::path file = run.data.path / "shot.png";
-  bench::time_alternately(
-      state, "shot",
-      [&] {
-        if (!run.renderer->screenshot(file)) state.SkipWithError("screenshot failed");
-      },
-      "draw",
-      [&] {
-        run.renderer->draw_frame();
-        run.finish_frame(Target::Software);
-      });
+  // Not time_alternately: the worker's writing is waited for between the
+  // two timed parts, so it never runs during the drawing measured.
+  using Clock = std::chrono::steady_clock;
+  auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+  Clock::duration shot{}, draw{}, write{};
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    auto written = run.renderer->queue_screenshot(file);
+    const auto t1 = Clock::now();
+    if (!written.get()) state.SkipWithError("screenshot failed");
+    const auto t2 = Clock::now();
+    run.renderer->draw_frame();
+    run.finish_frame(Target::Software);
+    const auto t3 = Clock::now();
+    shot += t1 - t0;
+    write += t2 - t1;
+    draw += t3 - t2;
+    state.SetIterationTime(seconds(t1 - t0));
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["shot_us"] = seconds(shot) / n * 1e6;
+  state.counters["draw_us"] = seconds(draw) / n * 1e6;
+  state.counters["write_us"] = seconds(write) / n * 1e6;
+  state.counters["ratio"] = seconds(shot) / seconds(draw);
 }
 
 const ScreenCase kScreens[] = {

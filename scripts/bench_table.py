@@ -85,8 +85,8 @@ for case in ["RotatedWindow", "UprightWindow", "PhotoHidden"]:
     alternated("drawing, software", f"puzzle, {case}", f"PuzzleFrame{case}", "ours_us", "floor_us",
                "the same draws replayed with bare SDL", "≤ 1.3×", 1.3)
 for s in screens:
-    alternated("screenshot", s, f"ScreenshotOverDraw/{s}", "shot_us", "draw_us", "drawing the frame alone",
-               "≤ 2×", 2.0)
+    alternated("screenshot", s, f"ScreenshotOverDraw/{s}", "shot_us", "draw_us",
+               "drawing the frame alone; the PNG is written on a worker", "≤ 2×", 2.0)
 
 o = us("TweenOverFloor/10000")
 r = counter("TweenOverFloor/10000", "ratio")
@@ -143,6 +143,14 @@ for label, ours, replay in [("hub", "Pacing_Hub", "Pacing_HubReplay"), ("rhythm 
         row("pacing at 120, window", f"{label}, {q} frame interval", "not run" if o is None else f"{o:.2f} ms", floor,
             r, goal, None if q != "p99" or r is None else r <= 1.2)
 
+# Said under the table so that a rewritten page keeps it.
+SCREENSHOT_NOTE = (
+    "Screenshots: \"ours\" is what the frame that takes a screenshot pays, drawing and reading the pixels\n"
+    "back; the PNG is then encoded and written on a worker thread (`write_us` in the JSON, about 1.5–3 ms\n"
+    "here), and `--screenshot`, a script's `shot` and the exit wait for it. Until this changed the row\n"
+    "timed the PNG on the frame too, and met ≤ 2× on 12 of 14 screens, not on GM0 (2.18×) and GM2\n"
+    "(2.53×), the two lightest.")
+
 machine = platform.machine()
 cpu = contexts.get("ui_bench", {}).get("num_cpus", "?")
 load = os.getloadavg()[0]
@@ -160,3 +168,5 @@ print("| area | bench | ours | floor | ratio | goal |")
 print("|---|---|---|---|---|---|")
 for r in rows:
     print("| " + " | ".join(r) + " |")
+print()
+print(SCREENSHOT_NOTE)

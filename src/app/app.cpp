@@ -228,6 +228,10 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   }
   std::cout.flush();
   if (window) window->remember_place();
+  // Screenshots taken during the run (F12, the script's `shot`) are written
+  // by a worker; the files are complete, and a failure said, before exit.
+  if (script) script->wait_for_shots();
+  engine.system<platform::Renderer>().wait_screenshots();
 
   if (!o.screenshot.empty()) {
     if (auto s = engine.system<platform::Renderer>().screenshot(o.screenshot); !s) {

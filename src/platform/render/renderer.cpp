@@ -7,7 +7,6 @@
 
 #include <SDL2/SDL_ttf.h>
 
-#include "platform/render/png_writer.hpp"
 #include "platform/render/rotated_mask_draw.hpp"
 #include "platform/render/text_cache.hpp"
 #include "platform/render/texture_cache.hpp"
@@ -108,24 +107,19 @@ void Renderer::draw_frame() {
   if (window_) SDL_RenderPresent(sdl_);
 }
 
-Status Renderer::screenshot(const std::filesystem::path& file) {
-  if (!sdl_) return Error{"no renderer"};
-  draw_frame();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(sdl_, &w, &h);
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!shot) return Error{SDL_GetError()};
-  Status result;
-  if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
-    result = Error{std::string("reading pixels: ") + SDL_GetError()};
-  } else {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    result = write_png(*shot, file);
+std::future<Status> Renderer::queue_screenshot(const std::filesystem::path& file, ShotWriter::Written written) {
+  if (!sdl_) {
+    std::promise<Status> none;
+    Status s = Error{"no renderer"};
+    if (written) written(s);
+    none.set_value(std::move(s));
+    return none.get_future();
   }
-  SDL_FreeSurface(shot);
-  return result;
+  draw_frame();
+  return shots_.queue(sdl_, file, std::move(written));
 }
+
+Status Renderer::screenshot(const std::filesystem::path& file) { return queue_screenshot(file).get(); }
 
 void Renderer::fill_quad(const Vec2 c[4], Color color, SDL_Texture* texture, const Vec2* uv) {
   static const Vec2 kUnit[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};

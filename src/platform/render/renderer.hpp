@@ -14,12 +14,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/draw_list.hpp"
 #include "platform/render/sdl_draw.hpp"
+#include "platform/render/shot_writer.hpp"
 #include "platform/render/viewport.hpp"
 #include "platform/ui/ui_walk.hpp"
 #include "platform/util/result.hpp"
@@ -43,8 +45,14 @@ class Renderer : public EngineSystem {
   // Draws the current state of the screen and presents it (window) or leaves
   // it in the offscreen surface.
   void draw_frame();
-  // Draws afresh and writes a PNG.
+  // Draws afresh, reads the frame back and leaves the PNG to a worker, so
+  // the frame pays only the read back. The future holds the outcome once the
+  // file is complete; `written` (optional) runs on the worker with it.
+  std::future<Status> queue_screenshot(const std::filesystem::path& file, ShotWriter::Written written = {});
+  // Draws afresh and writes a PNG, returning once the file is complete.
   Status screenshot(const std::filesystem::path& file);
+  // Returns once every queued screenshot is written (or has failed).
+  void wait_screenshots() { shots_.wait_all(); }
   // Records the SDL calls of the next draw_frame() into `list` (benchmarks).
   void record_next_frame(DrawList& list);
 
@@ -72,6 +80,7 @@ class Renderer : public EngineSystem {
   void set_clip(const UiNode& n);
 
   Engine& engine_;
+  ShotWriter shots_;
   SDL_Renderer* sdl_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target

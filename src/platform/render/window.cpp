@@ -248,11 +248,14 @@ void Window::pump_events() {
           const auto file = pictures_folder() / "Velora" /
                             fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month, d.day,
                                         d.hour, d.minute, d.second);
-          if (auto s = engine_.system<Renderer>().screenshot(file)) {
-            spdlog::info("screenshot saved to {}", file.string());
-          } else {
-            spdlog::error("screenshot failed: {}", s.error());
-          }
+          // Said from the worker once the file is written; the frame goes on.
+          engine_.system<Renderer>().queue_screenshot(file, [file](const Status& s) {
+            if (s) {
+              spdlog::info("screenshot saved to {}", file.string());
+            } else {
+              spdlog::error("screenshot failed: {}", s.error());
+            }
+          });
         } else if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
           engine_.system<Input>().push_key_code(SDLK_UP);  // Shift+Tab goes back, as Up does
         } else {

@@ -68,6 +68,10 @@ struct Shape {
   size_t numbers_from;  // index of the first numeric argument
 };
 
+bool prints(const std::string& verb) {
+  return verb == "list" || verb == "text" || verb == "store" || verb == "clipboard" || verb == "scene";
+}
+
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> m = {
       {"wait", {1, 0, false, 0}},
@@ -194,6 +198,19 @@ Result<Script> Script::load(const std::filesystem::path& file) {
   return parse(text.str(), file.filename().string());
 }
 
+void Script::settle_shots(bool wait) {
+  for (auto it = shots_.begin(); it != shots_.end();) {
+    if (!wait && it->second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      ++it;
+      continue;
+    }
+    const Status s = it->second.get();
+    // The first failure stands, as when the line itself failed.
+    if (!s && exit_code_ == 0) fail(commands_[it->first], s.error());
+    it = shots_.erase(it);
+  }
+}
+
 bool Script::fail(const ScriptCommand& c, const std::string& why) {
   failure_ = fmt::format("{}:{}: {}", name_, c.line, why);
   exit_code_ = 3;
@@ -248,19 +265,28 @@ bool Script::waiting(Engine& engine) {
 }
 
 Script::Step Script::before_frame(Engine& engine, std::ostream& out) {
-  const Step step = advance(engine, out);
+  Step step = advance(engine, out);
+  // The run ends after this: every file the script asked for is complete first.
+  if (step == Step::Finished) settle_shots(true);
   // Whoever follows the output (a test, a tool on a pipe) sees each line at once.
   out.flush();
   return step;
 }
 
 Script::Step Script::advance(Engine& engine, std::ostream& out) {
+  settle_shots(false);
   if (finished_) return Step::Finished;
   if (waiting(engine)) return finished_ ? Step::Finished : Step::Continue;
   if (finished_) return Step::Finished;
   wait_ = Wait::None;
   while (next_ < commands_.size()) {
     const ScriptCommand& c = commands_[next_++];
+    // Whoever follows the output may read a screenshot once a later line
+    // prints, so the files are complete before such a line runs.
+    if (prints(c.verb)) {
+      settle_shots(true);
+      if (finished_) return Step::Finished;
+    }
     if (!run(c, engine, out) || finished_) {
       finished_ = true;
       return Step::Finished;
@@ -398,7 +424,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
   } else if (c.verb == "shot") {
     Renderer* r = engine.find_system<Renderer>();
     if (!r || !r->is_open()) return fail(c, "no renderer for a screenshot");
-    if (auto s = r->screenshot(a[0]); !s) return fail(c, s.error());
+    shots_.emplace_back(static_cast<size_t>(&c - commands_.data()), r->queue_screenshot(a[0]));
   } else if (c.verb == "quit") {
     finished_ = true;
   }

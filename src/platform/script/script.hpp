@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -56,6 +57,10 @@ class Script {
   // Runs commands until one needs frames to pass; call before every frame.
   // Finished once the script has run out or quit.
   Step before_frame(Engine& engine, std::ostream& out);
+  // Waits for the screenshots still being written and reports a failed one
+  // as its line's failure. Runs by itself when the script finishes; call it
+  // when a run ends before the script does.
+  void wait_for_shots() { settle_shots(true); }
   // 0 while all went well, 3 after a failed expectation or a missing object.
   int exit_code() const { return exit_code_; }
   const std::string& failure() const { return failure_; }
@@ -69,6 +74,8 @@ class Script {
   void wait_game_time(const FrameClock& clock, double seconds);
   bool before_game_time(const FrameClock& clock);
   bool fail(const ScriptCommand& c, const std::string& why);
+  // Takes the outcome of written screenshots (of all of them when `wait`).
+  void settle_shots(bool wait);
 
   std::string name_;
   std::vector<ScriptCommand> commands_;
@@ -76,6 +83,8 @@ class Script {
   int exit_code_ = 0;
   std::string failure_;
   bool finished_ = false;
+  // `shot` lines whose PNG a worker is still writing: index of the line, outcome.
+  std::vector<std::pair<size_t, std::future<Status>>> shots_;
 
   // The wait in progress.
   enum class Wait { None, GameTime, Frames, ActiveState, Scene, Release } wait_ = Wait::None;
