@@ -123,6 +123,13 @@ void soft_glow(cairo_t* cr, double x, double y, double r, double alpha) {
   cairo_fill(cr);
 }
 
+void raised_body(cairo_t* cr, double w, double h, double r, double shadow_alpha) {
+  rounded_rect(cr, 6, 10, w - 12, h - 14, r);
+  set_colour(cr, {0, 0, 0}, shadow_alpha);
+  cairo_fill(cr);
+  rounded_rect(cr, 6, 6, w - 12, h - 14, r);
+}
+
 void rounded_rect(cairo_t* cr, double x, double y, double w, double h, double r) {
   r = std::min({r, w / 2, h / 2});
   constexpr double pi = std::numbers::pi;

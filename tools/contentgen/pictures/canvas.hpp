@@ -69,6 +69,10 @@ void set_radial(cairo_t* cr, double cx, double cy, double r0, double r1, std::in
 
 // Fills the current path with `fill`, then strokes it with `line`; clears the path.
 void fill_and_outline(cairo_t* cr, Rgb fill, Rgb line, double width);
+// For a raised w×h piece: fills its shadow (4 px below the body, black at
+// `shadow_alpha`), then leaves the body's path (inset 6, corner `r`) for the
+// caller to paint.
+void raised_body(cairo_t* cr, double w, double h, double r, double shadow_alpha);
 // A soft white glow, opaque `alpha` at the centre fading out at radius r.
 void soft_glow(cairo_t* cr, double x, double y, double r, double alpha);
 

@@ -232,10 +232,7 @@ void particle(cairo_t* cr, double w, double h, int kind) {
 }
 
 void card_back(cairo_t* cr, double w, double h) {
-  rounded_rect(cr, 6, 10, w - 12, h - 14, 26);
-  set_colour(cr, {0, 0, 0}, 0.25);
-  cairo_fill(cr);
-  rounded_rect(cr, 6, 6, w - 12, h - 14, 26);
+  raised_body(cr, w, h, 26, 0.25);
   set_colour(cr, {1, 1, 1});
   cairo_fill(cr);
   rounded_rect(cr, 18, 18, w - 36, h - 38, 18);

@@ -143,10 +143,7 @@ void panel(cairo_t* cr, double w, double h) {
 }
 
 void hub_tile(cairo_t* cr, double w, double h) {
-  rounded_rect(cr, 6, 10, w - 12, h - 14, 40);
-  set_colour(cr, {0, 0, 0}, 0.2);
-  cairo_fill(cr);
-  rounded_rect(cr, 6, 6, w - 12, h - 14, 40);
+  raised_body(cr, w, h, 40, 0.2);
   set_colour(cr, {1, 1, 1});
   cairo_fill_preserve(cr);
   set_colour(cr, lighter(kPurple, 0.4));
@@ -176,10 +173,7 @@ void bar(cairo_t* cr, double w, double h, bool fill) {
 }
 
 void banner(cairo_t* cr, double w, double h) {
-  rounded_rect(cr, 6, 10, w - 12, h - 14, 30);
-  set_colour(cr, {0, 0, 0}, 0.2);
-  cairo_fill(cr);
-  rounded_rect(cr, 6, 6, w - 12, h - 14, 30);
+  raised_body(cr, w, h, 30, 0.2);
   set_linear(cr, 0, 0, w, 0, {{0, kCream}, {1, hex(0xffe7f3)}});
   cairo_fill_preserve(cr);
   set_colour(cr, kPink);
