@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "spectrum.hpp"
+#include "short_time_power.hpp"
 
 namespace contentgen::audio {
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "audio/codec.hpp"
-#include "audio/spectrum.hpp"
+#include "audio/short_time_power.hpp"
 #include "pictures/canvas.hpp"
 #include "pictures/puzzle_photos.hpp"
 

@@ -1,4 +1,4 @@
-// Spectrum: short-time power spectra of a recording.
+// Short-time power: the power spectra of a recording, window by window.
 //
 // The one analysis that the similarity measures (similarity.hpp) and the
 // contact sheet's spectrograms share: the channels summed to mono, Hann

@@ -1,4 +1,4 @@
-#include "spectrum.hpp"
+#include "short_time_power.hpp"
 
 #include <cmath>
 #include <complex>
