@@ -56,7 +56,7 @@ class VirtualDisplay {
 
 TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
   VirtualDisplay x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap --test installs xvfb)";
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-smoke-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -107,7 +107,7 @@ int run_in_window(const VirtualDisplay& x, const std::filesystem::path& dir, con
 
 TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
   VirtualDisplay x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap --test installs xvfb)";
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-focus-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
@@ -154,7 +154,7 @@ TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
 
 TEST(WindowSmoke, ThePrivacyLinkOpensInTheDesktopsBrowser) {
   VirtualDisplay x;
-  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap installs xvfb)";
+  ASSERT_FALSE(x.display().empty()) << "Xvfb did not start (scripts/bootstrap --test installs xvfb)";
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("velora-link-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir / "bin");

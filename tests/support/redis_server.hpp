@@ -25,7 +25,7 @@ class RedisServer {
   RedisServer() {
     const auto program = find_program("redis-server");
     if (!program) {
-      reason_ = "redis-server is not installed (scripts/bootstrap installs it)";
+      reason_ = "redis-server is not installed (scripts/bootstrap --test installs it)";
       return;
     }
     executable_ = program->string();
