@@ -25,10 +25,10 @@
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
 #include "pacing.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/world/transform.hpp"
+#include "server/content_server.hpp"
 #include "support/harness.hpp"
 
 namespace {

@@ -28,11 +28,11 @@
 #include <thread>
 
 #include "../tests/support/redis_server.hpp"
-#include "platform/net/leaderboard/leaderboard_service.hpp"
-#include "platform/net/leaderboard/redis_board_store.hpp"
-#include "platform/net/leaderboard/signature.hpp"
-#include "platform/net/leaderboard/sqlite_board_store.hpp"
-#include "platform/net/server/content_server.hpp"
+#include "platform/util/signature.hpp"
+#include "server/content_server.hpp"
+#include "server/leaderboard/leaderboard_service.hpp"
+#include "server/leaderboard/redis_board_store.hpp"
+#include "server/leaderboard/sqlite_board_store.hpp"
 
 namespace {
 using namespace velora::platform;

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/net/http_client.hpp"
-#include "platform/net/server/content_server.hpp"
+#include "server/content_server.hpp"
 
 namespace {
 using namespace velora::platform;

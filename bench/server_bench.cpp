@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "../tests/support/loopback.hpp"
-#include "platform/net/server/content_server.hpp"
+#include "server/content_server.hpp"
 
 extern char** environ;
 

@@ -23,6 +23,9 @@ add_custom_command(
 add_custom_target(velora_manpage ALL DEPENDS ${VELORA_MANPAGE})
 
 install(TARGETS velora RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The server alone: `cmake --install build --component server`. Not part of
+# the game's install, which carries its own server inside the game.
+install(TARGETS velora-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT server EXCLUDE_FROM_ALL)
 install(DIRECTORY ${VELORA_CONTENT_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/velora PATTERN .generated EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/velora.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_BINARY_DIR}/desktop/${VELORA_METAINFO_ID}.metainfo.xml

@@ -3,7 +3,7 @@
 // (the scheme in any case: "Http://" is as good as "http://").
 #include "fuzz_target.hpp"
 #include "platform/net/cloud_storage.hpp"
-#include "platform/net/url.hpp"
+#include "platform/util/url.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto object = velora::platform::storage_object_of(as_text(data, size));

@@ -16,9 +16,7 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
-#include "platform/net/leaderboard/open_leaderboard_service.hpp"
 #include "platform/net/net.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
@@ -28,6 +26,8 @@
 #include "platform/settings/settings_file.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/frame_pacer.hpp"
+#include "server/content_server.hpp"
+#include "server/leaderboard/open_leaderboard_service.hpp"
 
 namespace velora::app {
 namespace {
@@ -58,11 +58,21 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
   return platform::read_settings_file(settings_file(o, data));
 }
 
+platform::LeaderboardSetup leaderboard_setup(const platform::Settings& settings) {
+  platform::LeaderboardSetup setup;
+  setup.configured_key = settings.leaderboard_key;
+  setup.ceilings = settings.leaderboard_ceilings;
+  setup.limits.per_player = settings.leaderboard_player_rate;
+  setup.limits.per_address = settings.leaderboard_address_rate;
+  setup.limits.registrations = settings.leaderboard_register_rate;
+  return setup;
+}
+
 // The shared leaderboards that a content server hosts, or none (logged) when
 // their store cannot be opened: the content is served either way.
 std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o, const platform::Settings& settings,
                                                                 const std::filesystem::path& data) {
-  auto opened = platform::open_leaderboard_service(settings, o.leaderboard_store, data);
+  auto opened = platform::open_leaderboard_service(leaderboard_setup(settings), o.leaderboard_store, data);
   if (!opened) {
     spdlog::error("no shared leaderboards: {}", opened.error());
     return nullptr;
@@ -102,7 +112,7 @@ std::unique_ptr<platform::ContentServer> start_content_server(const std::filesys
 // --serve: the content server alone, until SIGINT or SIGTERM.
 int serve_content(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
   const auto served = platform::Resources::default_root(std::filesystem::path(o.executable)) / "served";
-  auto leaderboards = platform::open_leaderboard_service(settings, o.leaderboard_store, data);
+  auto leaderboards = platform::open_leaderboard_service(leaderboard_setup(settings), o.leaderboard_store, data);
   if (!leaderboards) {
     std::cerr << "cannot serve the leaderboards: " << leaderboards.error() << '\n';
     return 1;

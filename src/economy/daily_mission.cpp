@@ -4,9 +4,9 @@
 
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
-#include "platform/net/url.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/util/saturating.hpp"
+#include "platform/util/url.hpp"
 
 namespace velora {
 namespace {

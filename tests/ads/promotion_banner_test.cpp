@@ -15,8 +15,8 @@
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/net/net.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/ui/layout.hpp"
+#include "server/content_server.hpp"
 #include "support/harness.hpp"
 
 namespace velora {

@@ -34,11 +34,11 @@
 #include "games/quiz/zure_vuzuv/name_control.hpp"
 #include "games/quiz/zuvev_araririz/cocktail.hpp"
 #include "mechanics/score_combo.hpp"
-#include "platform/net/leaderboard/leaderboard_service.hpp"
-#include "platform/net/leaderboard/signature.hpp"
-#include "platform/net/leaderboard/sqlite_board_store.hpp"
 #include "platform/settings/settings.hpp"
 #include "platform/time/frame_clock.hpp"
+#include "platform/util/signature.hpp"
+#include "server/leaderboard/leaderboard_service.hpp"
+#include "server/leaderboard/sqlite_board_store.hpp"
 #include "support/harness.hpp"
 
 namespace velora {

@@ -11,8 +11,8 @@
 
 #include "../support/child_process.hpp"
 #include "../support/redis_server.hpp"
-#include "platform/net/leaderboard/signature.hpp"
 #include "platform/store/store.hpp"
+#include "platform/util/signature.hpp"
 
 namespace velora::app {
 namespace {

@@ -21,8 +21,8 @@
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/ui/graphic.hpp"
+#include "server/content_server.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_missions {

@@ -39,19 +39,28 @@ bool is_kind(const std::string& name) { return std::find(kKinds.begin(), kKinds.
 // The modules `module` may include besides itself; nullopt for a name outside the table.
 std::optional<std::vector<std::string>> allowed_for(const std::string& module) {
   static const std::map<std::string, std::vector<std::string>> kLower = {
+      {"platform/util", {}},
       {"platform", {}},
+      {"server", {"platform/util"}},
       {"mechanics", {"platform"}},
       {"core", {"mechanics", "platform"}},
       {"ads", {"core", "platform"}},
       {"economy", {"ads", "core", "platform"}},
       {"hub", kGameBase},
   };
-  if (auto it = kLower.find(module); it != kLower.end()) return it->second;
-  const std::vector<std::string> parts = split(module);
-  if (parts.size() < 2 || parts[0] != "games") return std::nullopt;
-  std::vector<std::string> allowed = kGameBase;
-  if (is_kind(parts[1]) && parts.size() == 3 && parts[2] != "common")
-    allowed.push_back("games/" + parts[1] + "/common");
+  std::vector<std::string> allowed;
+  if (auto it = kLower.find(module); it != kLower.end()) {
+    allowed = it->second;
+  } else {
+    const std::vector<std::string> parts = split(module);
+    if (parts.size() < 2 || parts[0] != "games") return std::nullopt;
+    allowed = kGameBase;
+    if (is_kind(parts[1]) && parts.size() == 3 && parts[2] != "common")
+      allowed.push_back("games/" + parts[1] + "/common");
+  }
+  // util lies below the rest of the platform: whoever may use the platform may use it.
+  if (module == "platform" || std::find(allowed.begin(), allowed.end(), "platform") != allowed.end())
+    allowed.push_back("platform/util");
   return allowed;
 }
 
@@ -61,6 +70,7 @@ std::string module_of(std::string_view repo_path) {
   const std::vector<std::string> parts = split(repo_path);
   if (parts.size() >= 3 && parts[0] == "tools") return "tools/" + parts[1];
   if (parts.size() < 3 || parts[0] != "src") return "";
+  if (parts[1] == "platform" && parts.size() >= 4 && parts[2] == "util") return "platform/util";
   if (parts[1] != "games") return parts[1];
   if (parts.size() >= 5 && is_kind(parts[2])) return "games/" + parts[2] + "/" + parts[3];
   if (parts.size() >= 4 && !is_kind(parts[2])) return "games/" + parts[2];

@@ -12,6 +12,9 @@ TEST(Layering, ModulesAreNamedByTheirFolder) {
   };
   const Case cases[] = {
       {"src/platform/engine/engine.hpp", "platform"},
+      {"src/platform/util/url.hpp", "platform/util"},
+      {"src/server/content_server.cpp", "server"},
+      {"src/server/leaderboard/redis_board_store.cpp", "server"},
       {"src/hub/home_control.cpp", "hub"},
       {"src/games/quiz/duel/mt_control.cpp", "games/quiz/duel"},
       {"src/games/quiz/common/quiz_look.hpp", "games/quiz/common"},
@@ -63,6 +66,20 @@ TEST(Layering, OnlyTheTablesArrowsAreAllowed) {
       {"tools/contentgen/texts/lists.cpp", "src/platform/net/net.hpp", false},
       {"tools/contentgen/texts/lists.cpp", "src/games/puzzle/enl_play.hpp", false},
       {"src/widgets/button.cpp", "src/platform/ui/layout.hpp", false},
+      {"src/server/content_server.cpp", "src/platform/util/url.hpp", true},
+      {"src/server/leaderboard/leaderboard_service.cpp", "src/server/api_route.hpp", true},
+      {"src/server/content_server.cpp", "src/platform/resources/resources.hpp", false},
+      {"src/server/leaderboard/open_leaderboard_service.hpp", "src/platform/settings/settings.hpp", false},
+      {"src/server/leaderboard/sqlite_board_store.cpp", "src/platform/store/store_database.hpp", false},
+      {"src/server/content_server.cpp", "src/core/my_utils.hpp", false},
+      {"src/platform/util/url.cpp", "src/platform/net/http_client.hpp", false},
+      {"src/platform/util/signature.cpp", "src/server/leaderboard/server_key.hpp", false},
+      {"src/platform/net/http_client.cpp", "src/platform/util/url.hpp", true},
+      {"src/platform/settings/settings.hpp", "src/server/content_server.hpp", false},
+      {"src/platform/services/leaderboard_client.cpp", "src/server/leaderboard/leaderboard_service.hpp", false},
+      {"src/hub/end_game.cpp", "src/platform/util/result.hpp", true},
+      {"src/hub/end_game.cpp", "src/server/content_server.hpp", false},
+      {"src/app/app.cpp", "src/server/content_server.hpp", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!forbidden(c.from, c.target).has_value(), c.allowed) << c.from << " -> " << c.target;

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "platform/net/url.hpp"
+#include "platform/util/url.hpp"
 
 namespace velora::platform {
 

@@ -13,8 +13,8 @@
 #include <limits>
 #include <list>
 
-#include "platform/net/url.hpp"
 #include "platform/util/sync_folder.hpp"
+#include "platform/util/url.hpp"
 
 namespace velora::platform {
 

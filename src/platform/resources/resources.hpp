@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/util/server_token.hpp"
+
 namespace velora::platform {
 
 enum class ResourceKind : uint8_t { Text, Image, Audio };
@@ -33,9 +35,6 @@ struct AudioClip {
   explicit operator bool() const { return id != 0; }
   bool operator==(const AudioClip&) const = default;
 };
-
-// Replaces every "{server}" in `text` by `base` (no trailing slash added).
-std::string expand_server_token(std::string_view text, std::string_view base);
 
 class Resources {
  public:

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/leaderboard/signature.hpp"
 #include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
+#include "platform/util/signature.hpp"
 
 namespace velora::platform {
 namespace {

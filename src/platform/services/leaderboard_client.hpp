@@ -1,5 +1,5 @@
 // The game's side of the shared leaderboards (the service of
-// net/leaderboard/leaderboard_service.hpp at the setting leaderboard_url).
+// server/leaderboard/leaderboard_service.hpp at the setting leaderboard_url).
 //
 //   auto& client = engine.system<LeaderboardClient>();
 //   client.report("Leaderboard4", 41250);   // queued in the store, sent when it can be

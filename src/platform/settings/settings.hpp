@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "platform/net/server/server_limits.hpp"
 #include "platform/util/result.hpp"
+#include "platform/util/server_limits.hpp"
 
 namespace velora::platform {
 

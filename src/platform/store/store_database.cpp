@@ -257,9 +257,6 @@ StoreOpening StoreDatabase::read(const std::filesystem::path& file) {
   return opening;
 }
 
-void SqliteRelease::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
-void SqliteRelease::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-
 StoreDatabase::StoreDatabase(SqliteConnection connection) : connection_(std::move(connection)) {}
 
 StoreOpening StoreDatabase::open(const std::filesystem::path& file) {

@@ -18,9 +18,7 @@
 #include <variant>
 
 #include "platform/util/result.hpp"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/util/sqlite_handle.hpp"
 
 namespace velora::platform {
 
@@ -28,13 +26,6 @@ using StoreValue = std::variant<int32_t, std::string>;
 // Transparent comparison, so a lookup by std::string_view allocates nothing.
 using StoreEntries = std::map<std::string, StoreValue, std::less<>>;
 using StoreKeys = std::set<std::string, std::less<>>;
-
-struct SqliteRelease {
-  void operator()(sqlite3* connection) const;
-  void operator()(sqlite3_stmt* statement) const;
-};
-using SqliteConnection = std::unique_ptr<sqlite3, SqliteRelease>;
-using SqliteStatement = std::unique_ptr<sqlite3_stmt, SqliteRelease>;
 
 class StoreDatabase;
 

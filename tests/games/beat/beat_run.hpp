@@ -22,9 +22,9 @@
 #include "games/beat/ftb_song_lib.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/net/net.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/world/transform.hpp"
+#include "server/content_server.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_beat {

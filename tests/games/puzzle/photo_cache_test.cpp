@@ -8,8 +8,8 @@
 
 #include "games/puzzle/photo_file.hpp"
 #include "platform/engine/object_path.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "puzzle_run.hpp"
+#include "server/content_server.hpp"
 
 namespace velora {
 namespace {

@@ -21,8 +21,8 @@
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
 #include "platform/net/net.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/services/alerts.hpp"
+#include "server/content_server.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_puzzle {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/raw_http_server.hpp"
-#include "served_fixture.hpp"
+#include "support/served_fixture.hpp"
 
 namespace velora::platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "served_fixture.hpp"
 #include "support/harness.hpp"
+#include "support/served_fixture.hpp"
 
 namespace velora::platform {
 namespace {

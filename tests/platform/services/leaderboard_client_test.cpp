@@ -15,12 +15,12 @@
 #include "../../support/text_contrast.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"
-#include "platform/net/leaderboard/leaderboard_service.hpp"
-#include "platform/net/leaderboard/sqlite_board_store.hpp"
-#include "platform/net/server/content_server.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "server/content_server.hpp"
+#include "server/leaderboard/leaderboard_service.hpp"
+#include "server/leaderboard/sqlite_board_store.hpp"
 #include "support/harness.hpp"
 
 namespace velora::platform {

@@ -1,0 +1,18 @@
+// Picks the leaderboard backend from one address, as `--leaderboard-store`
+// gives it: "redis://HOST:PORT" for Redis, anything else names a SQLite file,
+// and empty means the SQLite file in the server's data folder.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+#include "server/leaderboard/board_store.hpp"
+
+namespace velora::platform {
+
+inline constexpr const char* kBoardStoreFile = "shared-leaderboards.sqlite3";
+
+Result<std::unique_ptr<BoardStore>> open_board_store(std::string_view where, const std::filesystem::path& data_dir);
+
+}  // namespace velora::platform

@@ -1,0 +1,288 @@
+#include "server/leaderboard/redis_board_store.hpp"
+
+#include <fmt/format.h>
+#include <hiredis/hiredis.h>
+
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
+#include "server/leaderboard/connection_pool.hpp"
+
+namespace velora::platform {
+namespace {
+
+struct ReplyRelease {
+  void operator()(redisReply* r) const { freeReplyObject(r); }
+};
+using Reply = std::unique_ptr<redisReply, ReplyRelease>;
+
+struct ContextRelease {
+  void operator()(redisContext* c) const { redisFree(c); }
+};
+
+timeval to_timeval(double seconds) {
+  const auto whole = static_cast<long>(seconds);
+  return {whole, static_cast<long>((seconds - static_cast<double>(whole)) * 1e6)};
+}
+
+std::string decimal(int64_t n) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  return std::string(digits, end);
+}
+
+std::string_view text_of(const redisReply* r) { return {r->str, r->len}; }
+
+// Sorted-set scores come back as text; ours are whole numbers.
+std::optional<int64_t> score_of(const redisReply* r) {
+  if (r->type != REDIS_REPLY_STRING) return std::nullopt;
+  double d = 0;
+  auto [end, ec] = std::from_chars(r->str, r->str + r->len, d);
+  if (ec != std::errc{} || end != r->str + r->len || !std::isfinite(d)) return std::nullopt;
+  return static_cast<int64_t>(std::llround(d));
+}
+
+// "name#0042", as kept in the players' hash.
+std::string tagged(std::string_view name, int tag) { return fmt::format("{}#{:04}", name, tag); }
+
+std::optional<std::pair<std::string, int>> untagged(std::string_view shown) {
+  const size_t hash = shown.rfind('#');
+  if (hash == std::string_view::npos) return std::nullopt;
+  int tag = 0;
+  auto [end, ec] = std::from_chars(shown.data() + hash + 1, shown.data() + shown.size(), tag);
+  if (ec != std::errc{} || end != shown.data() + shown.size()) return std::nullopt;
+  return std::pair(std::string(shown.substr(0, hash)), tag);
+}
+
+class Connection {
+ public:
+  explicit Connection(redisContext* c) : context_(c) {}
+
+  // Sends every command, then reads every reply (one round trip). A reply
+  // that is a Redis error fails the whole call; so does a broken connection,
+  // which also marks this connection broken.
+  Result<std::vector<Reply>> run(std::initializer_list<std::vector<std::string_view>> commands) {
+    return run(std::vector<std::vector<std::string_view>>(commands));
+  }
+  Result<std::vector<Reply>> run(const std::vector<std::vector<std::string_view>>& commands) {
+    std::vector<const char*> argv;
+    std::vector<size_t> lengths;
+    for (const auto& args : commands) {
+      argv.clear();
+      lengths.clear();
+      for (std::string_view a : args) {
+        argv.push_back(a.data());
+        lengths.push_back(a.size());
+      }
+      if (redisAppendCommandArgv(context_.get(), static_cast<int>(argv.size()), argv.data(), lengths.data()) !=
+          REDIS_OK) {
+        return broken();
+      }
+    }
+    std::vector<Reply> replies;
+    std::string refused;
+    for (size_t i = 0; i < commands.size(); ++i) {
+      void* raw = nullptr;
+      if (redisGetReply(context_.get(), &raw) != REDIS_OK) return broken();
+      Reply r(static_cast<redisReply*>(raw));
+      if (r->type == REDIS_REPLY_ERROR && refused.empty()) refused = std::string(text_of(r.get()));
+      replies.push_back(std::move(r));
+    }
+    if (!refused.empty()) return Error{"leaderboard store: Redis refused a command: " + refused};
+    return replies;
+  }
+  bool is_broken() const { return broken_; }
+
+ private:
+  Error broken() {
+    broken_ = true;
+    return Error{fmt::format("leaderboard store: Redis connection lost: {}", context_->errstr)};
+  }
+
+  std::unique_ptr<redisContext, ContextRelease> context_;
+  bool broken_ = false;
+};
+
+Result<std::unique_ptr<Connection>> connect(const RedisBoardStoreDef& def) {
+  redisContext* raw = redisConnectWithTimeout(def.address.host.c_str(), def.address.port,
+                                              to_timeval(def.timeout_seconds));
+  if (!raw) return Error{"leaderboard store: out of memory for a Redis connection"};
+  auto c = std::make_unique<Connection>(raw);
+  if (raw->err) {
+    return Error{fmt::format("leaderboard store: cannot reach Redis at {}:{}: {}", def.address.host, def.address.port,
+                             raw->errstr)};
+  }
+  redisSetTimeout(raw, to_timeval(def.timeout_seconds));
+  return c;
+}
+
+class RedisBoardStore final : public BoardStore {
+ public:
+  explicit RedisBoardStore(RedisBoardStoreDef def)
+      : names_key_(def.key_prefix + "lb:{players}:names"),
+        players_key_(def.key_prefix + "lb:{players}:ids"),
+        registrations_key_(def.key_prefix + "lb:{players}:registrations"),
+        prefix_(def.key_prefix),
+        pool_([def] { return connect(def); }, def.connections) {}
+
+  // The registration is claimed last, once the player exists, so that
+  // registered() never finds an id without its player; a process killed in
+  // between leaves a player that no registration holds.
+  Result<bool> add_player(const LeaderboardPlayer& p, std::string_view registration) override {
+    const std::string shown = tagged(p.name, p.tag);
+    auto claimed = run({{"HSETNX", names_key_, shown, p.id}});
+    if (!claimed) return Error{claimed.error()};
+    if ((*claimed)[0]->integer != 1) return false;
+    auto added = run({{"HSETNX", players_key_, p.id, shown}});
+    if (!added) return Error{added.error()};
+    if ((*added)[0]->integer != 1) return release({{"HDEL", names_key_, shown}});
+    if (registration.empty()) return true;
+    auto bound = run({{"HSETNX", registrations_key_, registration, p.id}});
+    if (!bound) return Error{bound.error()};
+    if ((*bound)[0]->integer == 1) return true;
+    return release({{"HDEL", players_key_, p.id}, {"HDEL", names_key_, shown}});
+  }
+
+  Result<std::optional<LeaderboardPlayer>> player(std::string_view id) override {
+    auto found = run({{"HGET", players_key_, id}});
+    if (!found) return Error{found.error()};
+    const redisReply* r = (*found)[0].get();
+    if (r->type != REDIS_REPLY_STRING) return std::optional<LeaderboardPlayer>();
+    auto parts = untagged(text_of(r));
+    if (!parts) return Error{"leaderboard store: a player's name is damaged"};
+    return std::optional<LeaderboardPlayer>(LeaderboardPlayer{std::string(id), parts->first, parts->second});
+  }
+
+  Result<std::optional<LeaderboardPlayer>> registered(std::string_view registration) override {
+    auto found = run({{"HGET", registrations_key_, registration}});
+    if (!found) return Error{found.error()};
+    const redisReply* r = (*found)[0].get();
+    if (r->type != REDIS_REPLY_STRING) return std::optional<LeaderboardPlayer>();
+    return player(text_of(r));
+  }
+
+  Result<SubmitOutcome> submit(std::string_view board, std::string_view player, int64_t score) override {
+    const std::string key = board_key(board), value = decimal(score);
+    auto replies = run({{"ZADD", key, "GT", "CH", value, player}, {"ZSCORE", key, player}});
+    if (!replies) return Error{replies.error()};
+    const std::optional<int64_t> best = score_of((*replies)[1].get());
+    if (!best) return Error{"leaderboard store: Redis lost a score it just kept"};
+    return SubmitOutcome{*best, (*replies)[0]->integer == 1};
+  }
+
+  Result<std::vector<BoardEntry>> top(std::string_view board, int count) override {
+    if (count <= 0) return std::vector<BoardEntry>();
+    return page(board_key(board), 0, count - 1);
+  }
+
+  Result<std::vector<BoardEntry>> around(std::string_view board, std::string_view player, int reach) override {
+    const std::string key = board_key(board);
+    auto ranked = run({{"ZREVRANK", key, player}});
+    if (!ranked) return Error{ranked.error()};
+    const redisReply* r = (*ranked)[0].get();
+    if (r->type != REDIS_REPLY_INTEGER) return std::vector<BoardEntry>();
+    return page(key, std::max<int64_t>(0, r->integer - reach), r->integer + reach);
+  }
+
+  Result<std::map<std::string, int64_t>> bests(std::string_view player,
+                                               const std::vector<std::string>& boards) override {
+    std::vector<std::string> keys;
+    for (const std::string& board : boards) keys.push_back(board_key(board));
+    std::vector<std::vector<std::string_view>> commands;
+    for (const std::string& key : keys) commands.push_back({"ZSCORE", key, player});
+    auto replies = run(commands);
+    if (!replies) return Error{replies.error()};
+    std::map<std::string, int64_t> found;
+    for (size_t i = 0; i < boards.size(); ++i) {
+      if (auto best = score_of((*replies)[i].get())) found[boards[i]] = *best;
+    }
+    return found;
+  }
+
+ private:
+  std::string board_key(std::string_view board) const { return fmt::format("{}lb:{{{}}}:bests", prefix_, board); }
+
+  template <class Commands>
+  Result<std::vector<Reply>> run(const Commands& commands) {
+    auto c = pool_.lease();
+    if (!c) return Error{c.error()};
+    auto replies = (*c)->run(commands);
+    if ((*c)->is_broken()) c->discard();
+    return replies;
+  }
+  Result<std::vector<Reply>> run(std::initializer_list<std::vector<std::string_view>> commands) {
+    return run(std::vector<std::vector<std::string_view>>(commands));
+  }
+
+  // Undoes a refused add_player, as though nothing happened.
+  Result<bool> release(std::initializer_list<std::vector<std::string_view>> commands) {
+    auto released = run(commands);
+    if (!released) return Error{released.error()};
+    return false;
+  }
+
+  // Ranks first+1 … last+1 of the board (0-based positions), with names.
+  Result<std::vector<BoardEntry>> page(const std::string& key, int64_t first, int64_t last) {
+    const std::string from = decimal(first), to = decimal(last);
+    auto ranged = run({{"ZREVRANGE", key, from, to, "WITHSCORES"}});
+    if (!ranged) return Error{ranged.error()};
+    const redisReply* list = (*ranged)[0].get();
+    std::vector<BoardEntry> entries;
+    std::vector<std::string_view> lookup{"HMGET", players_key_};
+    for (size_t i = 0; i + 1 < list->elements; i += 2) {
+      BoardEntry e;
+      e.rank = first + static_cast<int64_t>(i / 2) + 1;
+      e.player = std::string(text_of(list->element[i]));
+      e.score = score_of(list->element[i + 1]).value_or(0);
+      entries.push_back(std::move(e));
+    }
+    if (entries.empty()) return entries;
+    for (const BoardEntry& e : entries) lookup.push_back(e.player);
+    auto names = run({lookup});
+    if (!names) return Error{names.error()};
+    const redisReply* shown = (*names)[0].get();
+    for (size_t i = 0; i < entries.size() && i < shown->elements; ++i) {
+      if (shown->element[i]->type != REDIS_REPLY_STRING) continue;
+      if (auto parts = untagged(text_of(shown->element[i]))) std::tie(entries[i].name, entries[i].tag) = *parts;
+    }
+    return entries;
+  }
+
+  const std::string names_key_, players_key_, registrations_key_, prefix_;
+  ConnectionPool<Connection> pool_;
+};
+
+}  // namespace
+
+Result<RedisAddress> parse_redis_address(std::string_view url) {
+  constexpr std::string_view kScheme = "redis://";
+  if (url.substr(0, kScheme.size()) != kScheme) return Error{"a Redis address starts with redis://"};
+  std::string_view rest = url.substr(kScheme.size());
+  if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+  RedisAddress a;
+  const size_t colon = rest.rfind(':');
+  if (colon != std::string_view::npos) {
+    auto [end, ec] = std::from_chars(rest.data() + colon + 1, rest.data() + rest.size(), a.port);
+    if (ec != std::errc{} || end != rest.data() + rest.size() || a.port <= 0 || a.port > 65535) {
+      return Error{fmt::format("bad port in the Redis address {}", url)};
+    }
+    rest = rest.substr(0, colon);
+  }
+  if (rest.empty() || rest.find_first_of("/@?#") != std::string_view::npos) {
+    return Error{fmt::format("expected redis://HOST:PORT, not {}", url)};
+  }
+  a.host = std::string(rest);
+  return a;
+}
+
+Result<std::unique_ptr<BoardStore>> open_redis_board_store(RedisBoardStoreDef def) {
+  auto first = connect(def);
+  if (!first) return Error{first.error()};
+  auto pong = (*first)->run({{"PING"}});
+  if (!pong) return Error{pong.error()};
+  return std::unique_ptr<BoardStore>(new RedisBoardStore(std::move(def)));
+}
+
+}  // namespace velora::platform
