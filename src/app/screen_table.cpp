@@ -5,6 +5,7 @@
 
 #include "core/my_utils.hpp"
 #include "core/screen_fade.hpp"
+#include "core/sound_board.hpp"
 #include "games/arcade/dedu_vor/dedu_vor_layout.hpp"
 #include "games/arcade/duduvi_ruri/duduvi_ruri_layout.hpp"
 #include "games/arcade/ro_dav_ezid/ro_dav_ezid_layout.hpp"
@@ -60,6 +61,7 @@ void register_faded_screens(platform::ScreenTable& table) {
   register_screens(plain);
   for (int i = 0; i < plain.size(); ++i) {
     auto faded = [build = plain.builder(i)](platform::Engine& e) {
+      e.system<SoundBoard>().prepare();
       build(e);
       add_screen_fade(e);
     };

@@ -5,6 +5,7 @@
 
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/stored_moment.hpp"
@@ -102,6 +103,7 @@ void FlowerManager::add_and_save(int32_t flowers) {
 void FlowerManager::ClickCollectFree() {
   if (!haveFreeCollect) return;
   add_and_save(_freeBonus);
+  play_sound(engine(), Cue::Flower);
   MyUtils::UpdateSaveString(_LastFree, platform::encode_moment(engine().wall().now()));
   ShowTheFreeCollect(false, _secondsToGetFree);
 }
@@ -122,6 +124,7 @@ void FlowerManager::ClickRewardWatch() {
 
 void FlowerManager::WatchRewardSuccess() {
   add_and_save(_watchBonus);
+  play_sound(engine(), Cue::Flower);
   MyUtils::UpdateSaveString(_LastReward, platform::encode_moment(engine().wall().now()));
   ShowTheRewardCollect(false, _secondsToGetVideo);
 }

@@ -8,6 +8,7 @@
 
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/stored_moment.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -63,6 +64,7 @@ void LifeManager::LivesToChange(int32_t theVal) {
   }
   MyUtils::UpdateSaveInt(_LastTimeLivesKey, myLivesLeft);
   ShowVisualHearts();
+  if (theVal != 0) play_sound(engine(), theVal > 0 ? Cue::LifeGained : Cue::LifeLost);
   if (theVal > 0) MakeGameResumeIfNeed();
 }
 
@@ -114,6 +116,7 @@ void LifeManager::MakeGameResumeIfNeed() {
 }
 
 void LifeManager::RestoreAllLife() {
+  if (myLivesLeft < theMaxLives) play_sound(engine(), Cue::LifeGained);
   myLivesLeft = theMaxLives;
   MyUtils::UpdateSaveInt(_LastTimeLivesKey, myLivesLeft);
   ShowVisualHearts();

@@ -1,6 +1,7 @@
 #include "hub/calibration_layout.hpp"
 
 #include "core/click_handler.hpp"
+#include "core/sound_board.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
 
@@ -14,7 +15,7 @@ FTBCalibration& add_calibration(Object& parent) {
   Object& owner = parent.engine().create("_TheCalibration", &parent);
   auto& calibration = owner.add<FTBCalibration>();
   calibration.clickPlayer = &owner.add<platform::AudioSource>();
-  calibration.clickClip = parent.engine().resources().audio("Sfx/tick");
+  calibration.clickClip = sound_clip(parent.engine(), Cue::Tick);
   return calibration;
 }
 

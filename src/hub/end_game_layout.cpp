@@ -4,6 +4,8 @@
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
+#include "core/sound_board.hpp"
+#include "hub/count_up.hpp"
 #include "hub/end_game.hpp"
 #include "hub/results_celebration.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -43,6 +45,7 @@ EndGame& build_results_panel(Object& canvas) {
   platform::Text& score = ui::label(card, "cScore", Place::at({0.5f, 1}, {0, -500}, {840, 120}), "", theme::kTitleSize);
   score.bold = true;
   results.cScore = &score;
+  CountUp& count = score.object().add<CountUp>();
   results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", theme::kBodySize,
                               theme::kInkSoft);
 
@@ -64,9 +67,13 @@ EndGame& build_results_panel(Object& canvas) {
       .object()
       .add<platform::BackControl>();
   ResultsCelebration& party = over.add<ResultsCelebration>();
+  party.group = &over.add<platform::CanvasGroup>();
+  party.card = card.get<platform::RectTransform>();
+  party.score = &count;
+  party.badge = badge.object().get<platform::RectTransform>();
   for (const auto& star : results._Stars) party.stars.push_back(star->object().get<platform::RectTransform>());
   platform::AudioSource& chime = over.add<platform::AudioSource>();
-  chime.set_clip(e.resources().audio("Sfx/star"));
+  chime.set_clip(sound_clip(e, Cue::StarLanding));
   party.chime = &chime;
   party.confetti = &ui::node(over, "Confetti", Place::fill());
 

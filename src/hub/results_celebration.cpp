@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/my_common.hpp"
+#include "core/sound_board.hpp"
 #include "platform/engine/object.hpp"
+#include "platform/services/ads_provider.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/layout.hpp"
 
@@ -26,12 +29,46 @@ void ResultsCelebration::celebrate(int earned, bool new_best) {
 }
 
 void ResultsCelebration::on_enable() {
+  open();
+  const bool advert = advert_coming();
+  if (platform::RectTransform* b = badge.get(); b && b->object().active_self() && pending_) b->scale = {0, 0, 1};
   if (!pending_) return;
   pending_ = false;
-  run(Play());
+  waiting_ = true;
+  run(Play(advert));
 }
 
-platform::Sequence ResultsCelebration::Play() {
+void ResultsCelebration::open() {
+  play_sound(engine(), Cue::Results);
+  if (platform::CanvasGroup* g = group.get()) {
+    g->alpha = kOpenFromAlpha;
+    platform::tween::fade(*g, 1, kOpenSeconds).unscaled();
+  }
+  if (platform::RectTransform* c = card.get()) {
+    c->scale = {kOpenFromScale, kOpenFromScale, 1};
+    platform::tween::scale(*c, {1, 1, 1}, kOpenSeconds).ease(platform::Ease::OutBack).unscaled();
+  }
+}
+
+// The panel asks for an interstitial whenever the ads object is there; one
+// comes when the provider has one ready.
+bool ResultsCelebration::advert_coming() const {
+  const auto* provider = engine().find_system<platform::AdsProvider>();
+  return provider && provider->interstitial_ready() && engine().find(MyCommon::_AdObjectName);
+}
+
+platform::Sequence ResultsCelebration::Play(bool advert) {
+  co_await platform::wait(kOpenSeconds);
+  if (advert) {
+    auto* provider = engine().find_system<platform::AdsProvider>();
+    const double asked = engine().clock().unscaled_time();
+    co_await platform::until([this, provider, asked] {
+      return provider->showing() || engine().clock().unscaled_time() - asked > kAdvertLeeway;
+    });
+    co_await platform::until([provider] { return !provider->showing(); });
+  }
+  waiting_ = false;
+  if (CountUp* count = score.get()) count->count();
   co_await platform::wait(kFirstPop);
   for (int i = 0; i < earned_; ++i) {
     if (platform::RectTransform* star = stars[static_cast<size_t>(i)].get()) {
@@ -44,7 +81,15 @@ platform::Sequence ResultsCelebration::Play() {
     }
     co_await platform::wait(kPopStep);
   }
-  if (new_best_) burst();
+  if (platform::RectTransform* b = badge.get(); b && b->object().active_self()) {
+    platform::tween::scale(*b, {1, 1, 1}, kPopSeconds).ease(platform::Ease::OutBack);
+    play_sound(engine(), Cue::MissionBadge);
+    co_await platform::wait(kPopStep);
+  }
+  if (new_best_) {
+    play_sound(engine(), Cue::NewBest);
+    burst();
+  }
 }
 
 float ResultsCelebration::next_unit() {

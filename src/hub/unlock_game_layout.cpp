@@ -2,6 +2,7 @@
 
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "hub/home_control.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -28,7 +29,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   quiz.hControl = &hub;
   hub.ulControl = &quiz;
   quiz._Clr = {theme::kCardShade, theme::kGood};
-  quiz.sFX = {e.resources().audio("Sfx/right"), e.resources().audio("Sfx/wrong")};
+  quiz.sFX = {sound_clip(e, Cue::Right), sound_clip(e, Cue::Wrong)};
 
   Object& display = ui::node(holder, "myDisplay", Place::fill());
   quiz.myDisplay = &display;

@@ -4,13 +4,18 @@
 
 #include <optional>
 
+#include "../support/picture.hpp"
 #include "ads/ads_network.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub/end_game_layout.hpp"
 #include "hub/results_celebration.hpp"
 #include "hub_run.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/services/ads_provider.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/ui_walk.hpp"
+#include "support/text_contrast.hpp"
 
 namespace velora {
 namespace {
@@ -90,28 +95,94 @@ TEST(EndGame, FillsThePanelAndKeepsTheBest) {
   }
 }
 
+// The interstitial the panel asked for, once it has come over the panel:
+// waits for its close button and closes it.
+void close_the_advert(GameEnd& g) {
+  for (int frame = 0; frame < 600 && !g.run.shown("Interstitial/Close"); ++frame) g.run.h().step();
+  ASSERT_TRUE(g.run.h().tap("Interstitial/Close")) << "the advert came and can be closed";
+}
+
 TEST(EndGame, StarsPopInOneAfterAnotherAndANewBestBurstsConfetti) {
   struct Case {
     int score;
     bool new_best;
+    bool advert;  // an interstitial comes over the panel; else the ads object is gone
   };
-  for (const Case c : {Case{56000, true}, Case{45000, false}}) {
+  for (const Case c : {Case{56000, true, false}, Case{45000, false, true}, Case{56000, true, true}}) {
     GameEnd g(4, {0, 1, 2});
+    g.run.h().step_seconds(platform::AdsProvider::kLoadSeconds);  // an advert is ready
+    if (!c.advert) g.run.engine().destroy(g.run.engine().find("Adnetworks"));
+    g.run.h().step();
     g.run.store().set_int("Leaderboard4", 50000);
     g.panel->showTheOver(c.score);
     g.panel->object().set_active(true);
+    const std::string label = std::to_string(c.score) + (c.advert ? " under an advert" : " with no advert");
     auto scale = [&](int i) { return g.run.get<platform::RectTransform>(composed_key("_Stars", i))->scale.x; };
     const int earned = c.new_best ? 3 : 2;
-    for (int i = 0; i < earned; ++i) EXPECT_EQ(scale(i), 0) << c.score << ": star " << i << " waits to pop";
+    for (int i = 0; i < earned; ++i) EXPECT_EQ(scale(i), 0) << label << ": star " << i << " waits to pop";
+    if (c.advert) {
+      g.run.h().step_seconds(1.0);
+      ASSERT_TRUE(g.run.shown("Interstitial")) << label << ": the advert is over the panel";
+      EXPECT_EQ(scale(0), 0) << label << ": the stars wait for the advert to close";
+      close_the_advert(g);
+    } else {
+      g.run.h().step_seconds(ResultsCelebration::kOpenSeconds);
+    }
     g.run.h().step_seconds(ResultsCelebration::kFirstPop + ResultsCelebration::kPopSeconds + 0.05);
-    EXPECT_NEAR(scale(0), 1, 0.01) << c.score << ": the first star has popped";
-    EXPECT_LT(scale(1), 0.9f) << c.score << ": the second is still on its way";
+    EXPECT_NEAR(scale(0), 1, 0.01) << label << ": the first star has popped";
+    EXPECT_LT(scale(1), 0.9f) << label << ": the second is still on its way";
     g.run.h().step_seconds(1.0);
-    for (int i = 0; i < earned; ++i) EXPECT_NEAR(scale(i), 1, 0.01) << c.score << ": star " << i << " in place";
+    for (int i = 0; i < earned; ++i) EXPECT_NEAR(scale(i), 1, 0.01) << label << ": star " << i << " in place";
     const size_t pieces = g.run.engine().find("Confetti")->children().size();
-    EXPECT_EQ(pieces > 0, c.new_best) << c.score << ": confetti only for a new best";
+    EXPECT_EQ(pieces > 0, c.new_best) << label << ": confetti only for a new best";
     g.run.h().step_seconds(ResultsCelebration::kConfettiSeconds + 0.1);
-    EXPECT_TRUE(g.run.engine().find("Confetti")->children().empty()) << c.score << ": and it clears away";
+    EXPECT_TRUE(g.run.engine().find("Confetti")->children().empty()) << label << ": and it clears away";
+  }
+}
+
+// Gold pixels (an earned star) in the box of a star, in a shot of the panel.
+int gold_pixels(GameEnd& g, const std::string& shot, int star) {
+  const platform::Object* o = g.run.object(composed_key("_Stars", star));
+  const auto centre = platform::visible_center(g.run.engine(), *o);
+  if (!centre) return 0;
+  const platform::Vec2 at = g.run.engine().system<platform::Renderer>().viewport().to_window(*centre);
+  testing_support::Picture picture(shot);
+  if (!picture.surface) return -1;
+  int gold = 0;
+  for (int y = static_cast<int>(at.y) - 20; y <= static_cast<int>(at.y) + 20; ++y) {
+    for (int x = static_cast<int>(at.x) - 20; x <= static_cast<int>(at.x) + 20; ++x) {
+      const uint8_t* p = picture.at(x, y);
+      gold += p[0] > 200 && p[1] > 140 && p[2] < 120;
+    }
+  }
+  return gold;
+}
+
+TEST(EndGame, TheCelebrationIsOnScreenAfterTheAdvertCloses) {
+  GameEnd g(4, {-1, -1, -1});
+  auto& renderer = g.run.engine().system<platform::Renderer>();
+  ASSERT_TRUE(renderer.open_offscreen(540, 960).ok());
+  g.run.h().step_seconds(platform::AdsProvider::kLoadSeconds);
+  g.panel->showTheOver(56000);
+  g.panel->object().set_active(true);
+  g.run.h().step_seconds(1.0);
+  const std::string dir = ::testing::TempDir();
+  ASSERT_TRUE(renderer.screenshot(dir + "results_advert.png").ok());
+  close_the_advert(g);
+  g.run.h().step_seconds(0.1);
+  const std::string counting = g.run.text("cScore/Count");
+  ASSERT_TRUE(renderer.screenshot(dir + "results_counting.png").ok());
+  g.run.h().step_seconds(1.5);
+  ASSERT_TRUE(renderer.screenshot(dir + "results_settled.png").ok());
+
+  EXPECT_TRUE(counting.starts_with("score: ") && counting != "score: 56000")
+      << "the score counts up once the advert is gone: " << counting;
+  EXPECT_EQ(g.run.text("cScore"), "score: 56000") << "the line itself holds the score all along";
+  EXPECT_GT(testing_support::share_differing(dir + "results_counting.png", dir + "results_settled.png"), 0.001)
+      << "the card moves after the advert closed";
+  EXPECT_EQ(gold_pixels(g, dir + "results_counting.png", 2), 0) << "the last star has not landed yet";
+  for (int star = 0; star < 3; ++star) {
+    EXPECT_GT(gold_pixels(g, dir + "results_settled.png", star), 200) << "star " << star << " landed, drawn gold";
   }
 }
 

@@ -4,6 +4,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "economy/flower_manager_layout.hpp"
 #include "economy/life_manager_layout.hpp"
@@ -88,17 +89,16 @@ void add_helps(Object& area, ENL_Main& main) {
 }  // namespace
 
 void build_deza_dazez_urur(platform::Engine& engine) {
-  platform::Resources& res = engine.resources();
   Object& canvas = ui::canvas(engine, "GM10");
   ENL_Main& main = canvas.add<ENL_Main>();
   canvas.add<platform::AudioSource>();
-  main.soundFX = {res.audio("Sfx/wrong"), res.audio("Sfx/win")};
+  main.soundFX = {sound_clip(engine, Cue::Wrong), sound_clip(engine, Cue::Win)};
   add_backdrop(canvas, "UI/bg_game10");
 
   Object& player = ui::node(canvas, "plControl", Place::fill());
   ENL_Play& play = player.add<ENL_Play>();
   player.add<platform::AudioSource>();
-  play.widenSound = res.audio("Sfx/whoosh");
+  play.widenSound = sound_clip(engine, Cue::Widen);
   play.mControl = &main;
   main.plControl = &play;
 

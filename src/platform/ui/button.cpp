@@ -14,7 +14,9 @@ bool Button::can_click() const {
 }
 
 void Button::click() {
-  if (can_click() && on_click) on_click();
+  if (!can_click() || !on_click) return;
+  if (auto* heard = engine().find_system<ButtonClicks>(); heard && heard->on_click) heard->on_click(*this);
+  on_click();
 }
 
 void Button::on_pointer_down(const PointerEvent&) { pressed_ = can_click(); }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "platform/engine/engine.hpp"
 #include "platform/ui/pointer.hpp"
 
 namespace velora::platform {
@@ -30,6 +31,15 @@ class Button : public PointerTarget {
 
  private:
   bool pressed_ = false;
+};
+
+// Hears every click of a button of its engine, pointer or focus ring alike,
+// just before the button's own on_click runs: the game hangs its press sound
+// here. A bare engine has no listener.
+class ButtonClicks : public EngineSystem {
+ public:
+  explicit ButtonClicks(Engine&) {}
+  std::function<void(const Button&)> on_click;
 };
 
 // Marks the control that Esc runs on the current screen (a back or quit

@@ -4,6 +4,7 @@
 #include "core/member_pictures.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/arcade/common/arcade_look.hpp"
@@ -83,7 +84,7 @@ void build_dedu_vor(Engine& e) {
   Object& controller = e.create("JTControl");
   auto& control = controller.add<JTControl>();
   controller.add<platform::AudioSource>();
-  control.soundFX = {e.resources().audio("Sfx/jump"), e.resources().audio("Sfx/lose")};
+  control.soundFX = {sound_clip(e, Cue::Jump), sound_clip(e, Cue::Lose)};
 
   add_world_camera(e, "UI/bg_game2", kCameraSize, theme::kSkyTop);
   Object& play = world_object(e, "_PlayLayout", nullptr);

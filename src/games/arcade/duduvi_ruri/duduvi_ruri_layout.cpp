@@ -6,6 +6,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/arcade/common/arcade_look.hpp"
@@ -129,7 +130,7 @@ Object& make_play_ui(Object& canvas, ScoreCombo& combo) {
 void build_duduvi_ruri(Engine& e) {
   Object& controller = e.create("MMControl");
   auto& control = controller.add<MMControl>();
-  controller.add<platform::AudioSource>().set_clip(e.resources().audio("Sfx/flip"));
+  controller.add<platform::AudioSource>().set_clip(sound_clip(e, Cue::Flip));
   control.defFlip = e.resources().image("Sprites/card_back");
 
   Object& preload_obj = e.create("_Preload");
@@ -144,7 +145,7 @@ void build_duduvi_ruri(Engine& e) {
   auto& timer = e.create("_Timer").add<TimerUp>();
   auto& combo = e.create("_Combo").add<ScoreCombo>();
   combo.andHaveSound = true;
-  combo.sounds = {e.resources().audio("Sfx/good"), e.resources().audio("Sfx/wrong")};
+  combo.sounds = {sound_clip(e, Cue::Good), sound_clip(e, Cue::Wrong)};
   control._Timer = &timer;
   control._Combo = &combo;
 

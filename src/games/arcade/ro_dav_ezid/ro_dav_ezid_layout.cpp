@@ -4,6 +4,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/arcade/common/arcade_look.hpp"
@@ -122,7 +123,7 @@ void build_ro_dav_ezid(Engine& e) {
   Object& controller = e.create("UDControl");
   auto& control = controller.add<UDControl>();
   controller.add<platform::AudioSource>();
-  control.soundFX = {e.resources().audio("Sfx/coin"), e.resources().audio("Sfx/hit")};
+  control.soundFX = {sound_clip(e, Cue::Coin), sound_clip(e, Cue::Hit)};
   for (int i = 0; i < static_cast<int>(MyCommon::_Members.size()); ++i) {
     if (platform::ImageAsset face = e.resources().image(composed_key("Members/face", i)))
       control.mbPhoto.push_back(face);

@@ -1,6 +1,7 @@
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
 
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
 #include "hub/end_game.hpp"
@@ -62,7 +63,10 @@ void UDControl::update() {
     return;
   }
   if (currentState != UDState::Playing) return;
-  if (pressed) goingUp = !goingUp;
+  if (pressed) {
+    goingUp = !goingUp;
+    play_sound(e, Cue::Tap);
+  }
   if (Transform* t = transform_of(_Character)) {
     const platform::Vec3 at = t->position();
     const float step = moveSpeed * e.clock().delta();

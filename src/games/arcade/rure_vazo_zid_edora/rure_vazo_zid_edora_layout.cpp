@@ -4,6 +4,7 @@
 #include "core/member_pictures.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/rure_vazo_zid_edora/down_block_bar.hpp"
@@ -113,7 +114,7 @@ void build_rure_vazo_zid_edora(Engine& e) {
   Object& controller = e.create("DownControl");
   auto& control = controller.add<DownControl>();
   controller.add<platform::AudioSource>();
-  control.soundFX = {e.resources().audio("Sfx/land"), e.resources().audio("Sfx/fall")};
+  control.soundFX = {sound_clip(e, Cue::Land), sound_clip(e, Cue::Fall)};
   control.mbimg = member_pictures(e.resources(), "Members/face");
 
   make_camera(e, control);

@@ -5,6 +5,7 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/vodado/heart_control.hpp"
@@ -78,7 +79,7 @@ void build_vodado(Engine& e) {
   Object& controller = e.create("HeartControl");
   auto& control = controller.add<HeartControl>();
   controller.add<platform::AudioSource>();
-  control.soundFX = {e.resources().audio("Sfx/right"), e.resources().audio("Sfx/wrong")};
+  control.soundFX = {sound_clip(e, Cue::Right), sound_clip(e, Cue::Wrong)};
   control.mbIMG = member_pictures(e.resources(), "Members/m");
 
   Object& canvas = ui::canvas(e, "Canvas");

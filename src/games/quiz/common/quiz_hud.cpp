@@ -1,6 +1,7 @@
 #include "games/quiz/common/quiz_hud.hpp"
 
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "mechanics/score_combo.hpp"
 #include "mechanics/timer_control.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -22,7 +23,7 @@ TimedQuizParts add_counter_and_countdown(platform::Engine& engine, Object& canva
   canvas.add<platform::AudioSource>();
   ScoreCombo& combo = canvas.add<ScoreCombo>();
   combo.andHaveSound = true;
-  combo.sounds = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  combo.sounds = {sound_clip(engine, Cue::Right), sound_clip(engine, Cue::Wrong)};
   TimerControl& timer = canvas.add<TimerControl>();
   timer.theControl = &canvas;
   return {combo, timer};

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "games/quiz/common/shown.hpp"
 #include "games/quiz/duel/mt_play_ui.hpp"
 #include "games/quiz/duel/mt_question.hpp"
@@ -91,6 +92,7 @@ Sequence MT_Control::NextQuestion() {
     set_shown(ui->_NextAlertGroup, true);
     ui->ResetBackColor();
   }
+  velora::play_sound(engine(), Cue::Tick);
   canAnswer = false;
   endOfCounter = engine().clock().time() + delayToNext;
   countingToNextQuestion = true;
@@ -101,11 +103,17 @@ void MT_Control::update() {
     const double now = engine().clock().time();
     if (now < endOfCounter) {
       const std::string left = composed_key("", static_cast<int>(endOfCounter - now) + 1);
+      bool ticked = false;
       for (const auto& ref : _UIManagers) {
-        if (MT_PlayUI* ui = ref.get(); ui && ui->nextCountdown) ui->nextCountdown->text = left;
+        MT_PlayUI* ui = ref.get();
+        if (!ui || !ui->nextCountdown || ui->nextCountdown->text == left) continue;
+        ui->nextCountdown->text = left;
+        ticked = true;
       }
+      if (ticked) velora::play_sound(engine(), Cue::Tick);
     } else {
       countingToNextQuestion = false;
+      velora::play_sound(engine(), Cue::Go);
       for (const auto& ref : _UIManagers) {
         if (MT_PlayUI* ui = ref.get()) set_shown(ui->_NextAlertGroup, false);
       }

@@ -4,6 +4,7 @@
 
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "games/quiz/common/quiz_look.hpp"
 #include "games/quiz/duel/first_touch_button.hpp"
 #include "games/quiz/duel/mt_control.hpp"
@@ -201,8 +202,7 @@ void build_duel(platform::Engine& engine) {
   MT_Question& questions = canvas.add<MT_Question>();
   control.qControl = &questions;
   questions.mControl = &control;
-  platform::Resources& content = engine.resources();
-  control.sFX = {content.audio("Sfx/right"), content.audio("Sfx/wrong"), content.audio("Sfx/win")};
+  control.sFX = {sound_clip(engine, Cue::Right), sound_clip(engine, Cue::Wrong), sound_clip(engine, Cue::Win)};
 
   add_game_backdrop(canvas, "UI/bg_duel");
   add_play_area(canvas, control);

@@ -6,6 +6,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
@@ -151,7 +152,7 @@ void build_vadez_ez_evav(platform::Engine& engine) {
   WHLib& lib = canvas.add<WHLib>();
   control.sLib = &lib;
   lib.wControl = &control;
-  lib.soundFX = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  lib.soundFX = {sound_clip(engine, Cue::Right), sound_clip(engine, Cue::Wrong)};
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));

@@ -3,6 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "core/top_bar.hpp"
 #include "core/ui_common.hpp"
 #include "games/quiz/common/quiz_look.hpp"
@@ -133,7 +134,7 @@ void build_zuvev_araririz(platform::Engine& engine) {
   Object& canvas = ui::canvas(engine, "GM7");
   Cocktail& game = canvas.add<Cocktail>();
   game._CLForBack = {theme::kCard, Color::hex(0xFFE08A), kRevealedRight, kRevealedWrong};
-  game.soundFX = {engine.resources().audio("Sfx/right"), engine.resources().audio("Sfx/wrong")};
+  game.soundFX = {sound_clip(engine, Cue::Right), sound_clip(engine, Cue::Wrong)};
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
