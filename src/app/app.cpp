@@ -6,8 +6,10 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <thread>
 
 #include "app/screen_table.hpp"
@@ -16,12 +18,14 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/engine/engine.hpp"
+#include "platform/focus/focus.hpp"
 #include "platform/net/net.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/script/script.hpp"
 #include "platform/services/data_folder.hpp"
+#include "platform/services/instance_lock.hpp"
 #include "platform/services/services.hpp"
 #include "platform/settings/settings_file.hpp"
 #include "platform/store/store.hpp"
@@ -34,6 +38,33 @@ namespace {
 std::atomic<bool> g_stop_signal{false};
 
 void on_stop_signal(int) { g_stop_signal = true; }
+
+// Ctrl+C, a kill, and the terminal closing (SIGHUP) all end the run the
+// normal way, saving the game.
+void on_stop_signals() {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) std::signal(sig, on_stop_signal);
+}
+
+constexpr const char* kNoDisplay = "no display: run with --headless, or set DISPLAY";
+
+bool has_display() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
+
+// SDL falls back on drivers that show nothing ("offscreen", "dummy") when it
+// reaches no display; a game nobody can see is only ever asked for by name.
+bool invisible_video_driver() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return true;
+  const std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return false;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return !asked || name != asked;
+}
 
 // The settings file: --config, else the one in a folder given with
 // --data-dir (so a test's data folder is a world of its own), else the
@@ -123,8 +154,7 @@ int serve_content(const Options& o, const platform::Settings& settings, const st
     std::cerr << "cannot serve: " << started.error() << '\n';
     return 1;
   }
-  std::signal(SIGINT, on_stop_signal);
-  std::signal(SIGTERM, on_stop_signal);
+  on_stop_signals();
   std::cout << "serving " << served.string() << " at " << (*started)->base() << std::endl;
   while (!g_stop_signal) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return 0;
@@ -143,6 +173,14 @@ void use_sound_card(platform::Engine& engine, const platform::Resources& resourc
   if (auto s = engine.system<platform::AudioSystem>().set_device(std::move(*mixer)); !s) {
     spdlog::warn("{}; playing without sound", s.error());
   }
+}
+
+// Nobody watches a minimised window or a game behind the "Paused" card: a
+// few frames a second keep it answering without spending the processor.
+int frames_per_second(platform::Engine& engine, const platform::Window& window) {
+  constexpr int kIdleFramesPerSecond = 8;
+  const bool idle = window.is_minimized() || engine.system<platform::Focus>().play_paused();
+  return idle ? kIdleFramesPerSecond : engine.clock().target_fps();
 }
 
 int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
@@ -190,11 +228,8 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   if (!o.mute && !o.headless) use_sound_card(engine, resources, settings);
   engine.system<platform::AudioSystem>().set_mix(settings.music_volume, settings.effects_volume, settings.muted);
 
-  const auto first = engine.screens().index_of(o.scene);
-  if (!first) {
-    spdlog::critical("no screen named '{}'", o.scene);
-    return 2;
-  }
+  // parse_options took only a registered screen's name.
+  const int first = engine.screens().index_of(o.scene).value();
 
   platform::Window* window = nullptr;
   if (o.headless) {
@@ -217,11 +252,10 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     }
   }
 
-  std::signal(SIGINT, on_stop_signal);
-  std::signal(SIGTERM, on_stop_signal);
+  on_stop_signals();
   // A run started on a game's screen plays that game, as if the hub had picked it.
   if (const auto game = game_of_screen(o.scene)) MyCommon::playingGame = *game;
-  engine.switch_screen_now(*first);
+  engine.switch_screen_now(first);
   // A store that cannot be written is said at the start, not at the first save.
   MyUtils::ReportSaving(store->writable());
 
@@ -233,7 +267,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     if (o.headless) {
       engine.step_frame();
     } else {
-      engine.step_frame(pacer.wait_next_frame(engine.clock().target_fps()));
+      engine.step_frame(pacer.wait_next_frame(frames_per_second(engine, *window)));
     }
   }
   std::cout.flush();
@@ -266,12 +300,30 @@ int run(const Options& o) {
   auto settings = load_settings(o, data);
   if (!settings) return 2;
   if (o.serve) return serve_content(o, *settings, data);
+  if (!o.headless && !has_display()) {
+    std::cerr << "velora: " << kNoDisplay << '\n';
+    return 1;
+  }
+  auto lock = platform::InstanceLock::take(data);
+  if (!lock) {
+    std::cerr << "velora: " << lock.error() << '\n';
+    // A player who started it from a menu sees no terminal; a script run has nobody to click.
+    if (!o.headless && o.script.empty()) {
+      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, "Velora", lock.error().c_str(), nullptr);
+    }
+    return 1;
+  }
 
   // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const Uint32 subsystems = o.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(subsystems) != 0) {
     spdlog::critical("cannot start SDL: {}", SDL_GetError());
+    return 1;
+  }
+  if (!o.headless && invisible_video_driver()) {
+    std::cerr << "velora: " << kNoDisplay << '\n';
+    SDL_Quit();
     return 1;
   }
   const int code = run_engine(o, *settings, data);

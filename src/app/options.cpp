@@ -11,6 +11,8 @@
 #include <iostream>
 #include <limits>
 
+#include "app/screen_table.hpp"
+#include "platform/engine/screens.hpp"
 #include "platform/script/script.hpp"
 #include "platform/time/wall_clock.hpp"
 
@@ -63,7 +65,12 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
       });
   cli.add_option("--config", o.config, "Settings file (JSON) to use");
   cli.add_flag("--headless", o.headless, "Run without a window, at a fixed frame step");
-  cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit, Settings)");
+  cli.add_option("--scene", o.scene, "Screen to start on (Home, GM0…GM11, Multi, ENLEdit, Settings)")
+      ->check([](const std::string& text) {
+        platform::ScreenTable screens;
+        register_screens(screens);
+        return screens.index_of(text) ? std::string() : fmt::format("no screen named '{}'", text);
+      });
   cli.add_option("--frames", o.frames, "Stop after this many frames")
       ->check(whole_number<int64_t>(1, platform::kMostFramesToRun));
   cli.add_option("--seed", o.seed, "Seed of the random generator")

@@ -94,7 +94,7 @@ void SettingsControl::ClickFullscreen() {
 }
 
 void SettingsControl::ClickResetProgress() {
-  engine().system<platform::Alerts>().show(
+  engine().system<platform::Alerts>().show_destructive(
       "Reset progress?",
       "Stars, best scores, flowers, lives, missions and the unlocked games start again from nothing.",
       {"Continue", "Cancel"}, [this](int choice) {
@@ -103,7 +103,7 @@ void SettingsControl::ClickResetProgress() {
 }
 
 void SettingsControl::ConfirmReset() {
-  engine().system<platform::Alerts>().show(
+  engine().system<platform::Alerts>().show_destructive(
       "Are you sure?", "A dated copy of your progress is kept in the data folder, but the game will not read it.",
       {"Reset", "Cancel"}, [this](int choice) {
         if (choice == 0) ResetProgress();

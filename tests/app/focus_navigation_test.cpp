@@ -99,8 +99,9 @@ TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItClos
        repeat("key Up", 2),
        "ClickResetProgress",
        false,
-       {"key Return", "key Right", "key Left"},
-       {"Continue", "Cancel", "Continue"},
+       {"key Return", "key Left", "key Right", "key Left"},
+       // A destructive question starts on its safe way out.
+       {"Cancel", "Continue", "Cancel", "Continue"},
        "key Return"},  // Continue: a second alert follows, and the ring goes into it
       {"GM6",
        {"key Tab"},
@@ -124,8 +125,8 @@ TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItClos
     EXPECT_TRUE(ring_around(h.engine(), *nav.focused())) << m.screen << ": drawn on the modal's button only";
     std::vector<std::string> after = focus_after_each(h, {m.close});
     if (std::string(m.screen) == "Settings") {
-      EXPECT_EQ(after.back(), "Reset") << "the second question takes the ring in turn";
-      after = focus_after_each(h, {"key Right", "key Return"});  // Cancel
+      EXPECT_EQ(after.back(), "Cancel") << "the second question takes the ring in turn, on its safe choice";
+      after = focus_after_each(h, {"key Return"});
     }
     EXPECT_EQ(after.back(), m.opener) << m.screen << ": closed, the ring is back where it was";
     EXPECT_TRUE(ring_around(h.engine(), *nav.focused())) << m.screen;

@@ -40,6 +40,9 @@ TEST(OptionCheck, ABadValueExitsWith2AndOneLineOfReason) {
       {{"--serve", "--port", "70000"}, "70000 is out of range"},
       {{"--seed", "-1"}, "--seed: -1 is out of range"},
       {{"--seed", "18446744073709551616"}, "out of range"},
+      // Refused before anything starts (the content server, a window).
+      {{"--scene", "GM12"}, "--scene: no screen named 'GM12'"},
+      {{"--scene", "home"}, "no screen named 'home'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -1,5 +1,5 @@
 // The unlock flag is written without a save; the program's save on a normal
-// end keeps it: at the end of a script, and on SIGTERM or SIGINT.
+// end keeps it: at the end of a script, and on SIGTERM, SIGINT or SIGHUP.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -46,8 +46,9 @@ TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesTheEndOfTheRun) {
   EXPECT_EQ(stored_unlock(dir / "data"), 1);
 }
 
-TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesSigtermAndSigint) {
-  for (int sig : {SIGTERM, SIGINT}) {
+TEST(SaveOnExit, TheUnsavedUnlockFlagSurvivesSigtermSigintAndSighup) {
+  // SIGHUP: the terminal that started the game was closed.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     const auto dir = fresh_dir("velora-signal");
     // No end of its own: the script waits until the signal comes.
     std::ofstream(dir / "s.vscript") << quiz_script() << "wait 86400\n";

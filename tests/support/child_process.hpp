@@ -18,12 +18,17 @@ namespace velora::testing_support {
 
 class Child {
  public:
-  Child(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+  // What read_line() reads: standard output alone, or with standard error.
+  enum class Read { Output, OutputAndErrors };
+
+  Child(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {},
+        Read read = Read::Output) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
     if (pid_ == 0) {
       dup2(out[1], STDOUT_FILENO);
+      if (read == Read::OutputAndErrors) dup2(out[1], STDERR_FILENO);
       close(out[0]);
       close(out[1]);
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
@@ -57,6 +62,7 @@ class Child {
     }
     return line.empty() ? std::nullopt : std::optional<std::string>(line);
   }
+  pid_t pid() const { return pid_; }
   void signal(int sig) {
     if (pid_ > 0) kill(pid_, sig);
   }

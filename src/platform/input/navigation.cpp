@@ -116,6 +116,13 @@ Button* Navigation::focused() const {
   return b && shown && shown->active_self() ? b : nullptr;
 }
 
+Button* Navigation::first_choice(const std::vector<Button*>& buttons) {
+  for (Button* b : buttons) {
+    if (b->object().get<FocusFirst>()) return b;
+  }
+  return buttons.front();
+}
+
 void Navigation::next() { move(1); }
 void Navigation::previous() { move(-1); }
 
@@ -149,7 +156,7 @@ void Navigation::follow_modals() {
     }
   }
   // Into the modal on top: its first button in reading order (an alert's OK).
-  if (!covered_.empty() && !buttons.empty()) focused_ = buttons.front();
+  if (!covered_.empty() && !buttons.empty()) focused_ = first_choice(buttons);
 }
 
 void Navigation::move(int step) {
@@ -159,7 +166,13 @@ void Navigation::move(int step) {
   const auto at = std::find(buttons.begin(), buttons.end(), focused());
   int index;
   if (at == buttons.end()) {
-    index = step > 0 ? 0 : static_cast<int>(buttons.size()) - 1;  // the first key shows the ring
+    // The first key shows the ring, on a dialog's safe choice when it has one.
+    const Button* first = first_choice(buttons);
+    if (first->object().get<FocusFirst>()) {
+      index = static_cast<int>(std::find(buttons.begin(), buttons.end(), first) - buttons.begin());
+    } else {
+      index = step > 0 ? 0 : static_cast<int>(buttons.size()) - 1;
+    }
   } else {
     const int n = static_cast<int>(buttons.size());
     index = ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;

@@ -9,7 +9,8 @@
 // alert are skipped. When anything that takes taps opens over the ring's
 // button (an alert, an advert, a prompt, the Paused card), the ring moves to
 // the first button on top, or waits unseen while there is none, and comes
-// back to the covered button once it is in reach again. The ring shows from
+// back to the covered button once it is in reach again. A dialog's button
+// marked FocusFirst (button.hpp) takes the ring first. The ring shows from
 // the first navigation key and hides at the next pointer press.
 #pragma once
 
@@ -42,6 +43,8 @@ class Navigation : public EngineSystem {
 
  private:
   void move(int step);
+  // The marked FocusFirst button among `buttons` (not empty), else the first.
+  static Button* first_choice(const std::vector<Button*>& buttons);
   // Something that takes taps lies over the button's centre.
   bool covered(const Button& b) const;
   // Moves the ring off a covered button into what covers it, and back.

@@ -88,6 +88,10 @@ bool Window::is_fullscreen() const {
   return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+bool Window::is_minimized() const {
+  return window_ && (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
 void Window::set_fullscreen(bool on) {
   if (!window_ || on == is_fullscreen()) return;
   note_windowed_place();
@@ -193,6 +197,23 @@ void Window::on_pointer(int id, float wx, float wy, int kind, uint32_t timestamp
   if (kind == kUp) input.push_up(id, canvas, t);
 }
 
+std::filesystem::path Window::next_screenshot_file() {
+  const LocalDateTime d = engine_.wall().local_now();
+  const std::string stamp = fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}", d.year, d.month, d.day, d.hour,
+                                        d.minute, d.second);
+  // Presses within one second, and files left by an earlier run, get -2, -3, …;
+  // the earlier shot of this second may still be on its way to the disk.
+  shots_this_second_ = stamp == last_shot_stamp_ ? shots_this_second_ + 1 : 1;
+  last_shot_stamp_ = stamp;
+  const auto folder = pictures_folder() / "Velora";
+  for (;; ++shots_this_second_) {
+    const std::string suffix = shots_this_second_ == 1 ? "" : fmt::format("-{}", shots_this_second_);
+    auto file = folder / (stamp + suffix + ".png");
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return file;
+  }
+}
+
 void Window::pump_events() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -244,10 +265,7 @@ void Window::pump_events() {
         } else if (e.key.keysym.sym == SDLK_F11) {
           toggle_fullscreen();
         } else if (e.key.keysym.sym == SDLK_F12) {
-          const LocalDateTime d = engine_.wall().local_now();
-          const auto file = pictures_folder() / "Velora" /
-                            fmt::format("screenshot-{:04}{:02}{:02}-{:02}{:02}{:02}.png", d.year, d.month, d.day,
-                                        d.hour, d.minute, d.second);
+          const auto file = next_screenshot_file();
           // Said from the worker once the file is written; the frame goes on.
           engine_.system<Renderer>().queue_screenshot(file, [file](const Status& s) {
             if (s) {

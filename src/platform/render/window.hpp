@@ -12,7 +12,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -42,6 +44,7 @@ class Window : public EngineSystem {
   void toggle_fullscreen();
   void set_fullscreen(bool on);
   bool is_fullscreen() const;
+  bool is_minimized() const;
   // Writes the window's windowed size and position, and whether it is
   // fullscreen, into the player's choices, for the next start.
   void remember_place();
@@ -56,6 +59,8 @@ class Window : public EngineSystem {
   int player_of(SDL_JoystickID instance) const;
   // Size and position while neither fullscreen nor maximised.
   void note_windowed_place();
+  // A file name for an F12 screenshot that no other shot has.
+  std::filesystem::path next_screenshot_file();
 
   Engine& engine_;
   SDL_Window* window_ = nullptr;
@@ -63,6 +68,8 @@ class Window : public EngineSystem {
   std::map<SDL_FingerID, int> fingers_;
   SDL_Rect windowed_{};
   std::vector<SDL_GameController*> controllers_;  // by player; nullptr: a free seat
+  std::string last_shot_stamp_;
+  int shots_this_second_ = 0;
 };
 
 }  // namespace velora::platform

@@ -11,9 +11,17 @@ constexpr int kAlertSortOrder = 1000;
 
 void Alerts::show(std::string title, std::string message, std::vector<std::string> buttons,
                   std::function<void(int)> on_choice) {
-  if (buttons.empty()) buttons.push_back("OK");
-  if (buttons.size() > 2) buttons.resize(2);
-  Request r{std::move(title), std::move(message), std::move(buttons), std::move(on_choice)};
+  queue({std::move(title), std::move(message), std::move(buttons), std::move(on_choice)});
+}
+
+void Alerts::show_destructive(std::string title, std::string message, std::vector<std::string> buttons,
+                              std::function<void(int)> on_choice) {
+  queue({std::move(title), std::move(message), std::move(buttons), std::move(on_choice), true});
+}
+
+void Alerts::queue(Request r) {
+  if (r.buttons.empty()) r.buttons.push_back("OK");
+  if (r.buttons.size() > 2) r.buttons.resize(2);
   if (open_) {
     waiting_.push_back(std::move(r));
     return;
@@ -46,6 +54,7 @@ void Alerts::present(Request r) {
         i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
     // Esc takes the way out: the second button, or the only one.
     if (i == n - 1) b.object().add<BackControl>();
+    if (i == n - 1 && r.destructive) b.object().add<FocusFirst>();
   }
   open_ = &root;
   open_title_ = r.title;

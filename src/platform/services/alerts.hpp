@@ -22,6 +22,10 @@ class Alerts : public EngineSystem {
   // `on_choice` receives the index of the chosen button (0 = the first).
   void show(std::string title, std::string message, std::vector<std::string> buttons,
             std::function<void(int)> on_choice = {});
+  // An alert whose first button destroys something (two buttons): the focus
+  // ring starts on the second, the way out.
+  void show_destructive(std::string title, std::string message, std::vector<std::string> buttons,
+                        std::function<void(int)> on_choice);
   bool is_open() const { return static_cast<bool>(open_); }
   // The title of the alert on screen; empty when none.
   const std::string& open_title() const { return open_title_; }
@@ -31,7 +35,9 @@ class Alerts : public EngineSystem {
     std::string title, message;
     std::vector<std::string> buttons;
     std::function<void(int)> on_choice;
+    bool destructive = false;
   };
+  void queue(Request request);
   void present(Request request);
   void choose(int index);
 

@@ -47,4 +47,9 @@ class ButtonClicks : public EngineSystem {
 // Esc asks the program to quit.
 class BackControl : public Component {};
 
+// Marks the button the focus ring starts on when it comes to the button's
+// dialog, instead of the first in reading order: the safe way out of a
+// choice that destroys something, so a stray Enter destroys nothing.
+class FocusFirst : public Component {};
+
 }  // namespace velora::platform
