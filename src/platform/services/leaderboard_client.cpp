@@ -15,17 +15,6 @@ namespace velora::platform {
 namespace {
 using nlohmann::json;
 
-std::vector<RemoteEntry> entries_of(const json& reply) {
-  std::vector<RemoteEntry> entries;
-  if (!reply.is_object() || !reply.contains("entries") || !reply["entries"].is_array()) return entries;
-  for (const json& e : reply["entries"]) {
-    if (!e.is_object()) continue;
-    entries.push_back(
-        {e.value("rank", int64_t{0}), e.value("player", ""), e.value("display", ""), e.value("score", int64_t{0})});
-  }
-  return entries;
-}
-
 bool answered(const HttpRequest& r) { return !r.valid() || r.done(); }
 
 constexpr size_t kRegistrationBytes = 16;
@@ -123,10 +112,9 @@ void LeaderboardClient::on_fetched(const std::string& board, Fetch& f) {
     f.board.state = RemoteBoard::State::Offline;
   } else {
     f.board.state = RemoteBoard::State::Ready;
-    f.board.top = entries_of(json::parse(f.top.text(), nullptr, false));
+    f.board.top = board_entries_of(f.top.text());
     // 404: the player has no score there yet; anything else leaves the neighbours out.
-    f.board.around = f.around.ok() ? entries_of(json::parse(f.around.text(), nullptr, false))
-                                   : std::vector<RemoteEntry>{};
+    f.board.around = f.around.ok() ? board_entries_of(f.around.text()) : std::vector<RemoteEntry>{};
   }
   spdlog::debug("leaderboards: {} is {}", board, f.board.state == RemoteBoard::State::Ready ? "in" : "offline");
   f.top = {};

@@ -33,15 +33,9 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/net/http_client.hpp"
+#include "platform/services/leaderboard_replies.hpp"
 
 namespace velora::platform {
-
-struct RemoteEntry {
-  int64_t rank = 0;
-  std::string player;
-  std::string display;  // "Mina#0042"
-  int64_t score = 0;
-};
 
 struct RemoteBoard {
   enum class State { Loading, Ready, Offline };

@@ -89,13 +89,17 @@ Settings Settings::defaults() {
 Result<Settings> Settings::parse(const std::string& json_text) {
   json j;
   try {
+    // A UTF-8 byte-order mark at the start, as some editors write, is skipped by the parser.
     j = json::parse(json_text);
-  } catch (const json::parse_error& e) {
-    // The parser's text names the line, column and what it expected there.
+  } catch (const json::exception& e) {
+    // Every kind: a syntax error, but also a number too large for a double
+    // (1e400) or text that is not UTF-8. The parser's text names the line,
+    // column and what it expected there.
     const std::string what = e.what();
     const size_t tag_end = what.find("] ");
-    return Error{"settings do not parse as JSON (byte " + std::to_string(e.byte) +
-                 "): " + (tag_end == std::string::npos ? what : what.substr(tag_end + 2))};
+    const auto* at = dynamic_cast<const json::parse_error*>(&e);
+    return Error{"settings do not parse as JSON" + (at ? " (byte " + std::to_string(at->byte) + ")" : std::string()) +
+                 ": " + (tag_end == std::string::npos ? what : what.substr(tag_end + 2))};
   }
   if (!j.is_object()) return Error{"settings are not a JSON object"};
   Settings s = defaults();

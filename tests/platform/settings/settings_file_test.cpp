@@ -67,7 +67,10 @@ TEST(SettingsFile, PlayerChoicesRoundTripAndOtherKeysStay) {
 TEST(SettingsFile, AnUnparsableFileIsKeptAsideNotOverwritten) {
   const auto dir = fresh_folder("settings-bad");
   const auto file = dir / "settings.json";
-  for (const std::string bad : {"{\"music_volume\": 0.5, oops", "[1, 2, 3]", ""}) {
+  // Every kind of JSON fault: syntax, another kind of value, nothing, a number
+  // beyond a double, text that is not UTF-8.
+  for (const std::string bad : {"{\"music_volume\": 0.5, oops", "[1, 2, 3]", "", "{\"music_volume\": 1e400}",
+                                "{\"music_volume\": -1e400}", "{\"feed_url\": \"\xff\xfe\"}"}) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::ofstream(file) << bad;
@@ -84,6 +87,19 @@ TEST(SettingsFile, AnUnparsableFileIsKeptAsideNotOverwritten) {
     EXPECT_EQ(read_all(dir / names[0]), bad) << "the player's file is kept byte for byte";
     EXPECT_FLOAT_EQ(read_settings_file(file).music_volume, 0.4f) << "and a new file holds the choice";
   }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SettingsFile, AByteOrderMarkIsReadAndKept) {
+  const auto dir = fresh_folder("settings-bom");
+  const auto file = dir / "settings.json";
+  std::ofstream(file) << "\xEF\xBB\xBF{\"music_volume\": 0.5, \"server_port\": 0}";
+  Settings s = read_settings_file(file);
+  EXPECT_FLOAT_EQ(s.music_volume, 0.5f) << "a file an editor marked as UTF-8 is read";
+  EXPECT_EQ(files_in(dir), std::vector<std::filesystem::path>{"settings.json"}) << "and not moved aside";
+  s.muted = true;
+  ASSERT_TRUE(save_player_choices(file, s));
+  EXPECT_EQ(read_settings_file(file).server_port, 0) << "saving keeps the keys of the marked file";
   std::filesystem::remove_all(dir);
 }
 
