@@ -20,6 +20,12 @@ std::string encode_path(std::string_view path) {
 }
 
 StorageReply bad_request(std::string text) { return {400, "text/plain; charset=utf-8", std::move(text) + "\n", {}}; }
+
+// An object name is the client's bytes, and need not be UTF-8: JSON gets
+// U+FFFD in place of what is not (dump() would throw).
+std::string json_text(const nlohmann::json& value) {
+  return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 }  // namespace
 
 StorageReply storage_api_reply(const std::filesystem::path& root, const std::string& base, std::string_view rest,
@@ -40,7 +46,7 @@ StorageReply storage_api_reply(const std::filesystem::path& root, const std::str
     const unsigned status = why == PathRefusal::NotFound ? 404 : 403;
     const nlohmann::json error = {
         {"error", {{"code", status}, {"message", "No such object: " + *bucket + "/" + *name}}}};
-    return {status, "application/json", error.dump(), {}};
+    return {status, "application/json", json_text(error), {}};
   }
   if (alt_media) return {200, "", "", object->file};
   std::error_code ec;
@@ -53,7 +59,7 @@ StorageReply storage_api_reply(const std::filesystem::path& root, const std::str
       {"contentType", std::string(content_type_of(object->file))},
       {"mediaLink", base + "/storage/" + percent_encode(*bucket) + "/" + encode_path(*name)},
   };
-  return {200, "application/json", metadata.dump(), {}};
+  return {200, "application/json", json_text(metadata), {}};
 }
 
 }  // namespace velora::platform
