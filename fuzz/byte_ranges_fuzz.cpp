@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "fuzz_target.hpp"
-#include "platform/net/server/byte_ranges.hpp"
+#include "server/byte_ranges.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = as_text(data, size);

@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz_target.hpp"
-#include "platform/net/leaderboard/leaderboard_service.hpp"
-#include "platform/net/leaderboard/sqlite_board_store.hpp"
-#include "platform/net/server/content_server.hpp"
+#include "server/content_server.hpp"
+#include "server/leaderboard/leaderboard_service.hpp"
+#include "server/leaderboard/sqlite_board_store.hpp"
 
 namespace {
 namespace fs = std::filesystem;

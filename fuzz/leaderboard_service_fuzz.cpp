@@ -13,9 +13,9 @@
 #include <sstream>
 
 #include "fuzz_target.hpp"
-#include "platform/net/leaderboard/leaderboard_service.hpp"
-#include "platform/net/leaderboard/signature.hpp"
-#include "platform/net/leaderboard/sqlite_board_store.hpp"
+#include "platform/util/signature.hpp"
+#include "server/leaderboard/leaderboard_service.hpp"
+#include "server/leaderboard/sqlite_board_store.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "fuzz_target.hpp"
-#include "platform/net/server/served_path.hpp"
+#include "server/served_path.hpp"
 
 namespace {
 namespace fs = std::filesystem;

@@ -30,6 +30,7 @@
 #include "platform/settings/settings_file.hpp"
 #include "platform/store/store.hpp"
 #include "platform/time/frame_pacer.hpp"
+#include "platform/util/durable_file.hpp"
 #include "server/content_server.hpp"
 #include "server/leaderboard/open_leaderboard_service.hpp"
 
@@ -97,6 +98,15 @@ platform::LeaderboardSetup leaderboard_setup(const platform::Settings& settings)
   setup.limits.per_address = settings.leaderboard_address_rate;
   setup.limits.registrations = settings.leaderboard_register_rate;
   return setup;
+}
+
+// Before this run writes anything: what a killed run was writing (a
+// download, the settings, a screenshot) never took its name and goes.
+void remove_unfinished_writes(const Options& o, const std::filesystem::path& data) {
+  int removed = platform::remove_stale_temporaries(data, /*recursive=*/true);
+  const std::filesystem::path settings_folder = settings_file(o, data).parent_path();
+  if (settings_folder != data) removed += platform::remove_stale_temporaries(settings_folder, /*recursive=*/false);
+  if (removed > 0) spdlog::info("removed {} unfinished file(s) that an earlier run left", removed);
 }
 
 // The shared leaderboards that a content server hosts, or none (logged) when
@@ -195,7 +205,6 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   }
 
   auto store = platform::Store::open(data / "store.sqlite3");
-  platform::remove_stale_downloads(data);
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
   // Declared before the engine, so they outlive every request the game
   // makes; the leaderboards before the server that calls them.
@@ -297,6 +306,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
 int run(const Options& o) {
   const std::filesystem::path data = platform::absolute_data_dir(
       o.data_dir.empty() ? platform::default_data_dir() : std::filesystem::path(o.data_dir));
+  remove_unfinished_writes(o, data);
   auto settings = load_settings(o, data);
   if (!settings) return 2;
   if (o.serve) return serve_content(o, *settings, data);

@@ -71,7 +71,10 @@ TEST(DataFolder, ThePuzzlePhotoLoadsFromAnyDataFolderAndLaterOfflineFromTheCache
 
 TEST(DataFolder, DownloadsLeftUnfinishedByAKilledRunAreRemovedAtStart) {
   const fs::path data = fresh_dir("velora-stale-parts");
-  const std::vector<fs::path> stale = {data / "SavedCache" / "pz23.jpg.part", data / "ZivoRuvAved" / "nb3.mp3.part"};
+  // pid 2147483000 is above every pid_max Linux allows: a process that is gone.
+  const std::vector<fs::path> stale = {data / "SavedCache" / "pz23.jpg.part", data / "ZivoRuvAved" / "nb3.mp3.part",
+                                       data / "ZivoRuvAved" / "nb5.mp3.tmp-2147483000-3",
+                                       data / "settings.json.tmp-2147483000"};
   const std::vector<fs::path> kept = {data / "SavedCache" / "pz7.jpg", data / "ZivoRuvAved" / "nb4.mp3"};
   for (const auto& file : stale) {
     fs::create_directories(file.parent_path());

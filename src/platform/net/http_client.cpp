@@ -2,18 +2,15 @@
 
 #include <SDL2/SDL_image.h>
 #include <curl/curl.h>
-#include <fcntl.h>
 #include <spdlog/spdlog.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <list>
 
-#include "platform/util/sync_folder.hpp"
+#include "platform/util/durable_file.hpp"
 #include "platform/util/url.hpp"
 
 namespace velora::platform {
@@ -24,11 +21,14 @@ enum class HttpKind { Text, Image, File };
 struct HttpTransfer {
   HttpKind kind = HttpKind::Text;
   std::string url;
-  std::filesystem::path destination;         // File only
-  int64_t expected_bytes = -1;               // File only; -1 when unknown
-  bool local = false;                        // a file of ours read by path: file: only, never the network
-  std::optional<std::string> post_body;      // a POST of this body (Text only)
-  std::vector<std::string> request_headers;  // "Name: value"
+  std::filesystem::path destination;               // File only
+  int64_t expected_bytes = -1;                     // File only; -1 when unknown
+  bool local = false;                              // a file of ours read by path: file: only, never the network
+  std::optional<std::string> post_body;            // a POST of this body (Text only)
+  std::vector<std::string> request_headers;        // "Name: value"
+  int64_t max_bytes = 0;                           // 0: the client's limit
+  std::function<std::any(std::string_view)> read;  // Text only: the body's reader
+  FileCheck check;                                 // File only
 
   // Shared with the worker while the transfer runs.
   std::atomic<bool> cancelled{false};
@@ -42,6 +42,7 @@ struct HttpTransfer {
   long result_status = 0;
   std::string result_error;
   std::string body;
+  std::any reply;  // what `read` made of the body
   SDL_Surface* surface = nullptr;
 
   // Main thread only.
@@ -79,25 +80,6 @@ void init_libraries_once() {
   (void)done;
 }
 
-std::filesystem::path part_path(const std::filesystem::path& destination) {
-  std::filesystem::path part = destination;
-  part += ".part";
-  return part;
-}
-
-bool write_all(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 HttpLimits HttpLimits::from(const Settings& s) {
@@ -117,7 +99,7 @@ struct HttpClient::Worker {
   struct Job {
     std::shared_ptr<HttpTransfer> transfer;
     CURL* easy = nullptr;
-    int fd = -1;
+    std::optional<DurableFile> file;
     int64_t received = 0;
     int64_t max_bytes = 0;
     curl_slist* headers = nullptr;
@@ -197,15 +179,16 @@ struct HttpClient::Worker {
     auto it = std::prev(jobs.end());
     Job& job = *it;
     job.transfer = std::move(transfer);
-    job.max_bytes = limits.max_bytes;
     HttpTransfer& t = *job.transfer;
+    job.max_bytes = t.max_bytes > 0 ? std::min(t.max_bytes, limits.max_bytes) : limits.max_bytes;
     if (t.kind == HttpKind::File) {
-      job.fd = ::open(part_path(t.destination).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      if (job.fd < 0) {
-        job.write_error = "cannot write " + part_path(t.destination).string() + ": " + std::strerror(errno);
+      auto file = DurableFile::create(t.destination);
+      if (!file) {
+        job.write_error = file.error();
         finish(it, CURLE_WRITE_ERROR);
         return;
       }
+      job.file = std::move(*file);
     }
     CURL* e = job.easy = curl_easy_init();
     curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
@@ -223,7 +206,7 @@ struct HttpClient::Worker {
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.timeout * 1000));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(limits.low_speed_bytes));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(limits.low_speed_time)));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_bytes));
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.max_bytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, "velora/" VELORA_VERSION);
     curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Worker::on_body);
@@ -248,9 +231,11 @@ struct HttpClient::Worker {
       job.too_large = true;
       return 0;
     }
-    if (t.kind == HttpKind::File && !write_all(job.fd, data, length)) {
-      job.write_error = std::string("cannot write the download: ") + std::strerror(errno);
-      return 0;
+    if (t.kind == HttpKind::File) {
+      if (Status written = job.file->append(std::string_view(data, length)); !written) {
+        job.write_error = written.error();
+        return 0;
+      }
     }
     if (t.total < 0) {
       curl_off_t announced = -1;
@@ -272,7 +257,7 @@ struct HttpClient::Worker {
     HttpTransfer& t = *job.transfer;
     if (t.cancelled) return "cancelled";
     if (job.too_large || rc == CURLE_FILESIZE_EXCEEDED) {
-      return "the reply is larger than the limit of " + std::to_string(limits.max_bytes) + " bytes";
+      return "the reply is larger than the limit of " + std::to_string(job.max_bytes) + " bytes";
     }
     if (!job.write_error.empty()) return job.write_error;
     if (rc == CURLE_HTTP_RETURNED_ERROR) return "HTTP " + std::to_string(status);
@@ -324,25 +309,13 @@ struct HttpClient::Worker {
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
   }
 
-  // Syncs and renames the finished download; the reason on failure.
+  // Checks the finished download and gives it its name; the reason on failure.
   static std::string commit_file(Job& job) {
-    const auto& destination = job.transfer->destination;
-    const auto part = part_path(destination);
-    if (::fsync(job.fd) != 0) return std::string("cannot sync the download: ") + std::strerror(errno);
-    ::close(job.fd);
-    job.fd = -1;
-    std::error_code ec;
-    std::filesystem::rename(part, destination, ec);
-    if (ec) return "cannot rename the download: " + ec.message();
-    sync_folder(destination.parent_path());
-    return {};
-  }
-
-  static void discard_file(Job& job) {
-    if (job.fd >= 0) ::close(job.fd);
-    job.fd = -1;
-    std::error_code ec;
-    std::filesystem::remove(part_path(job.transfer->destination), ec);
+    if (job.transfer->check) {
+      if (std::string wrong = job.transfer->check(job.file->temporary()); !wrong.empty()) return wrong;
+    }
+    Status committed = job.file->commit();
+    return committed ? std::string() : committed.error();
   }
 
   void finish(std::list<Job>::iterator it, CURLcode rc) {
@@ -356,6 +329,10 @@ struct HttpClient::Worker {
     } else {
       fault = job.write_error;
     }
+    if (fault.empty() && t.kind == HttpKind::Text && t.read) {
+      t.reply = t.read(t.body);
+      std::string().swap(t.body);
+    }
     if (fault.empty() && t.kind == HttpKind::Image) {
       SDL_RWops* rw = SDL_RWFromConstMem(t.body.data(), static_cast<int>(t.body.size()));
       t.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
@@ -366,8 +343,8 @@ struct HttpClient::Worker {
       std::string().swap(t.body);
     }
     if (t.kind == HttpKind::File) {
-      if (fault.empty()) fault = commit_file(job);
-      if (!fault.empty()) discard_file(job);
+      if (fault.empty() && job.file) fault = commit_file(job);
+      job.file.reset();  // a file not committed is abandoned
     }
     t.result_status = status;
     t.succeeded = fault.empty();
@@ -410,6 +387,10 @@ long HttpRequest::status() const { return transfer_ ? transfer_->status : 0; }
 const std::string& HttpRequest::error() const { return transfer_ ? transfer_->error : kNoText; }
 bool HttpRequest::undecodable() const { return transfer_ && transfer_->undecodable; }
 const std::string& HttpRequest::text() const { return ok() ? transfer_->body : kNoText; }
+const std::any& HttpRequest::reply_value() const {
+  static const std::any kNone;
+  return transfer_ ? transfer_->reply : kNone;
+}
 RuntimeImage HttpRequest::take_image() { return ok() ? std::move(transfer_->image) : RuntimeImage{}; }
 int64_t HttpRequest::bytes_received() const { return transfer_ ? transfer_->seen_received : 0; }
 
@@ -454,9 +435,18 @@ std::shared_ptr<HttpTransfer> make_transfer(HttpKind kind, std::string url, std:
   t->expected_bytes = expected_bytes.value_or(-1);
   return t;
 }
+
+std::shared_ptr<HttpTransfer> make_text_transfer(std::string url, TextReply reply) {
+  auto t = make_transfer(HttpKind::Text, std::move(url));
+  t->max_bytes = reply.max_bytes;
+  t->read = std::move(reply.read);
+  return t;
+}
 }  // namespace
 
-HttpRequest HttpClient::get_text(std::string url) { return submit(make_transfer(HttpKind::Text, std::move(url))); }
+HttpRequest HttpClient::get_text(std::string url, TextReply reply) {
+  return submit(make_text_transfer(std::move(url), std::move(reply)));
+}
 HttpRequest HttpClient::get_image(std::string url) { return submit(make_transfer(HttpKind::Image, std::move(url))); }
 HttpRequest HttpClient::read_text(const std::filesystem::path& file) {
   return submit(make_transfer(HttpKind::Text, file_address(file)), /*local=*/true);
@@ -465,12 +455,15 @@ HttpRequest HttpClient::read_image(const std::filesystem::path& file) {
   return submit(make_transfer(HttpKind::Image, file_address(file)), /*local=*/true);
 }
 HttpRequest HttpClient::get_file(std::string url, std::filesystem::path destination,
-                                 std::optional<int64_t> expected_bytes) {
-  return submit(make_transfer(HttpKind::File, std::move(url), std::move(destination), expected_bytes));
+                                 std::optional<int64_t> expected_bytes, FileCheck check) {
+  auto t = make_transfer(HttpKind::File, std::move(url), std::move(destination), expected_bytes);
+  t->check = std::move(check);
+  return submit(std::move(t));
 }
 
-HttpRequest HttpClient::post_text(std::string url, std::string body, std::vector<std::string> headers) {
-  auto t = make_transfer(HttpKind::Text, std::move(url));
+HttpRequest HttpClient::post_text(std::string url, std::string body, std::vector<std::string> headers,
+                                  TextReply reply) {
+  auto t = make_text_transfer(std::move(url), std::move(reply));
   t->post_body = std::move(body);
   t->request_headers = std::move(headers);
   return submit(std::move(t));
@@ -478,8 +471,10 @@ HttpRequest HttpClient::post_text(std::string url, std::string body, std::vector
 
 HttpRequest HttpClient::submit(std::shared_ptr<HttpTransfer> t, bool local) {
   std::string refusal;
-  if (!local && !is_web_fetchable(t->url)) refusal = "not an http or https address: " + t->url;
-  else if (!local && offline_) refusal = "offline: no network";
+  // Offline first: without a content server an address keeps its {server}
+  // token, and "offline" is what happened, not a malformed address.
+  if (!local && offline_) refusal = "offline: no network";
+  else if (!local && !is_web_fetchable(t->url)) refusal = "not an http or https address: " + t->url;
   t->local = local;
   if (!refusal.empty()) {
     // Faulted at once, before any I/O, exactly like an unreachable host.

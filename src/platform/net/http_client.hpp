@@ -15,16 +15,18 @@
 // read_text), never by an address handed in, so a link from a feed or a
 // listing can never reach the disk. Offline, the network is refused and
 // local files are still read. An HTTP status of 300 or more is a fault. A download to a file
-// is written to "<name>.part", synced and only then renamed, so a partial file
-// never takes the final name. It counts as whole only when its length is
+// is written through a durable file (util/durable_file.hpp), so a partial
+// file never takes the final name. It counts as whole only when its length is
 // known and matches: the announced Content-Length, a chunked body that ended
 // properly, or the size the caller expects (a storage listing's). A body
 // that just stops, with nothing to measure it by, may have been cut short:
 // that is a fault.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,6 +51,22 @@ struct HttpLimits {
 };
 
 enum class HttpState { Pending, Completed, Faulted };
+
+// How a text reply is taken (get_text, post_text).
+struct TextReply {
+  // The largest body accepted, fitting the reply's kind (a board page is
+  // kilobytes); 0: the client's limit. A longer reply faults as soon as it
+  // passes the cap, so no more than the cap is ever held.
+  int64_t max_bytes = 0;
+  // Run on the worker on the whole body, which is then dropped: the frame
+  // never parses a reply nor holds its text. Its value: HttpRequest::reply<T>().
+  std::function<std::any(std::string_view body)> read;
+};
+
+// Whether a downloaded file, whole and still under its temporary name, is
+// what it should be: the reason it is not, empty when it is. Run on the
+// worker before the file takes its name (a song must decode as audio).
+using FileCheck = std::function<std::string(const std::filesystem::path& file)>;
 
 namespace detail {
 struct HttpTransfer;
@@ -75,8 +93,14 @@ class HttpRequest {
   // Faulted because the body, fully received, is not a picture: the one
   // fault that says something about a file read (not about the network).
   bool undecodable() const;
-  // The body of a completed text request.
+  // The body of a completed text request taken without a reader.
   const std::string& text() const;
+  // What TextReply::read made of the body; null before completion, after a
+  // fault, or for another type.
+  template <class T>
+  const T* reply() const {
+    return ok() ? std::any_cast<T>(&reply_value()) : nullptr;
+  }
   // The picture of a completed image request; empty after the first take.
   RuntimeImage take_image();
   // Bytes received so far and the announced total, as of the last drain.
@@ -88,6 +112,7 @@ class HttpRequest {
   void cancel();
 
  private:
+  const std::any& reply_value() const;
   std::shared_ptr<detail::HttpTransfer> transfer_;
 };
 
@@ -98,17 +123,18 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  HttpRequest get_text(std::string url);
+  HttpRequest get_text(std::string url, TextReply reply = {});
   // POSTs `body` with extra header lines ("Name: value"); the reply as text.
   // http and https only, and a redirect is a fault (it would drop the body).
-  HttpRequest post_text(std::string url, std::string body, std::vector<std::string> headers = {});
+  HttpRequest post_text(std::string url, std::string body, std::vector<std::string> headers = {}, TextReply reply = {});
   HttpRequest get_image(std::string url);
   // A local file, through the same worker (reads and decoding off the frame).
   HttpRequest read_text(const std::filesystem::path& file);
   HttpRequest read_image(const std::filesystem::path& file);
-  // `expected_bytes`: the size the file must have, when the caller knows it.
+  // `expected_bytes`: the size the file must have, when the caller knows it;
+  // `check`: what the file must be besides whole.
   HttpRequest get_file(std::string url, std::filesystem::path destination,
-                       std::optional<int64_t> expected_bytes = std::nullopt);
+                       std::optional<int64_t> expected_bytes = std::nullopt, FileCheck check = {});
 
   // Offline, every request to the network faults at once, as with no
   // network at all; local files are still read.

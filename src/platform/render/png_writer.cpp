@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/util/durable_file.hpp"
 
 namespace velora::platform {
 namespace {
@@ -49,7 +49,7 @@ void put_u32(std::vector<unsigned char>& out, uint32_t v) {
 }
 
 // A PNG chunk: length, type, data, and the CRC of type and data.
-void put_chunk(std::FILE* f, const char type[4], const unsigned char* data, size_t size, bool& ok) {
+void put_chunk(std::string& out, const char type[4], const unsigned char* data, size_t size) {
   std::vector<unsigned char> head;
   put_u32(head, static_cast<uint32_t>(size));
   head.insert(head.end(), type, type + 4);
@@ -57,14 +57,10 @@ void put_chunk(std::FILE* f, const char type[4], const unsigned char* data, size
   if (size) crc = crc32(crc, data, static_cast<uInt>(size));
   std::vector<unsigned char> tail;
   put_u32(tail, static_cast<uint32_t>(crc));
-  ok = ok && std::fwrite(head.data(), 1, head.size(), f) == head.size();
-  ok = ok && (size == 0 || std::fwrite(data, 1, size, f) == size);
-  ok = ok && std::fwrite(tail.data(), 1, tail.size(), f) == tail.size();
+  out.append(head.begin(), head.end());
+  out.append(reinterpret_cast<const char*>(data), size);
+  out.append(tail.begin(), tail.end());
 }
-
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
 }  // namespace
 
 Status write_png(const SDL_Surface& frame, const std::filesystem::path& file) {
@@ -113,16 +109,13 @@ Status write_png(const SDL_Surface& frame, const std::filesystem::path& file) {
   put_u32(ihdr, static_cast<uint32_t>(h));
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter method change, not interlaced
 
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-  if (!out) return Error{"cannot write " + file.string()};
   static constexpr std::array<unsigned char, 8> kSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  bool ok = std::fwrite(kSignature.data(), 1, kSignature.size(), out.get()) == kSignature.size();
-  put_chunk(out.get(), "IHDR", ihdr.data(), ihdr.size(), ok);
-  put_chunk(out.get(), "IDAT", idat.data(), idat.size(), ok);
-  put_chunk(out.get(), "IEND", nullptr, 0, ok);
-  ok = ok && std::fflush(out.get()) == 0;
-  if (!ok) return Error{"cannot write " + file.string()};
-  return {};
+  std::string png(kSignature.begin(), kSignature.end());
+  png.reserve(png.size() + ihdr.size() + idat.size() + 64);
+  put_chunk(png, "IHDR", ihdr.data(), ihdr.size());
+  put_chunk(png, "IDAT", idat.data(), idat.size());
+  put_chunk(png, "IEND", nullptr, 0);
+  return write_file_atomically(file, png);
 }
 
 }  // namespace velora::platform

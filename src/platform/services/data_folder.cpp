@@ -1,12 +1,9 @@
 #include "platform/services/data_folder.hpp"
 
-#include <spdlog/spdlog.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace velora::platform {
 namespace {
@@ -71,23 +68,6 @@ std::filesystem::path absolute_data_dir(const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
   return ec ? folder : absolute.lexically_normal();
-}
-
-int remove_stale_downloads(const std::filesystem::path& data_dir) {
-  std::vector<std::filesystem::path> stale;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(data_dir, ec);
-       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    std::error_code kind;
-    if (it->path().extension() == ".part" && it->is_regular_file(kind)) stale.push_back(it->path());
-  }
-  int removed = 0;
-  for (const auto& file : stale) {
-    if (std::filesystem::remove(file, ec)) ++removed;
-    else spdlog::warn("cannot remove the unfinished download {}: {}", file.string(), ec.message());
-  }
-  if (removed > 0) spdlog::info("removed {} unfinished download(s) left by an earlier run", removed);
-  return removed;
 }
 
 }  // namespace velora::platform

@@ -27,9 +27,4 @@ std::filesystem::path parse_user_dir(std::string_view user_dirs, std::string_vie
 // the working folder or the spelling on the command line.
 std::filesystem::path absolute_data_dir(const std::filesystem::path& folder);
 
-// Removes the "<name>.part" files that a run killed in the middle of a
-// download left anywhere in the data folder; returns how many went. Run at
-// start, before any download of this run begins.
-int remove_stale_downloads(const std::filesystem::path& data_dir);
-
 }  // namespace velora::platform

@@ -4,8 +4,8 @@
 //   engine.system<Gallery>().save(photo, "Velora Wallpaper", "202406150.jpg");
 //
 // The pixels are copied at once; encoding, writing and syncing run off the
-// frame. The file appears complete or not at all (written to .part, then
-// renamed). The outcome is logged, not reported: callers do not wait for it.
+// frame. The file appears complete or not at all (durable_file.hpp). The outcome is logged, not reported: callers do
+// not wait for it.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -23,7 +23,7 @@ namespace velora::platform {
 
 // A plain file name: no folder part, not "." or "..", not empty.
 bool is_plain_file_name(std::string_view name);
-// Encodes `pixels` as a JPEG at `file` through file.part, synced, then renamed.
+// Encodes `pixels` as a JPEG and writes it to `file` whole or not at all.
 Status write_jpeg(SDL_Surface* pixels, const std::filesystem::path& file);
 
 class Gallery : public EngineSystem {

@@ -1,13 +1,10 @@
 #include "server/leaderboard/server_key.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 
+#include "platform/util/durable_file.hpp"
 #include "platform/util/signature.hpp"
 
 namespace velora::platform {
@@ -39,19 +36,23 @@ Result<std::string> load_or_create_server_key(std::string_view configured, const
   const std::filesystem::path file = data_dir / kServerKeyFile;
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
-  const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    if (errno == EEXIST) return read_key(file);
-    return Error{"cannot create " + file.string() + ": " + std::strerror(errno)};
+  // An empty file never held a key (a start that stopped before writing it,
+  // in an older version), so no player holds a token from it: it is replaced.
+  const auto size = std::filesystem::file_size(file, ec);
+  const bool present = !ec;
+  if (present && size > 0) return read_key(file);
+  const std::string key = random_hex(kKeyBytes);
+  // Two processes starting at once on one folder: the first key stays, and both use it.
+  const Status written = write_file_atomically(file, key + "\n", 0600,
+                                               present ? WhenPresent::Replace : WhenPresent::Keep);
+  if (written) return key;
+  // Another process's key, which won the name, is as good as ours; our own
+  // key, named but not synced, is not kept yet and must not be used.
+  if (!present && std::filesystem::exists(file, ec)) {
+    Result<std::string> theirs = read_key(file);
+    if (!theirs || *theirs != key) return theirs;
   }
-  const std::string key = random_hex(kKeyBytes) + "\n";
-  const bool written = write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && fsync(fd) == 0;
-  close(fd);
-  if (!written) {
-    std::filesystem::remove(file, ec);
-    return Error{"cannot write " + file.string()};
-  }
-  return key.substr(0, key.size() - 1);
+  return Error{written.error()};
 }
 
 }  // namespace velora::platform

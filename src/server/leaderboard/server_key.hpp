@@ -2,8 +2,9 @@
 // derived (signature.hpp). It is never built into the program: either the
 // setting `leaderboard_key` gives it (every process behind one load balancer
 // must share it), or the first start makes a random one in the data folder
-// ("leaderboard-server.key", readable by its owner only) and later starts
-// read it back. It is never logged.
+// ("leaderboard-server.key", readable by its owner only, written whole or
+// not at all) and later starts read it back. An empty key file, which never
+// held a key, is replaced by a new one. It is never logged.
 #pragma once
 
 #include <filesystem>

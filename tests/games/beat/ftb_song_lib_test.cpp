@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../support/leftovers.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "../../support/text_contrast.hpp"
 #include "beat_run.hpp"
@@ -26,7 +27,7 @@ bool advert_shown(BeatRun& run, const AdsNetwork& ads) {
 
 bool no_file_left(BeatRun& run, int i) {
   const std::filesystem::path f = run.song_file(i);
-  return !std::filesystem::exists(f) && !std::filesystem::exists(f.string() + ".part");
+  return !std::filesystem::exists(f) && !testing_support::has_temporaries(f);
 }
 
 // Asks for song 4 and confirms the download.
@@ -184,7 +185,8 @@ TEST(FTBSongLib, CancellingADownloadShowsNoAdvertAndNoAlert) {
   run.h().step_seconds(1);
   EXPECT_EQ(run.alert(), "") << "no alert for a cancelled download";
   EXPECT_FALSE(advert_shown(run, ads)) << "no advert";
-  EXPECT_TRUE(run.step_until([&] { return no_file_left(run, 4); })) << "the transfer's worker removes its part file";
+  EXPECT_TRUE(run.step_until([&] { return no_file_left(run, 4); }))
+      << "the transfer's worker removes its temporary file";
   EXPECT_TRUE(run.shown(item(4, "icDown")));
 }
 

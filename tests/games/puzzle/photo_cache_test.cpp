@@ -10,6 +10,7 @@
 #include "platform/engine/object_path.hpp"
 #include "puzzle_run.hpp"
 #include "server/content_server.hpp"
+#include "support/leftovers.hpp"
 
 namespace velora {
 namespace {
@@ -93,7 +94,7 @@ TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {
     EXPECT_EQ(run.alert(), "Connection Error") << c.what;
     EXPECT_EQ(run.text("Alert/Message"), "Fail to load photo") << c.what;
     EXPECT_FALSE(std::filesystem::exists(data.cached("pz23.jpg"))) << c.what << ": no file under the cache name";
-    EXPECT_FALSE(std::filesystem::exists(data.cached("pz23.jpg.part"))) << c.what << ": nor a partial one";
+    EXPECT_FALSE(testing_support::has_temporaries(data.cached("pz23.jpg"))) << c.what << ": nor a partial one";
     EXPECT_FALSE(run.play().can_tap()) << c.what << ": the level does not start";
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../support/leftovers.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "support/served_fixture.hpp"
 
@@ -12,7 +13,7 @@ using testing::read_file;
 using testing::ServerFixture;
 using testing::wait_done;
 
-std::filesystem::path part_of(const std::filesystem::path& file) { return file.string() + ".part"; }
+using testing_support::has_temporaries;
 
 TEST(HttpClient, GetsTextWithTheServerTokenExpanded) {
   ServerFixture f;
@@ -56,7 +57,7 @@ TEST(HttpClient, DownloadsToAFileWithProgress) {
   ASSERT_TRUE(wait_done(client, r));
   ASSERT_TRUE(r.ok()) << r.error();
   EXPECT_EQ(read_file(dest), patterned_bytes(300 * 1024)) << "the file holds the body, byte for byte";
-  EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file was renamed";
+  EXPECT_FALSE(has_temporaries(dest)) << "the temporary file took its name";
   EXPECT_EQ(r.bytes_received(), 300 * 1024);
   EXPECT_EQ(r.total_bytes().value_or(-1), 300 * 1024) << "the announced length is reported";
   EXPECT_EQ(r.progress(), 1.f);
@@ -109,7 +110,7 @@ TEST(HttpClient, FollowsRedirectsOnlyToWebAddresses) {
 }
 
 // Every way a download can go wrong ends in a fault with no file at the
-// final name and no .part left behind.
+// final name and no temporary file left behind.
 TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
   ServerFixture f;
   // A port that was free a moment ago: nothing listens there now.
@@ -160,7 +161,7 @@ TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
     EXPECT_NE(r.error().find(c.error_part), std::string::npos) << r.error();
     EXPECT_EQ(r.status(), c.status) << r.error();
     EXPECT_FALSE(std::filesystem::exists(dest)) << "no partial file takes the final name";
-    EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file is removed";
+    EXPECT_FALSE(has_temporaries(dest)) << "the temporary file is removed";
   }
 }
 
@@ -212,7 +213,7 @@ TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
     } else {
       EXPECT_FALSE(r.error().empty()) << "a fault says why";
     }
-    EXPECT_FALSE(std::filesystem::exists(part_of(dest))) << "the .part file never stays";
+    EXPECT_FALSE(has_temporaries(dest)) << "the temporary file never stays";
     std::filesystem::remove(dest);
   }
   std::filesystem::remove_all(dest.parent_path());
@@ -235,7 +236,9 @@ TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
   client.set_offline(true);
   HttpRequest text = client.get_text(f.url("/probe.html"));
   HttpRequest file = client.get_file(f.url("/data.bin"), f.folder.outside() / "never.bin");
-  for (const HttpRequest* r : {&text, &file}) {
+  // Without a content server, an address of ours keeps its token: offline is still what is said.
+  HttpRequest unexpanded = client.get_text("{server}/feed.xml");
+  for (const HttpRequest* r : {&text, &file, &unexpanded}) {
     EXPECT_TRUE(r->done()) << "faulted before any drain";
     EXPECT_EQ(r->state(), HttpState::Faulted);
     EXPECT_NE(r->error().find("offline"), std::string::npos) << r->error();
@@ -267,7 +270,7 @@ TEST(HttpClient, CancelStopsADownloadAndLeavesNoFile) {
   EXPECT_EQ(client.pending(), 0u) << "the worker let the transfer go";
   EXPECT_EQ(r.error(), "cancelled") << "a late delivery does not overwrite the cancel";
   EXPECT_FALSE(std::filesystem::exists(dest));
-  EXPECT_FALSE(std::filesystem::exists(part_of(dest)));
+  EXPECT_FALSE(has_temporaries(dest));
 }
 
 }  // namespace

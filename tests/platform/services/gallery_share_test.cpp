@@ -6,6 +6,7 @@
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"
 #include "support/harness.hpp"
+#include "support/leftovers.hpp"
 #include "support/scoped_env.hpp"
 
 namespace velora::platform {
@@ -40,7 +41,7 @@ TEST(Gallery, SavesADecodableJpegIntoTheAlbumFolder) {
   EXPECT_EQ(back->w, 40);
   EXPECT_EQ(back->h, 30);
   SDL_FreeSurface(back);
-  EXPECT_FALSE(std::filesystem::exists(file.string() + ".part"));
+  EXPECT_FALSE(testing_support::has_temporaries(file)) << "no temporary file stays";
   std::filesystem::remove_all(pictures);
 }
 
