@@ -72,22 +72,24 @@ struct Load {
   bool ok = true;
 };
 
-// `kClients` threads, each on its own keep-alive connection, each running
-// `kRequestsPerClient` requests that `prepare` sets up on its handle.
-Load drive(const std::function<void(CURL*, int client, int i, curl_slist** headers, std::string* body)>& prepare) {
-  std::vector<std::vector<double>> latencies(kClients);
+using Prepare = std::function<void(CURL*, int client, int i, curl_slist** headers, std::string* body)>;
+
+// `clients` threads, each on its own keep-alive connection, each running
+// `requests` requests that `prepare` sets up on its handle.
+Load drive(const Prepare& prepare, int clients = kClients, int requests = kRequestsPerClient) {
+  std::vector<std::vector<double>> latencies(clients);
   std::atomic<bool> ok{true};
   const auto start = Clock::now();
   std::vector<std::thread> threads;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clients; ++c) {
     threads.emplace_back([&, c] {
       CURL* e = curl_easy_init();
       std::string sink, body;
       curl_easy_setopt(
           e, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t n, void*) { return size * n; });
       curl_easy_setopt(e, CURLOPT_WRITEDATA, &sink);
-      latencies[c].reserve(kRequestsPerClient);
-      for (int i = 0; i < kRequestsPerClient; ++i) {
+      latencies[c].reserve(requests);
+      for (int i = 0; i < requests; ++i) {
         curl_slist* headers = nullptr;
         prepare(e, c, i, &headers, &body);
         const auto t0 = Clock::now();
@@ -208,26 +210,43 @@ void Http_Top10(benchmark::State& state) {
 }
 BENCHMARK(Http_Top10)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// How a million players' scores sit on a board: spread over ten million
+// points, crowded into 0…375 (a board with a low ceiling), or all one score.
+enum class Shape { Spread, Narrow, OneScore };
+constexpr const char* kShapeNames[] = {"spread", "narrow", "one score"};
+
+int64_t score_of(Shape shape, std::mt19937& random) {
+  switch (shape) {
+    case Shape::Spread: return static_cast<int64_t>(random() % 10'000'000);
+    case Shape::Narrow: return static_cast<int64_t>(random() % 376);
+    case Shape::OneScore: return 250;
+  }
+  return 0;
+}
+
 // A million players loaded in bulk, past the store's one-at-a-time calls
 // (the layout of each backend is written out here for that alone).
-void load_million_sqlite(const std::filesystem::path& file) {
+void load_million_sqlite(const std::filesystem::path& file, Shape shape = Shape::Spread) {
   { auto created = open_sqlite_board_store(file, 1); }
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
   sqlite3_stmt *player = nullptr, *best = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO players(id, name, tag) VALUES(?1, 'Fan', ?2)", -1, &player, nullptr);
+  // Names repeat every 10,000 players, as tags do not: Fan0#0001 … Fan99#9999.
+  sqlite3_prepare_v2(db, "INSERT INTO players(id, name, tag) VALUES(?1, 'Fan' || (?3 / 10000), ?2)", -1, &player,
+                     nullptr);
   sqlite3_prepare_v2(db, "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3)", -1, &best, nullptr);
   std::mt19937 random(7);
   for (int p = 0; p < kMillion; ++p) {
     const std::string id = player_id(p);
     sqlite3_bind_text(player, 1, id.c_str(), -1, SQLITE_STATIC);
     sqlite3_bind_int(player, 2, p % 10000);
+    sqlite3_bind_int(player, 3, p);
     sqlite3_step(player);
     sqlite3_reset(player);
     sqlite3_bind_text(best, 1, kBoard, -1, SQLITE_STATIC);
     sqlite3_bind_text(best, 2, id.c_str(), -1, SQLITE_STATIC);
-    sqlite3_bind_int64(best, 3, static_cast<int64_t>(random() % 10'000'000));
+    sqlite3_bind_int64(best, 3, score_of(shape, random));
     sqlite3_step(best);
     sqlite3_reset(best);
   }
@@ -306,5 +325,66 @@ void Million_RankAndTop10(benchmark::State& state) {
   state.SetLabel(on_redis ? "redis" : "sqlite");
 }
 BENCHMARK(Million_RankAndTop10)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Through the API on SQLite, a million players on one board of each shape:
+// a player's rank with its neighbours (GET …/players/P), at 16 and at 256
+// clients. Goal: p99 ≤ 10 ms on every shape.
+void Million_HttpRank(benchmark::State& state) {
+  const Shape shape = static_cast<Shape>(state.range(0));
+  const int clients = static_cast<int>(state.range(1));
+  const auto file = scratch() / fmt::format("rank-{}.sqlite3", state.range(0));
+  if (!std::filesystem::exists(file)) load_million_sqlite(file, shape);
+  auto opened = open_sqlite_board_store(file, 2 * kClients);
+  if (!opened) return state.SkipWithError(opened.error().c_str());
+  Served served(std::shared_ptr<BoardStore>(std::move(*opened)));
+  const std::string base = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/players/";
+  for (auto _ : state) {
+    const Load load = drive(
+        [&](CURL* e, int c, int i, curl_slist**, std::string* url) {
+          *url = base + player_id(static_cast<int>((c * 7919 + i * 104729) % kMillion));
+          curl_easy_setopt(e, CURLOPT_URL, url->c_str());
+        },
+        clients, 24000 / clients);
+    report(state, load);
+    state.counters["goal_p99_us"] = 10000;
+  }
+  state.SetLabel(fmt::format("sqlite, {}, {} clients", kShapeNames[state.range(0)], clients));
+}
+BENCHMARK(Million_HttpRank)
+    ->ArgsProduct({{0, 1, 2}, {16, 256}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Through the API on SQLite at 16 clients, a million players with spread
+// scores: signed submissions of which every other one raises the player's
+// best. Goals: p99 ≤ 20 ms and ≥ 15,000 a second.
+void Million_HttpSubmitHalfImproving(benchmark::State& state) {
+  const auto file = scratch() / "rank-0.sqlite3";
+  if (!std::filesystem::exists(file)) load_million_sqlite(file, Shape::Spread);
+  auto opened = open_sqlite_board_store(file, 2 * kClients);
+  if (!opened) return state.SkipWithError(opened.error().c_str());
+  Served served(std::shared_ptr<BoardStore>(std::move(*opened)));
+  const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/scores";
+  // Scores above any loaded one raise a best; 0 never does.
+  std::atomic<int64_t> next_raise{20'000'000};
+  for (auto _ : state) {
+    const Load load = drive([&](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
+      const std::string player = player_id(static_cast<int>((c + i * kClients) % kMillion));
+      const int64_t score = i % 2 == 0 ? next_raise++ : 0;
+      *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, score);
+      *headers = curl_slist_append(
+          *headers, ("X-Velora-Signature: " + hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
+      curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+      curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
+    });
+    report(state, load);
+    state.counters["goal_p99_us"] = 20000;
+    state.counters["goal_per_second"] = 15000;
+  }
+  state.SetLabel("sqlite, spread, 16 clients");
+}
+BENCHMARK(Million_HttpSubmitHalfImproving)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,7 +4,14 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -23,29 +30,34 @@ constexpr const char* kSchema =
     "  board TEXT NOT NULL, player TEXT NOT NULL, score INTEGER NOT NULL, PRIMARY KEY(board, player))"
     "  WITHOUT ROWID;"
     "CREATE INDEX IF NOT EXISTS bests_by_rank ON bests(board, score, player);"
-    "CREATE TABLE IF NOT EXISTS rank_buckets("
-    "  board TEXT NOT NULL, bucket INTEGER NOT NULL, players INTEGER NOT NULL, PRIMARY KEY(board, bucket))"
-    "  WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS rank_bands("
+    "  board TEXT NOT NULL, lo_score INTEGER NOT NULL, lo_player TEXT NOT NULL, players INTEGER NOT NULL,"
+    "  PRIMARY KEY(board, lo_score, lo_player)) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS registrations("
-    "  registration TEXT PRIMARY KEY NOT NULL, player TEXT NOT NULL) WITHOUT ROWID;";
+    "  registration TEXT PRIMARY KEY NOT NULL, player TEXT NOT NULL) WITHOUT ROWID;"
+    // Fixed-width score bands of an earlier layout; the population bands replace them.
+    "DROP TABLE IF EXISTS rank_buckets;";
 
 // A rank is the number of entries above plus one. Counting them one by one
-// costs a walk over the index as long as the rank, so the file also keeps how
-// many players hold a score in each band of 1024 points: a rank is the sum
-// over the bands above (a few thousand rows at most for the default
-// ceilings) plus a count within the player's own band.
-constexpr int kBucketBits = 10;
-int64_t bucket_of(int64_t score) { return score >> kBucketBits; }
+// costs a walk over the index as long as the rank, so the file also cuts each
+// board, in its (score, player) order, into bands of about kBandPlayers
+// entries and keeps how many each holds. A band starts at its low key and
+// runs up to the next band's; every board has a floor band that starts below
+// every key. A rank is the sum over the bands above the player's band plus a
+// count within it, so neither walk is longer than a band or the band table,
+// however the scores are spread: one score for everybody cuts into bands by
+// player id as well as a million distinct scores do.
+constexpr int64_t kBandPlayers = 1024;
+constexpr int64_t kFloorScore = std::numeric_limits<int64_t>::min();
+constexpr std::string_view kFloorPlayer = "";
 
-// Fills the bands from the scores when the file has scores but no bands (a
-// file written before the bands existed, or loaded in bulk).
-constexpr const char* kRebuildBuckets =
-    "BEGIN IMMEDIATE;"
-    "INSERT INTO rank_buckets(board, bucket, players) "
-    "  SELECT board, score >> 10, count(*) FROM bests WHERE NOT EXISTS (SELECT 1 FROM rank_buckets LIMIT 1) "
-    "  GROUP BY board, score >> 10;"
-    "COMMIT;";
-static_assert(kBucketBits == 10, "kRebuildBuckets shifts by the same bits");
+// The write-ahead log is copied back into the file by a connection of its
+// own, off the request threads, once it holds this many pages; requests never
+// checkpoint (so never fsync) inside their transaction.
+constexpr int kCheckpointPages = 1000;
+constexpr auto kCheckpointPause = std::chrono::milliseconds(250);
+constexpr const char* kConnectionPragmas =
+    "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA journal_size_limit=4194304;";
 
 // The order of a board, best first; a row value compares in this same order.
 constexpr const char* kEntryColumns =
@@ -79,28 +91,60 @@ std::string column_text(sqlite3_stmt* s, int i) {
   return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(s, i))) : "";
 }
 
+// A place in a board's order: its entries sort by (score, player).
+struct Key {
+  int64_t score = 0;
+  std::string player;
+  bool is_floor() const { return score == kFloorScore && player == kFloorPlayer; }
+};
+
+struct Band {
+  Key low;
+  int64_t players = 0;
+};
+
 struct Connection {
   SqliteConnection db;  // declared first: finalized statements go before it closes
   SqliteStatement insert_player, select_player, insert_registration, select_registered, upsert_best, select_best,
-      move_bucket, sum_above, count_in_bucket, select_top, select_above, select_below, begin, commit, rollback;
+      band_at, band_after, sum_after, count_between, count_to_end, nth_from, add_to_band, insert_band, delete_band,
+      select_top, select_above, select_below, begin, commit, rollback, savepoint, release, undo;
 
   std::string failure(std::string_view what) const {
     return fmt::format("leaderboard store: cannot {}: {}", what, sqlite3_errmsg(db.get()));
   }
 };
 
-Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file) {
+// Tells the checkpointer when a commit has grown the log past its size.
+using LogGrown = std::function<void()>;
+
+int on_log_written(void* grown, sqlite3*, const char*, int pages) {
+  if (pages >= kCheckpointPages) (*static_cast<LogGrown*>(grown))();
+  return SQLITE_OK;
+}
+
+Result<SqliteConnection> open_connection(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
   const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  SqliteConnection db(raw);
+  if (opened != SQLITE_OK || sqlite3_busy_timeout(raw, kBusyTimeoutMs) != SQLITE_OK ||
+      sqlite3_exec(raw, kConnectionPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return Error{fmt::format("leaderboard store: cannot open {}: {}", file.string(), sqlite3_errmsg(raw))};
+  }
+  return db;
+}
+
+// `grown` outlives the connection (the store owns both).
+Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file, LogGrown* grown) {
+  auto db = open_connection(file);
+  if (!db) return Error{db.error()};
   auto c = std::make_unique<Connection>();
-  c->db.reset(raw);
-  if (opened != SQLITE_OK) return Error{c->failure("open " + file.string())};
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-  if (sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) !=
-          SQLITE_OK ||
-      sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  c->db = std::move(*db);
+  sqlite3* raw = c->db.get();
+  if (sqlite3_exec(raw, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     return Error{c->failure("set up " + file.string())};
   }
+  // Replaces SQLite's own checkpoint after a commit, which would run here.
+  sqlite3_wal_hook(raw, on_log_written, grown);
   const std::string entries = kEntryColumns;
   const std::pair<SqliteStatement*, std::string> statements[] = {
       {&c->insert_player, "INSERT OR IGNORE INTO players(id, name, tag) VALUES(?1, ?2, ?3)"},
@@ -112,15 +156,30 @@ Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file) {
        "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score WHERE excluded.score > bests.score"},
       {&c->select_best, "SELECT score FROM bests WHERE board = ?1 AND player = ?2"},
-      {&c->move_bucket,
-       "INSERT INTO rank_buckets(board, bucket, players) VALUES(?1, ?2, ?3) "
-       "ON CONFLICT(board, bucket) DO UPDATE SET players = players + excluded.players"},
-      {&c->sum_above, "SELECT coalesce(sum(players), 0) FROM rank_buckets WHERE board = ?1 AND bucket > ?2"},
-      {&c->count_in_bucket,
-       "SELECT count(*) FROM bests WHERE board = ?1 AND (score, player) > (?2, ?3) AND score <= ?4"},
+      {&c->band_at,
+       "SELECT lo_score, lo_player, players FROM rank_bands WHERE board = ?1 AND (lo_score, lo_player) <= (?2, ?3) "
+       "ORDER BY lo_score DESC, lo_player DESC LIMIT 1"},
+      {&c->band_after,
+       "SELECT lo_score, lo_player, players FROM rank_bands WHERE board = ?1 AND (lo_score, lo_player) > (?2, ?3) "
+       "ORDER BY lo_score, lo_player LIMIT 1"},
+      {&c->sum_after,
+       "SELECT coalesce(sum(players), 0) FROM rank_bands WHERE board = ?1 AND (lo_score, lo_player) > (?2, ?3)"},
+      {&c->count_between,
+       "SELECT count(*) FROM bests WHERE board = ?1 AND (score, player) > (?2, ?3) AND (score, player) < (?4, ?5)"},
+      {&c->count_to_end, "SELECT count(*) FROM bests WHERE board = ?1 AND (score, player) > (?2, ?3)"},
+      {&c->nth_from,
+       "SELECT score, player FROM bests WHERE board = ?1 AND (score, player) >= (?2, ?3) "
+       "ORDER BY score, player LIMIT 1 OFFSET ?4"},
+      {&c->add_to_band,
+       "UPDATE rank_bands SET players = players + ?4 WHERE board = ?1 AND lo_score = ?2 AND lo_player = ?3"},
+      {&c->insert_band, "INSERT OR IGNORE INTO rank_bands(board, lo_score, lo_player, players) VALUES(?1, ?2, ?3, ?4)"},
+      {&c->delete_band, "DELETE FROM rank_bands WHERE board = ?1 AND lo_score = ?2 AND lo_player = ?3"},
       {&c->begin, "BEGIN IMMEDIATE"},
       {&c->commit, "COMMIT"},
       {&c->rollback, "ROLLBACK"},
+      {&c->savepoint, "SAVEPOINT one_submission"},
+      {&c->release, "RELEASE one_submission"},
+      {&c->undo, "ROLLBACK TO one_submission"},
       {&c->select_top, entries + "WHERE b.board = ?1 ORDER BY b.score DESC, b.player DESC LIMIT ?2"},
       {&c->select_above,
        entries + "WHERE b.board = ?1 AND (b.score, b.player) > (?2, ?3) ORDER BY b.score, b.player LIMIT ?4"},
@@ -141,16 +200,179 @@ BoardEntry read_entry(sqlite3_stmt* s, int64_t rank) {
   return {rank, column_text(s, 0), column_text(s, 1), sqlite3_column_int(s, 2), sqlite3_column_int64(s, 3)};
 }
 
+// The band table's side of a rank: which band holds a key, what comes after,
+// and how a band changes as players enter and leave it.
+class Bands {
+ public:
+  Bands(Connection& k, std::string_view board) : k_(k), board_(board) {}
+
+  // The band whose range holds `key` (none only if the board has no floor band).
+  Result<std::optional<Band>> holding(const Key& key) {
+    Bound s(k_.band_at.get());
+    s.text(1, board_).integer(2, key.score).text(3, key.player);
+    return read_band(s, "find a rank band");
+  }
+  Result<std::optional<Band>> after(const Key& low) {
+    Bound s(k_.band_after.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player);
+    return read_band(s, "find a rank band");
+  }
+  Result<int64_t> players_after(const Key& low) {
+    Bound s(k_.sum_after.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player);
+    if (s.step() != SQLITE_ROW) return Error{k_.failure("count a rank")};
+    return sqlite3_column_int64(s.get(), 0);
+  }
+
+  // Counts `key` into the band holding it, cutting the band in two once it
+  // holds twice its size.
+  Status enter(const Key& key) {
+    auto band = holding(key);
+    if (!band) return Error{band.error()};
+    if (!*band) {
+      if (!insert({{kFloorScore, std::string(kFloorPlayer)}, 0})) return Error{k_.failure("start a rank band")};
+      band = std::optional<Band>(Band{{kFloorScore, std::string(kFloorPlayer)}, 0});
+    }
+    const Band& b = **band;
+    if (!add(b.low, +1)) return Error{k_.failure("count a rank")};
+    if (b.players + 1 > 2 * kBandPlayers) return split({b.low, b.players + 1});
+    return {};
+  }
+  // Takes `key` out of its band; an emptied band other than the floor goes,
+  // so emptied bands never pile up in the sum.
+  Status leave(const Key& key) {
+    auto band = holding(key);
+    if (!band) return Error{band.error()};
+    if (!*band) return Error{"leaderboard store: a kept score has no rank band"};
+    const Band& b = **band;
+    const bool emptied = b.players <= 1 && !b.low.is_floor();
+    if (emptied ? !remove(b.low) : !add(b.low, -1)) return Error{k_.failure("count a rank")};
+    return {};
+  }
+
+  // Cuts a whole board into bands, from its entries alone: a file whose
+  // scores came without bands (bulk-loaded, or from an earlier layout).
+  Status rebuild() {
+    if (!insert({{kFloorScore, std::string(kFloorPlayer)}, 0})) return Error{k_.failure("start a rank band")};
+    // Every band but the last holds kBandPlayers: the next one starts at the
+    // key that many places up (a band's own low key is one of its players).
+    Key low{kFloorScore, std::string(kFloorPlayer)};
+    while (true) {
+      auto next = nth_from(low, kBandPlayers);
+      if (!next) return Error{next.error()};
+      if (!*next) break;
+      if (!add(low, kBandPlayers) || !insert({**next, 0})) return Error{k_.failure("cut a rank band")};
+      low = **next;
+    }
+    Bound s(k_.count_to_end.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player);
+    if (s.step() != SQLITE_ROW) return Error{k_.failure("count a rank")};
+    const int64_t last = sqlite3_column_int64(s.get(), 0) + (low.is_floor() ? 0 : 1);
+    if (!add(low, last)) return Error{k_.failure("count a rank")};
+    return {};
+  }
+
+ private:
+  Result<std::optional<Band>> read_band(Bound& s, const char* what) {
+    const int code = s.step();
+    if (code == SQLITE_DONE) return std::optional<Band>();
+    if (code != SQLITE_ROW) return Error{k_.failure(what)};
+    return std::optional<Band>(
+        Band{{sqlite3_column_int64(s.get(), 0), column_text(s.get(), 1)}, sqlite3_column_int64(s.get(), 2)});
+  }
+  // The key `offset` places up from `low` in the board's order, if any.
+  Result<std::optional<Key>> nth_from(const Key& low, int64_t offset) {
+    Bound s(k_.nth_from.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player).integer(4, offset);
+    const int code = s.step();
+    if (code == SQLITE_DONE) return std::optional<Key>();
+    if (code != SQLITE_ROW) return Error{k_.failure("walk a rank band")};
+    return std::optional<Key>(Key{sqlite3_column_int64(s.get(), 0), column_text(s.get(), 1)});
+  }
+  Status split(const Band& band) {
+    const int64_t kept = band.players / 2;
+    auto cut = nth_from(band.low, kept);
+    if (!cut) return Error{cut.error()};
+    if (!*cut) return Error{"leaderboard store: a rank band holds fewer players than it counts"};
+    if (!add(band.low, kept - band.players) || !insert({**cut, band.players - kept})) {
+      return Error{k_.failure("cut a rank band")};
+    }
+    return {};
+  }
+  bool add(const Key& low, int64_t delta) {
+    Bound s(k_.add_to_band.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player).integer(4, delta);
+    return s.step() == SQLITE_DONE;
+  }
+  bool insert(const Band& band) {
+    Bound s(k_.insert_band.get());
+    s.text(1, board_).integer(2, band.low.score).text(3, band.low.player).integer(4, band.players);
+    return s.step() == SQLITE_DONE;
+  }
+  bool remove(const Key& low) {
+    Bound s(k_.delete_band.get());
+    s.text(1, board_).integer(2, low.score).text(3, low.player);
+    return s.step() == SQLITE_DONE;
+  }
+
+  Connection& k_;
+  std::string_view board_;
+};
+
+// Copies the log back into the file on a connection of its own, whenever a
+// commit has grown it past kCheckpointPages (and now and then regardless), so
+// that no request waits for the copy or its fsync. A passive checkpoint never
+// blocks writers or readers.
+class Checkpointer {
+ public:
+  explicit Checkpointer(SqliteConnection db) : db_(std::move(db)), thread_([this] { run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+  void request() {
+    {
+      std::lock_guard lock(mutex_);
+      requested_ = true;
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+      wake_.wait_for(lock, kCheckpointPause, [&] { return requested_ || stopping_; });
+      requested_ = false;
+      lock.unlock();
+      sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+  }
+
+  SqliteConnection db_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool requested_ = false, stopping_ = false;
+  std::thread thread_;  // last: starts once the fields above exist
+};
+
 class SqliteBoardStore final : public BoardStore {
  public:
-  SqliteBoardStore(std::filesystem::path file, size_t connections)
-      : pool_([file] { return connect(file); }, connections) {}
+  SqliteBoardStore(std::filesystem::path file, size_t connections, SqliteConnection checkpoint)
+      : checkpointer_(std::move(checkpoint)),
+        log_grown_([this] { checkpointer_.request(); }),
+        pool_([this, file] { return connect(file, &log_grown_); }, connections) {}
 
   Result<bool> add_player(const LeaderboardPlayer& p, std::string_view registration) override {
+    std::lock_guard writing(write_mutex_);
     auto c = pool_.lease();
     if (!c) return Error{c.error()};
     Connection& k = **c;
-    std::lock_guard writing(write_mutex_);
     if (Bound(k.begin.get()).step() != SQLITE_DONE) return Error{k.failure("begin a registration")};
     Result<bool> added = add_in_transaction(k, p, registration);
     if (added && *added) {
@@ -173,19 +395,24 @@ class SqliteBoardStore final : public BoardStore {
     return player_in((*c)->select_registered, **c, registration);
   }
 
+  // Group commit: a submission joins a queue, and whoever next holds the
+  // write lock commits every queued submission in one transaction. Each caller
+  // returns only once the transaction holding its submission has committed.
   Result<SubmitOutcome> submit(std::string_view board, std::string_view player, int64_t score) override {
-    auto c = pool_.lease();
-    if (!c) return Error{c.error()};
-    Connection& k = **c;
-    std::lock_guard writing(write_mutex_);
-    if (Bound(k.begin.get()).step() != SQLITE_DONE) return Error{k.failure("begin a submission")};
-    Result<SubmitOutcome> outcome = submit_in_transaction(k, board, player, score);
-    if (!outcome || Bound(k.commit.get()).step() != SQLITE_DONE) {
-      const std::string why = outcome ? k.failure("commit a submission") : outcome.error();
-      Bound(k.rollback.get()).step();
-      return Error{why};
+    Submission mine{board, player, score, std::nullopt};
+    {
+      std::lock_guard queue(queue_mutex_);
+      queued_.push_back(&mine);
     }
-    return outcome;
+    std::lock_guard writing(write_mutex_);
+    std::vector<Submission*> batch;
+    {
+      std::lock_guard queue(queue_mutex_);
+      if (mine.outcome) return *mine.outcome;  // an earlier holder of the lock committed it
+      batch.swap(queued_);
+    }
+    commit_batch(batch);
+    return *mine.outcome;
   }
 
   Result<std::vector<BoardEntry>> top(std::string_view board, int count) override {
@@ -227,6 +454,40 @@ class SqliteBoardStore final : public BoardStore {
   }
 
  private:
+  struct Submission {
+    std::string_view board, player;
+    int64_t score;
+    std::optional<Result<SubmitOutcome>> outcome;  // set once its transaction ended
+  };
+
+  // Each submission in its own savepoint, so a failing one takes no other
+  // with it; the commit at the end makes the whole batch durable at once.
+  void commit_batch(const std::vector<Submission*>& batch) {
+    auto finish_all = [&](const std::string& why) {
+      for (Submission* s : batch) {
+        if (!s->outcome || *s->outcome) s->outcome = Error{why};
+      }
+    };
+    auto c = pool_.lease();
+    if (!c) return finish_all(c.error());
+    Connection& k = **c;
+    if (Bound(k.begin.get()).step() != SQLITE_DONE) return finish_all(k.failure("begin a submission"));
+    for (Submission* s : batch) {
+      if (Bound(k.savepoint.get()).step() != SQLITE_DONE) {
+        s->outcome = Error{k.failure("begin a submission")};
+        continue;
+      }
+      s->outcome = submit_in_transaction(k, s->board, s->player, s->score);
+      if (!*s->outcome) Bound(k.undo.get()).step();
+      Bound(k.release.get()).step();
+    }
+    if (Bound(k.commit.get()).step() != SQLITE_DONE) {
+      const std::string why = k.failure("commit a submission");
+      Bound(k.rollback.get()).step();
+      finish_all(why);
+    }
+  }
+
   Result<std::vector<BoardEntry>> around_in_transaction(Connection& k, std::string_view board, std::string_view player,
                                                         int reach) {
     int64_t score = 0;
@@ -238,19 +499,8 @@ class SqliteBoardStore final : public BoardStore {
       if (code != SQLITE_ROW) return Error{k.failure("read a best")};
       score = sqlite3_column_int64(s.get(), 0);
     }
-    int64_t rank = 1;
-    {
-      Bound s(k.sum_above.get());
-      s.text(1, board).integer(2, bucket_of(score));
-      if (s.step() != SQLITE_ROW) return Error{k.failure("count a rank")};
-      rank += sqlite3_column_int64(s.get(), 0);
-    }
-    {
-      Bound s(k.count_in_bucket.get());
-      s.text(1, board).integer(2, score).text(3, player).integer(4, ((bucket_of(score) + 1) << kBucketBits) - 1);
-      if (s.step() != SQLITE_ROW) return Error{k.failure("count a rank")};
-      rank += sqlite3_column_int64(s.get(), 0);
-    }
+    auto rank = rank_of(k, board, {score, std::string(player)});
+    if (!rank) return Error{rank.error()};
     std::vector<BoardEntry> entries;
     {
       Bound s(k.select_above.get());
@@ -259,7 +509,7 @@ class SqliteBoardStore final : public BoardStore {
       while ((code = s.step()) == SQLITE_ROW) entries.push_back(read_entry(s.get(), 0));
       if (code != SQLITE_DONE) return Error{k.failure("read a board")};
       std::reverse(entries.begin(), entries.end());
-      for (size_t i = 0; i < entries.size(); ++i) entries[i].rank = rank - static_cast<int64_t>(entries.size() - i);
+      for (size_t i = 0; i < entries.size(); ++i) entries[i].rank = *rank - static_cast<int64_t>(entries.size() - i);
     }
     // The player's own row, through the same join, so its name comes along.
     {
@@ -268,14 +518,32 @@ class SqliteBoardStore final : public BoardStore {
       const size_t own = entries.size();
       Result<std::optional<LeaderboardPlayer>> me = player_in(k.select_player, k, player);
       if (!me) return Error{me.error()};
-      entries.push_back({rank, std::string(player), *me ? (*me)->name : "", *me ? (*me)->tag : 0, score});
+      entries.push_back({*rank, std::string(player), *me ? (*me)->name : "", *me ? (*me)->tag : 0, score});
       int code;
       while ((code = s.step()) == SQLITE_ROW) {
-        entries.push_back(read_entry(s.get(), rank + static_cast<int64_t>(entries.size() - own)));
+        entries.push_back(read_entry(s.get(), *rank + static_cast<int64_t>(entries.size() - own)));
       }
       if (code != SQLITE_DONE) return Error{k.failure("read a board")};
     }
     return entries;
+  }
+
+  // 1 + the entries above `key`: those of the bands above its band, then
+  // those above it inside its band.
+  static Result<int64_t> rank_of(Connection& k, std::string_view board, const Key& key) {
+    Bands bands(k, board);
+    auto band = bands.holding(key);
+    if (!band) return Error{band.error()};
+    if (!*band) return Error{"leaderboard store: a kept score has no rank band"};
+    auto above = bands.players_after((*band)->low);
+    if (!above) return Error{above.error()};
+    auto next = bands.after((*band)->low);
+    if (!next) return Error{next.error()};
+    Bound s(*next ? k.count_between.get() : k.count_to_end.get());
+    s.text(1, board).integer(2, key.score).text(3, key.player);
+    if (*next) s.integer(4, (*next)->low.score).text(5, (*next)->low.player);
+    if (s.step() != SQLITE_ROW) return Error{k.failure("count a rank")};
+    return 1 + *above + sqlite3_column_int64(s.get(), 0);
   }
 
   static Result<SubmitOutcome> submit_in_transaction(Connection& k, std::string_view board, std::string_view player,
@@ -294,12 +562,11 @@ class SqliteBoardStore final : public BoardStore {
       s.text(1, board).text(2, player).integer(3, score);
       if (s.step() != SQLITE_DONE) return Error{k.failure("keep a score")};
     }
-    auto move = [&](int64_t bucket, int delta) {
-      Bound s(k.move_bucket.get());
-      s.text(1, board).integer(2, bucket).integer(3, delta);
-      return s.step() == SQLITE_DONE;
-    };
-    if ((old && !move(bucket_of(*old), -1)) || !move(bucket_of(score), +1)) return Error{k.failure("count a rank")};
+    Bands bands(k, board);
+    if (old) {
+      if (Status left = bands.leave({*old, std::string(player)}); !left) return Error{left.error()};
+    }
+    if (Status entered = bands.enter({score, std::string(player)}); !entered) return Error{entered.error()};
     return SubmitOutcome{score, true};
   }
 
@@ -331,20 +598,54 @@ class SqliteBoardStore final : public BoardStore {
         LeaderboardPlayer{column_text(s.get(), 0), column_text(s.get(), 1), sqlite3_column_int(s.get(), 2)});
   }
 
-  ConnectionPool<Connection> pool_;
-  std::mutex write_mutex_;
+  Checkpointer checkpointer_;
+  LogGrown log_grown_;
+  ConnectionPool<Connection> pool_;  // after what its connections point to
+  std::mutex write_mutex_;           // one transaction that writes at a time
+  std::mutex queue_mutex_;
+  std::vector<Submission*> queued_;
 };
+
+// Bands for every board that has scores but no floor band.
+Status band_unbanded_boards(Connection& k) {
+  std::vector<std::string> boards;
+  {
+    SqliteStatement query;
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(k.db.get(),
+                           "SELECT DISTINCT board FROM bests WHERE board NOT IN (SELECT board FROM rank_bands)", -1,
+                           &raw, nullptr) != SQLITE_OK) {
+      return Error{k.failure("find the boards to count")};
+    }
+    query.reset(raw);
+    int code;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) boards.push_back(column_text(raw, 0));
+    if (code != SQLITE_DONE) return Error{k.failure("find the boards to count")};
+  }
+  if (boards.empty()) return {};
+  if (Bound(k.begin.get()).step() != SQLITE_DONE) return Error{k.failure("begin counting the ranks")};
+  for (const std::string& board : boards) {
+    if (Status built = Bands(k, board).rebuild(); !built) {
+      Bound(k.rollback.get()).step();
+      return built;
+    }
+  }
+  if (Bound(k.commit.get()).step() != SQLITE_DONE) return Error{k.failure("count the ranks")};
+  return {};
+}
 
 }  // namespace
 
 Result<std::unique_ptr<BoardStore>> open_sqlite_board_store(const std::filesystem::path& file, size_t connections) {
   // The first connection creates the file and its tables, and shows the file is usable.
-  auto first = connect(file);
+  LogGrown nobody = [] {};
+  auto first = connect(file, &nobody);
   if (!first) return Error{first.error()};
-  if (sqlite3_exec((*first)->db.get(), kRebuildBuckets, nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return Error{(*first)->failure("count the ranks")};
-  }
-  return std::unique_ptr<BoardStore>(new SqliteBoardStore(file, connections));
+  if (Status banded = band_unbanded_boards(**first); !banded) return Error{banded.error()};
+  first->reset();
+  auto checkpoint = open_connection(file);
+  if (!checkpoint) return Error{checkpoint.error()};
+  return std::unique_ptr<BoardStore>(new SqliteBoardStore(file, connections, std::move(*checkpoint)));
 }
 
 }  // namespace velora::platform

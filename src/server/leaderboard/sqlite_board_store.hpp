@@ -2,13 +2,16 @@
 //
 // WAL journal with synchronous=NORMAL: a submission is committed before the
 // call returns, so a killed server loses nothing it answered; a power cut can
-// at worst roll back the last commits (docs/leaderboards.md). A page of a
-// board is one walk of an index on (board, score, player); a rank adds up a
-// table of how many players score within each band of 1024 points above the
-// player's band, then counts within the band, so it stays fast at a million
-// players (unless most of them crowd into one band). Each of the server's
-// threads leases a connection of its own; writes take turns in the process,
-// and another process on the same file waits for its lock.
+// at worst roll back the last commits (docs/leaderboards.md). Submissions that
+// arrive together share one commit, and the log is copied back into the file
+// by a thread of the store's own, never inside a request. A page of a board is
+// one walk of an index on (board, score, player); a rank adds up a table of
+// how many players each band of about a thousand entries holds above the
+// player's band, then counts within the band. Bands are cut by population,
+// not by score, so a rank stays fast at a million players however the scores
+// crowd (one score for everybody included). Each of the server's threads
+// leases a connection of its own; writes take turns in the process, and
+// another process on the same file waits for its lock.
 #pragma once
 
 #include <filesystem>

@@ -3,11 +3,17 @@
 #include "server/leaderboard/board_store.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <random>
 #include <memory>
 #include <thread>
 
@@ -190,6 +196,58 @@ TEST_P(BoardStoreTest, RanksAgreeWithTheOrderAcrossScoreBandsAndRaises) {
   }
 }
 
+// Every board shape a rank must stay right on: scores spread wide, crowded
+// into a narrow range, all one score, and nine in ten on one score. Enough
+// players that a store keeping ranks in bands of entries must cut and move
+// them, and raises that carry players across those cuts.
+TEST_P(BoardStoreTest, RanksAgreeWithTheOrderOnEveryBoardShape) {
+  constexpr int kPlayers = 4500;
+  struct Shape {
+    const char* name;
+    int64_t (*score)(int player, std::mt19937& random);
+  };
+  const Shape shapes[] = {
+      {"spread", [](int, std::mt19937& r) { return static_cast<int64_t>(r() % 10'000'000); }},
+      {"narrow", [](int, std::mt19937& r) { return static_cast<int64_t>(r() % 376); }},
+      {"one score", [](int, std::mt19937&) { return int64_t{250}; }},
+      {"mostly one score",
+       [](int p, std::mt19937& r) { return p % 10 == 0 ? static_cast<int64_t>(r() % 1000) : int64_t{100}; }},
+  };
+  for (int p = 0; p < kPlayers; ++p) add(fmt::format("{:05}", p), "Fan", p);
+  int board_number = 0;
+  for (const Shape& shape : shapes) {
+    const std::string board = "Leaderboard" + std::to_string(board_number++);
+    std::mt19937 random(17);
+    std::map<std::string, int64_t> best;
+    auto keep = [&](int p, int64_t score) {
+      const std::string id = fmt::format("{:05}", p);
+      submit(board, id, score);
+      best[id] = std::max(best.count(id) ? best[id] : score, score);
+    };
+    for (int p = 0; p < kPlayers; ++p) keep(p, shape.score(p, random));
+    for (int raise = 0; raise < kPlayers / 3; ++raise) {
+      const int p = static_cast<int>(random() % kPlayers);
+      keep(p, best[fmt::format("{:05}", p)] + static_cast<int64_t>(random() % 40));
+    }
+    // The order a board promises: best first, ties by player id, higher first.
+    std::vector<std::pair<int64_t, std::string>> order;
+    for (const auto& [id, score] : best) order.emplace_back(score, id);
+    std::sort(order.rbegin(), order.rend());
+    for (size_t i = 0; i < order.size(); i += (i < 40 || i + 40 > order.size()) ? 1 : 37) {
+      const std::string& id = order[i].second;
+      auto around = store_->around(board, id, 1);
+      ASSERT_TRUE(around) << around.error();
+      const auto own = std::find_if(around->begin(), around->end(), [&](const BoardEntry& e) { return e.player == id; });
+      ASSERT_NE(own, around->end()) << shape.name << ": " << id << " is missing from its own page";
+      EXPECT_EQ(own->rank, static_cast<int64_t>(i + 1)) << shape.name << ": " << id << " with " << order[i].first;
+      for (const BoardEntry& e : *around) {
+        ASSERT_LE(e.rank, static_cast<int64_t>(order.size())) << shape.name;
+        EXPECT_EQ(e.player, order[e.rank - 1].second) << shape.name << ": the neighbour at rank " << e.rank;
+      }
+    }
+  }
+}
+
 TEST_P(BoardStoreTest, PlayersAreUniqueByIdAndByNameWithTag) {
   add("a", "Fan", 1234);
   struct Case {
@@ -360,6 +418,49 @@ TEST(RedisAddress, ParsesHostAndPort) {
       EXPECT_EQ(a->port, c.port) << c.url;
     }
   }
+}
+
+// Scores written straight into the file (a bulk load, or a file of an
+// earlier layout, which counted ranks another way) come without rank bands;
+// opening the file cuts them, so ranks are right from the first query.
+TEST(BoardStoreSqlite, ScoresWithoutRankBandsAreBandedWhenTheFileOpens) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velora-bulk-boards-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  const auto file = folder / "boards.sqlite3";
+  ASSERT_TRUE(open_sqlite_board_store(file)) << "creates the tables";
+  constexpr int kPlayers = 3000;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = "BEGIN; CREATE TABLE rank_buckets(board, bucket, players);";
+  for (int p = 0; p < kPlayers; ++p) {
+    sql += fmt::format("INSERT INTO players VALUES('{0:05}', 'Fan', {0});", p);
+    sql += fmt::format("INSERT INTO bests VALUES('Leaderboard5', '{:05}', {});", p, p % 7);
+  }
+  sql += "COMMIT;";
+  ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+
+  auto store = open_sqlite_board_store(file);
+  ASSERT_TRUE(store) << store.error();
+  // Best first, ties by the higher id. 428 players score 6 (2995 the highest
+  // id of them, 6 the lowest); 2994 leads those on 5; 0 is last.
+  struct Case {
+    int player;
+    int64_t rank;
+  };
+  for (const Case c : {Case{2995, 1}, Case{6, 428}, Case{2994, 429}, Case{0, kPlayers}}) {
+    auto around = (*store)->around("Leaderboard5", fmt::format("{:05}", c.player), 0);
+    ASSERT_TRUE(around && around->size() == 1u) << c.player;
+    EXPECT_EQ((*around)[0].rank, c.rank) << "player " << c.player;
+  }
+  auto submitted = (*store)->submit("Leaderboard5", "00000", 100);
+  ASSERT_TRUE(submitted) << submitted.error();
+  auto top = (*store)->around("Leaderboard5", "00000", 0);
+  ASSERT_TRUE(top && top->size() == 1u);
+  EXPECT_EQ((*top)[0].rank, 1) << "a banded file takes new scores as usual";
+  store->reset();
+  std::filesystem::remove_all(folder);
 }
 
 TEST(BoardStoreRedis, AnUnreachableRedisIsAnErrorNotAHang) {
