@@ -124,6 +124,7 @@ struct Served {
     ContentServerDef sd;
     sd.root = scratch() / "served";
     sd.threads = 2 * kClients;  // one per client: the comparison is of the request path
+    sd.limits.max_connections_per_address = 1024;  // every bench client comes from 127.0.0.1
     sd.apis.push_back(service->route());
     server = std::move(*ContentServer::start(sd));
   }
