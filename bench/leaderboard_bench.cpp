@@ -123,7 +123,7 @@ struct Served {
     service = std::make_unique<LeaderboardService>(std::move(def));
     ContentServerDef sd;
     sd.root = scratch() / "served";
-    sd.threads = 2 * kClients;  // one per client: the comparison is of the request path
+    sd.threads = 2 * kClients;                     // one per client: the comparison is of the request path
     sd.limits.max_connections_per_address = 1024;  // every bench client comes from 127.0.0.1
     sd.apis.push_back(service->route());
     server = std::move(*ContentServer::start(sd));
@@ -218,9 +218,12 @@ constexpr const char* kShapeNames[] = {"spread", "narrow", "one score"};
 
 int64_t score_of(Shape shape, std::mt19937& random) {
   switch (shape) {
-    case Shape::Spread: return static_cast<int64_t>(random() % 10'000'000);
-    case Shape::Narrow: return static_cast<int64_t>(random() % 376);
-    case Shape::OneScore: return 250;
+    case Shape::Spread:
+      return static_cast<int64_t>(random() % 10'000'000);
+    case Shape::Narrow:
+      return static_cast<int64_t>(random() % 376);
+    case Shape::OneScore:
+      return 250;
   }
   return 0;
 }

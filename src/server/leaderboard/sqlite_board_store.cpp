@@ -10,10 +10,10 @@
 #include <limits>
 #include <mutex>
 #include <optional>
-#include <thread>
-#include <vector>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/util/sqlite_handle.hpp"
 #include "server/leaderboard/connection_pool.hpp"

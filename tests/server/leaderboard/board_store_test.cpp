@@ -3,8 +3,8 @@
 #include "server/leaderboard/board_store.hpp"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <memory>
+#include <random>
 #include <thread>
 
 #include "server/leaderboard/redis_board_store.hpp"
@@ -237,7 +237,8 @@ TEST_P(BoardStoreTest, RanksAgreeWithTheOrderOnEveryBoardShape) {
       const std::string& id = order[i].second;
       auto around = store_->around(board, id, 1);
       ASSERT_TRUE(around) << around.error();
-      const auto own = std::find_if(around->begin(), around->end(), [&](const BoardEntry& e) { return e.player == id; });
+      const auto own = std::find_if(around->begin(), around->end(),
+                                    [&](const BoardEntry& e) { return e.player == id; });
       ASSERT_NE(own, around->end()) << shape.name << ": " << id << " is missing from its own page";
       EXPECT_EQ(own->rank, static_cast<int64_t>(i + 1)) << shape.name << ": " << id << " with " << order[i].first;
       for (const BoardEntry& e : *around) {
