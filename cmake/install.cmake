@@ -48,8 +48,8 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The text font is found at run time, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# The text faces are found at run time through fontconfig, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-league-spartan, fonts-quicksand, fonts-dejavu-core")
 # The build keeps its debug information (RelWithDebInfo); the package does not.
 set(CPACK_STRIP_FILES ON)
 # The content is mostly audio and pictures that are compressed already.

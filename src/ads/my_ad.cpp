@@ -8,6 +8,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -121,9 +122,8 @@ MyAd& add_promotion_banner(Object& parent, const Place& place) {
   const float title_right = place.size.x * (1 - MyAd::kArrowShare) - 16;
   platform::Text& title = ui::label(face.object(), "txtTitle",
                                     Place::at({0, 0.5f}, {title_left, 0}, {title_right - title_left, side}), "",
-                                    theme::kSmallSize, theme::kInk);
+                                    type::kCaption, theme::kInk);
   title.align = platform::Text::Align::Left;
-  title.min_font_size = 24;
   ad._Banner = &face.object();
   ad.theThumb = &thumb;
   ad.txtTitle = &title;

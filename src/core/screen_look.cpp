@@ -6,6 +6,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -33,7 +34,7 @@ void add_symbol(Object& parent, const Place& place, std::string_view symbol, std
     img.raycast_target = false;
     return;
   }
-  ui::label(parent, "Glyph", place, std::string(fallback), place.size.y, theme::kLight).bold = true;
+  ui::label(parent, "Glyph", place, std::string(fallback), type::kGlyph, theme::kLight);
 }
 }  // namespace
 
@@ -75,11 +76,8 @@ platform::Button& add_icon_button(Object& parent, std::string name, const Place&
   Object& o = img.object();
   const float glyph = place.size.y * 0.4f;
   add_symbol(o, Place::at({0.5f, 1}, {0, -place.size.y * 0.12f}, {glyph, glyph}), symbol, fallback);
-  platform::Text& label = ui::label(
-      o, "Label", Place::at({0.5f, 0}, {0, place.size.y * 0.1f}, {place.size.x - 24, place.size.y * 0.3f}),
-      std::move(caption), theme::kSmallSize, theme::kLight);
-  label.bold = true;
-  label.min_font_size = 24;
+  ui::label(o, "Label", Place::at({0.5f, 0}, {0, place.size.y * 0.1f}, {place.size.x - 24, place.size.y * 0.3f}),
+            std::move(caption), type::kCaption, theme::kLight);
   return o.add<platform::Button>(std::move(on_click));
 }
 
@@ -120,7 +118,7 @@ platform::Image& add_glyph_disc(Object& parent, std::string name, const Place& p
     g.preserve_aspect = true;
     g.raycast_target = false;
   } else {
-    ui::label(o, "Glyph", Place::fill(), std::string(fallback), place.size.y * 0.45f, theme::kLight).bold = true;
+    ui::label(o, "Glyph", Place::fill(place.size.y * 0.25f), std::string(fallback), type::kGlyph, theme::kLight);
   }
   return disc;
 }

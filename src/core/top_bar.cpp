@@ -4,6 +4,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -32,9 +33,7 @@ TopBar add_top_bar(Object& parent, const TopBarDef& def) {
   const float title_width = platform::kCanvasSize.x - 2 * (kInset + kSlotSize.x + 12);
   platform::Text& title = ui::label(parent, def.title_name,
                                     Place{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, middle}, {title_width, 110}},
-                                    def.title, theme::kHeadingSize, theme::kInk);
-  title.bold = true;
-  title.min_font_size = 36;
+                                    def.title, type::kHeading, theme::kInk);
   Object& slot = ui::node(parent, "Slot", Place{{1, 1}, {1, 1}, {1, 0.5f}, {-kInset, middle}, kSlotSize});
   return {bar, button, title, slot};
 }
@@ -44,10 +43,8 @@ platform::Text& add_slot_value(Object& slot, std::string name, std::string text)
   pill.corner_radius = kSlotSize.y / 2;
   pill.drop_shadow = true;
   pill.raycast_target = false;
-  platform::Text& value = ui::label(pill.object(), std::move(name), Place::fill(14), std::move(text),
-                                    theme::kHeadingSize, theme::kInk);
-  value.bold = true;
-  value.min_font_size = 28;
+  platform::Text& value = ui::label(pill.object(), std::move(name), Place::fill(14), std::move(text), type::kHeading,
+                                    theme::kInk);
   return value;
 }
 

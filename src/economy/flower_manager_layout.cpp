@@ -4,6 +4,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -26,10 +27,8 @@ platform::Image& flower_icon(Object& parent, const Place& place) {
 CountdownTxt& countdown_on(Object& button, std::string name, FlowerManager& manager, bool free) {
   const platform::Vec2 size = button.get<platform::RectTransform>()->size();
   platform::Text& text = ui::label(button, std::move(name),
-                                   Place::at({0.5f, 0}, {0, 18}, {size.x - 2 * kLabelInset, 60}), "", theme::kSmallSize,
+                                   Place::at({0.5f, 0}, {0, 18}, {size.x - 2 * kLabelInset, 60}), "", type::kCaption,
                                    theme::kLight);
-  text.bold = true;
-  text.min_font_size = 22;
   text.wrap = false;
   CountdownTxt& countdown = text.object().add<CountdownTxt>();
   countdown.myDisplay = &text;
@@ -42,10 +41,9 @@ CountdownTxt& countdown_on(Object& button, std::string name, FlowerManager& mana
 platform::Text& bonus_on(Object& button, std::string name) {
   const platform::Vec2 size = button.get<platform::RectTransform>()->size();
   Object& row = ui::node(button, "Bonus", Place::at({0.5f, 1}, {0, -16}, {size.x - 40, 84}));
-  ui::label(row, "Plus", Place::at({0, 0.5f}, {40, 0}, {60, 84}), "+", theme::kHeadingSize, theme::kLight).bold = true;
-  platform::Text& value = ui::label(row, std::move(name), Place::at({0, 0.5f}, {96, 0}, {120, 84}), "",
-                                    theme::kHeadingSize, theme::kLight);
-  value.bold = true;
+  ui::label(row, "Plus", Place::at({0, 0.5f}, {40, 0}, {60, 84}), "+", type::kHeading, theme::kLight);
+  platform::Text& value = ui::label(row, std::move(name), Place::at({0, 0.5f}, {96, 0}, {120, 84}), "", type::kHeading,
+                                    theme::kLight);
   value.align = platform::Text::Align::Left;
   flower_icon(row, Place::at({0, 0.5f}, {218, 0}, {76, 76}));
   return value;
@@ -67,8 +65,7 @@ platform::Text& add_flower_price(Object& parent, std::string name, const Place& 
   platform::Text& text = ui::label(
       row, std::move(name),
       Place::at({0, 0.5f}, {place.size.y + 8, 0}, {place.size.x - place.size.y - 8, place.size.y}), std::move(price),
-      place.size.y * 0.8f, ink);
-  text.bold = true;
+      type::kNumber, ink);
   text.align = platform::Text::Align::Left;
   return text;
 }
@@ -85,10 +82,8 @@ FlowerManager& add_flower_manager(Object& parent, const FlowerPlaces& places) {
   flower_icon(pill.object(), Place::at({0, 0.5f}, {8, 0}, {icon, icon}));
   platform::Text& count = ui::label(pill.object(), "displayCash0",
                                     Place::at({1, 0.5f}, {-28, 0}, {places.counter.size.x - icon - 44, icon}), "",
-                                    theme::kHeadingSize, theme::kInk);
-  count.bold = true;
+                                    type::kHeading, theme::kInk);
   count.align = platform::Text::Align::Right;
-  count.min_font_size = 28;
   manager.displayCash.push_back(&count);
 
   Object& free = collect_button(holder, "ClickCollectFree", places.free_button, kFreeFace,
@@ -98,7 +93,7 @@ FlowerManager& add_flower_manager(Object& parent, const FlowerPlaces& places) {
   platform::Image& sign = ui::image(free, "_SignCollect", Place::at({1, 1}, {14, 14}, {64, 64}), theme::kBad);
   sign.corner_radius = 32;
   sign.raycast_target = false;
-  ui::label(sign.object(), "Mark", Place::fill(), "!", theme::kBodySize, theme::kLight).bold = true;
+  ui::label(sign.object(), "Mark", Place::fill(), "!", type::kBody, theme::kLight);
   manager._SignCollect = &sign.object();
 
   Object& video = collect_button(holder, "ClickRewardWatch", places.video_button, kVideoFace,

@@ -8,6 +8,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::ButtonStyle;
 using platform::Color;
@@ -34,9 +35,8 @@ void add_hearts(Object& row, LifeManager& lives) {
     lives._HeartHeader.push_back(&img);
   }
   // Over the first empty heart (LifeManager moves it there), large enough to read.
-  platform::Text& restore = ui::label(row, "_LifeRestore", Place::center({0, 0}, {step + 40, side}), "",
-                                      theme::kSmallSize, theme::kInk);
-  restore.bold = true;
+  platform::Text& restore = ui::label(row, "_LifeRestore", Place::center({0, 0}, {step + 40, side}), "", type::kCaption,
+                                      theme::kInk);
   restore.wrap = false;
   lives._LifeRestore = &restore;
 }
@@ -54,14 +54,10 @@ void add_dialog(platform::Engine& engine, LifeManager& lives, FlowerManager& flo
                                    heart ? Color::white() : theme::kBad, heart);
   art.preserve_aspect = true;
   art.raycast_target = false;
-  platform::Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -300}, {800, 110}), "Out of lives",
-                                    theme::kTitleSize);
-  title.bold = true;
-  ui::label(card, "Next", Place::at({0.5f, 1}, {0, -420}, {800, 60}), "Next life in", theme::kBodySize,
-            theme::kInkSoft);
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -300}, {800, 110}), "Out of lives", type::kTitle);
+  ui::label(card, "Next", Place::at({0.5f, 1}, {0, -420}, {800, 60}), "Next life in", type::kBody, theme::kInkSoft);
   platform::Text& status = ui::label(card, "_StatusDialog", Place::at({0.5f, 1}, {0, -480}, {800, 110}), "",
-                                     theme::kTitleSize, theme::kSecondary);
-  status.bold = true;
+                                     type::kTitle, theme::kSecondary);
   lives._StatusDialog = &status;
   // The flowers at hand, beside the refill that costs them.
   platform::Image& pill = ui::image(card, "Cash", Place::at({1, 1}, {-28, -28}, {230, 84}), theme::kCardShade);
@@ -73,9 +69,8 @@ void add_dialog(platform::Engine& engine, LifeManager& lives, FlowerManager& flo
 
   platform::Button& spend = ui::button(card, "ClickSpendToRestore", Place::at({0.5f, 0}, {0, 330}, {700, 140}), "",
                                        click_handler(lives, &LifeManager::ClickSpendToRestore), ButtonStyle::Primary);
-  ui::label(spend.object(), "Caption", Place::at({0, 0.5f}, {60, 0}, {400, 80}), "Refill all", theme::kBodySize,
-            theme::kLight)
-      .bold = true;
+  ui::label(spend.object(), "Caption", Place::at({0, 0.5f}, {60, 0}, {400, 80}), "Refill all", type::kBody,
+            theme::kLight);
   add_flower_price(spend.object(), "Price", Place::at({1, 0.5f}, {-60, 0}, {190, 80}), "30", theme::kLight);
 
   ui::button(card, "ClickWatchAds", Place::at({0.5f, 0}, {0, 170}, {700, 140}), "Watch a video: refill",

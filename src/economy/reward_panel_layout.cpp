@@ -6,6 +6,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -18,13 +19,13 @@ constexpr platform::Vec2 kPhotoSize{630, 1120};
 void build_reward_panel(Object& overlay, DailyDisplay& dialog) {
   Object& panel = ui::panel(overlay, "_RewardCTN", Place::center({0, 0}, {940, 1760}));
   dialog._RewardCTN = &panel;
-  ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -50}, {840, 90}), "Your reward", theme::kHeadingSize).bold = true;
+  ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -50}, {840, 90}), "Your reward", type::kHeading);
 
   const Place frame_place = Place::at({0.5f, 1}, {0, -170}, kPhotoSize + platform::Vec2{20, 20});
   platform::Image& frame = ui::image(panel, "PhotoFrame", frame_place, theme::kCardShade);
   frame.corner_radius = 24;
   // Under the photo, so it reads until the photo covers it.
-  ui::label(frame.object(), "Loading", Place::fill(40), "Loading the photo\u2026", theme::kBodySize, theme::kInkSoft);
+  ui::label(frame.object(), "Loading", Place::fill(40), "Loading the photo\u2026", type::kBody, theme::kInkSoft);
   platform::Image& photo = ui::image(frame.object(), "thePhoto", Place::center({0, 0}, kPhotoSize),
                                      platform::Color::white());
   photo.preserve_aspect = true;

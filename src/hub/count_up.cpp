@@ -23,15 +23,16 @@ void CountUp::count() {
   words_ = text.substr(0, digits);
   target_ = value;
   if (!shown_) {
-    platform::Text& copy = platform::ui::label(object(), "Count", platform::Place::fill(), "", line->font_size);
+    platform::Text& copy = platform::ui::label(object(), "Count", platform::Place::fill(), "");
     shown_ = &copy;
   }
   platform::Text& copy = *shown_;
+  // The line's own style, whatever it is.
+  copy.face = line->face;
   copy.font_size = line->font_size;
   copy.color = line->color;
   copy.align = line->align;
   copy.valign = line->valign;
-  copy.bold = line->bold;
   copy.wrap = line->wrap;
   copy.min_font_size = line->min_font_size;
   copy.object().set_active(true);

@@ -13,6 +13,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -36,26 +37,22 @@ EndGame& build_results_panel(Object& canvas) {
   results.CLForStar = {stars.off, stars.on};
   ui::blocker(over);
   Object& card = ui::panel(over, "Card", Place::center({0, 0}, kCardSize));
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 100}), "Results", theme::kTitleSize).bold = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 100}), "Results", type::kTitle);
 
   for (int i = 0; i < 3; ++i) {
     results._Stars.push_back(&add_star(card, composed_key("_Stars", i),
                                        Place::at({0.5f, 1}, kStars[i].at, {kStars[i].size, kStars[i].size})));
   }
-  platform::Text& score = ui::label(card, "cScore", Place::at({0.5f, 1}, {0, -500}, {840, 120}), "", theme::kTitleSize);
-  score.bold = true;
+  platform::Text& score = ui::label(card, "cScore", Place::at({0.5f, 1}, {0, -500}, {840, 120}), "", type::kTitle);
   results.cScore = &score;
   CountUp& count = score.object().add<CountUp>();
-  results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", theme::kBodySize,
+  results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", type::kBody,
                               theme::kInkSoft);
 
   platform::Image& badge = ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -760}, {800, 120}), theme::kGood);
   badge.corner_radius = 60;
   badge.raycast_target = false;
-  platform::Text& done = ui::label(badge.object(), "Label", Place::fill(16), "\u2714 Daily mission complete!",
-                                   theme::kBodySize, theme::kLight);
-  done.bold = true;
-  done.min_font_size = 30;
+  ui::label(badge.object(), "Label", Place::fill(16), "\u2714 Daily mission complete!", type::kBody, theme::kLight);
   badge.object().set_active(false);
   results._DLCompletion = &badge.object();
 

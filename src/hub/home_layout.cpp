@@ -17,6 +17,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -83,11 +84,10 @@ void add_header(Object& canvas) {
     img.preserve_aspect = true;
     img.raycast_target = false;
   } else {
-    ui::label(header, "Logo", logo_place, "VELORA", 150, theme::kPrimary).bold = true;
+    ui::label(header, "Logo", logo_place, "VELORA", type::kHero, theme::kPrimary);
   }
-  ui::label(header, "Tagline", Place::at({0.5f, 1}, {0, -282}, {960, 56}), "twelve games for true fans",
-            theme::kSmallSize, theme::kInk)
-      .bold = true;
+  ui::label(header, "Tagline", Place::at({0.5f, 1}, {0, -282}, {960, 56}), "twelve games for true fans", type::kCaption,
+            theme::kInk);
 }
 
 // The gear in the header's top right corner opens the settings screen.
@@ -145,9 +145,8 @@ Object& add_main(Object& canvas, HomeControl& hub) {
     card.get<platform::Image>()->drop_shadow = true;
     card.add<platform::Button>(click_handler(hub, &HomeControl::pickAGroup, g));
     add_group_art(card, g);
-    ui::label(card, "Title", Place::at({0.5f, 0}, {0, 150}, {440, 80}), std::string(title), theme::kHeadingSize)
-        .bold = true;
-    ui::label(card, "Subtitle", Place::at({0.5f, 0}, {0, 80}, {440, 60}), std::string(subtitle), theme::kSmallSize,
+    ui::label(card, "Title", Place::at({0.5f, 0}, {0, 150}, {440, 80}), std::string(title), type::kHeading);
+    ui::label(card, "Subtitle", Place::at({0.5f, 0}, {0, 80}, {440, 60}), std::string(subtitle), type::kCaption,
               theme::kInkSoft);
   }
   return menu;
@@ -171,17 +170,15 @@ HomeItem& add_tile(Object& container, HomeControl& hub, int game, const Place& p
   face.raycast_target = false;
   item.myIcon = &face;
   if (!icon) {
-    ui::label(face.object(), "Initials", Place::fill(), initials_of(MyCommon::_ListGameNames[game]), 64, theme::kLight)
-        .bold = true;
+    ui::label(face.object(), "Initials", Place::fill(), initials_of(MyCommon::_ListGameNames[game]), type::kTitle,
+              theme::kLight);
   }
   hub.cdGame[game] = &frame;
   hub._GItems[game] = &item;
   hub._GIcon[game] = icon;
 
   platform::Text& name = ui::label(card, composed_key("gNames", game), Place::at({0.5f, 1}, {0, -232}, {296, 120}),
-                                   std::string(MyCommon::_ListGameNames[game]), 38);
-  name.bold = true;
-  name.min_font_size = 26;
+                                   std::string(MyCommon::_ListGameNames[game]), type::kButton);
   name.object().set_active(false);
   hub.gNames[game] = &name.object();
 
@@ -191,9 +188,8 @@ HomeItem& add_tile(Object& container, HomeControl& hub, int game, const Place& p
           &add_star(card, composed_key("myStars", i), Place::at({0.5f, 0}, {(i - 1) * 88.f, 36}, {80, 80})));
     }
   } else if (game == HomeItem::kPuzzleGame) {
-    platform::Text& level = ui::label(card, "myProgress", Place::at({0.5f, 0}, {0, 40}, {296, 76}), "",
-                                      theme::kSmallSize, theme::kPrimary);
-    level.bold = true;
+    platform::Text& level = ui::label(card, "myProgress", Place::at({0.5f, 0}, {0, 40}, {296, 76}), "", type::kCaption,
+                                      theme::kPrimary);
     item.myProgress = &level;
   }
   return item;
@@ -210,9 +206,8 @@ void add_group_containers(Object& canvas, HomeControl& hub) {
                click_handler(hub, &HomeControl::ShowMainSC), platform::ButtonStyle::Neutral)
         .object()
         .add<platform::BackControl>();
-    ui::label(container, "Title", Place::at({0.5f, 1}, {0, 0}, {560, 110}), std::string(group.title),
-              theme::kHeadingSize, theme::kInk)
-        .bold = true;
+    ui::label(container, "Title", Place::at({0.5f, 1}, {0, 0}, {560, 110}), std::string(group.title), type::kHeading,
+              theme::kInk);
     const int count = static_cast<int>(group.games.size());
     for (int k = 0; k < count; ++k) {
       const int row = k / 3;
@@ -259,11 +254,12 @@ void add_invitation(Object& menu, HomeControl& hub) {
                            Place::at({0.5f, 0}, {0, kBottomBarInset - kBottomZone}, kBottomBarSize));
   card.get<platform::Image>()->drop_shadow = true;
   add_emblem(card, "Art", Place::at({0, 0.5f}, {36, 0}, {170, 170}), "UI/glyph_question", "?", theme::kAccent);
-  platform::Text& heading = ui::label(card, "Heading", Place::at({0, 1}, {236, -36}, {470, 70}), "Entrance quiz", 50);
-  heading.bold = true;
+  platform::Text& heading = ui::label(card, "Heading", Place::at({0, 1}, {236, -36}, {470, 70}), "Entrance quiz",
+                                      type::kHeading);
   heading.align = platform::Text::Align::Left;
   platform::Text& body = ui::label(card, "Body", Place::at({0, 1}, {236, -106}, {470, 120}),
-                                   "Answer 10 questions about Velora to unlock every game.", 32, theme::kInkSoft);
+                                   "Answer 10 questions about Velora to unlock every game.", type::kCaption,
+                                   theme::kInkSoft);
   body.align = platform::Text::Align::Left;
   body.valign = platform::Text::VAlign::Top;
   ui::button(card, "ClickPlayUnlockGame", Place::at({1, 0.5f}, {-36, 0}, {250, 130}), "Start",
@@ -302,13 +298,12 @@ void add_consent(Object& canvas, HomeControl& hub) {
   ui::blocker(dialog);
   Object& card = ui::panel(dialog, "Card", Place::center({0, -20}, {940, 1240}));  // below the header
   add_emblem(card, "Art", Place::at({0.5f, 1}, {0, -70}, {220, 220}), "", "\u2665", theme::kSecondary);
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -320}, {840, 90}), "Welcome to Velora!", theme::kHeadingSize)
-      .bold = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -320}, {840, 90}), "Welcome to Velora!", type::kHeading);
   platform::Text& message = ui::label(
       card, "Message", Place::at({0.5f, 1}, {0, -440}, {820, 420}),
       "Velora keeps your scores, stars and progress on this device, and asks nothing about you. "
       "Before you play, please read how the game handles your data and accept its privacy policy.",
-      theme::kBodySize, theme::kInkSoft);
+      type::kBody, theme::kInkSoft);
   message.valign = platform::Text::VAlign::Top;
   platform::Button& policy = ui::button(card, "ClickViewPolicy", Place::at({0.5f, 0}, {0, 236}, {640, 90}),
                                         "Read the privacy policy", click_handler(hub, &HomeControl::ClickViewPolicy),
@@ -325,7 +320,7 @@ void add_loading(Object& canvas, HomeControl& hub) {
   ui::blocker(loading);
   Object& card = ui::panel(loading, "Card", Place::center({0, 0}, {560, 340}));
   add_emblem(card, "Spinner", Place::at({0.5f, 1}, {0, -50}, {120, 120}), "UI/glyph_note", "\u266A", theme::kPrimary);
-  ui::label(card, "Label", Place::at({0.5f, 0}, {0, 50}, {480, 90}), "Loading\u2026", theme::kHeadingSize).bold = true;
+  ui::label(card, "Label", Place::at({0.5f, 0}, {0, 50}, {480, 90}), "Loading\u2026", type::kHeading);
   loading.set_active(false);
 }
 

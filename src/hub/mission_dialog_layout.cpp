@@ -10,6 +10,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -31,10 +32,9 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
   // Below the hub's header, so the logo and its tagline stay whole above it.
   Object& list = ui::panel(overlay, "_DialogCTN", Place::center({0, -40}, {940, 1260}));
   dialog._DialogCTN = &list;
-  ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", theme::kHeadingSize)
-      .bold = true;
+  ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", type::kHeading);
   ui::label(list, "Subtitle", Place::at({0.5f, 1}, {0, -160}, {840, 110}),
-            "Earn two stars in each game to win a photo of the group.", theme::kSmallSize, theme::kInkSoft);
+            "Earn two stars in each game to win a photo of the group.", type::kCaption, theme::kInkSoft);
   for (int i = 0; i < 3; ++i) {
     platform::Image& row = ui::image(list, composed_key("ClickOnMission", i),
                                      Place::at({0.5f, 1}, {0, -(kFirstRowTop + i * kRowStep)}, {840, 200}),
@@ -42,9 +42,8 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
     row.corner_radius = 40;
     row.object().add<platform::Button>(click_handler(dialog, &DailyDisplay::ClickOnMission, i));
     platform::Text& line = ui::label(row.object(), composed_key("_txtMissions", i),
-                                     Place{{0, 0}, {1, 1}, {0, .5f}, {40, 0}, {-210, -20}}, "", 40);
+                                     Place{{0, 0}, {1, 1}, {0, .5f}, {40, 0}, {-210, -20}}, "", type::kBody);
     line.align = platform::Text::Align::Left;
-    line.min_font_size = 28;
     dialog._txtMissions.push_back(&line);
     const Place mark = Place::at({1, 0.5f}, {-40, 0}, {120, 120});
     dialog._IconPlay.push_back(

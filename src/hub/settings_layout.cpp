@@ -10,6 +10,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -32,8 +33,7 @@ float row_y(int row) {
 
 platform::Text& row_title(Object& card, std::string name, int row, std::string text) {
   platform::Text& t = ui::label(card, std::move(name), Place::at({0, 1}, {60, row_y(row) + 34}, {300, 70}),
-                                std::move(text), 44);
-  t.bold = true;
+                                std::move(text), type::kHeading);
   t.align = platform::Text::Align::Left;
   return t;
 }
@@ -66,8 +66,8 @@ void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow
   r.slider = &slider;
   ui::button(card, "Click" + r.what + "Up", Place::at({0, 1}, {660, y}, kStepButton), "+", click_handler(control, r.up),
              platform::ButtonStyle::Neutral);
-  platform::Text& level = ui::label(card, "_" + r.what + "Level", Place::at({0, 1}, {800, y - 20}, {140, 70}), "", 40);
-  level.bold = true;
+  platform::Text& level = ui::label(card, "_" + r.what + "Level", Place::at({0, 1}, {800, y - 20}, {140, 70}), "",
+                                    type::kNumber);
   r.level = &level;
 }
 
@@ -84,10 +84,8 @@ void build_about(Object& canvas, SettingsControl& control) {
   ui::blocker(about);
   Object& card = ui::panel(about, "Card", Place::center({0, 0}, {960, 1500}));
   card.get<platform::Image>()->drop_shadow = true;
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {860, 100}), "About Velora", theme::kHeadingSize,
-            theme::kPrimary)
-      .bold = true;
-  platform::Text& text = ui::label(card, "_AboutText", Place::at({0.5f, 1}, {0, -170}, {860, 1080}), "", 36,
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {860, 100}), "About Velora", type::kHeading, theme::kPrimary);
+  platform::Text& text = ui::label(card, "_AboutText", Place::at({0.5f, 1}, {0, -170}, {860, 1080}), "", type::kCaption,
                                    theme::kInkSoft);
   text.valign = platform::Text::VAlign::Top;
   control._AboutText = &text;
@@ -108,8 +106,7 @@ void build_settings(platform::Engine& engine) {
              click_handler(control, &SettingsControl::ClickBack), platform::ButtonStyle::Neutral)
       .object()
       .add<platform::BackControl>();
-  ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 110}), "Settings", theme::kTitleSize, theme::kInk)
-      .bold = true;
+  ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 110}), "Settings", type::kTitle, theme::kInk);
 
   Object& card = ui::panel(canvas, "Card", Place::at({0.5f, 1}, {0, -230}, kCardSize));
   card.get<platform::Image>()->drop_shadow = true;

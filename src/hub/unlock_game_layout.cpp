@@ -10,6 +10,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -40,8 +41,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
 
   platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);
   pill.corner_radius = 42;
-  platform::Text& count = ui::label(pill.object(), "_TxtCount", Place::fill(), "", theme::kSmallSize, theme::kPrimary);
-  count.bold = true;
+  platform::Text& count = ui::label(pill.object(), "_TxtCount", Place::fill(), "", type::kCaption, theme::kPrimary);
   quiz._TxtCount = &count;
 
   ui::button(card, "QuitToMenu", Place::at({1, 1}, {-30, -30}, {110, 110}), "\u2715",
@@ -49,10 +49,8 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
       .object()
       .add<platform::BackControl>();
 
-  platform::Text& question = ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "", 58,
-                                       theme::kInk);
-  question.bold = true;
-  question.min_font_size = 36;
+  platform::Text& question = ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "",
+                                       type::kHeading, theme::kInk);
   quiz._TxtQuestion = &question;
 
   for (int i = 0; i < UnlockGame::kSlots; ++i) {
@@ -66,16 +64,15 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
                                        theme::kPrimary);
     badge.corner_radius = 55;
     badge.raycast_target = false;
-    ui::label(badge.object(), "Letter", Place::fill(), kSlotLetters[i], theme::kBodySize, theme::kLight).bold = true;
+    ui::label(badge.object(), "Letter", Place::fill(), kSlotLetters[i], type::kBody, theme::kLight);
 
     platform::Text& answer = ui::label(face.object(), composed_key("_TxtAnswer", i),
-                                       Place{{0, 0}, {1, 1}, {0, .5f}, {190, 0}, {-220, -20}}, "", theme::kBodySize);
+                                       Place{{0, 0}, {1, 1}, {0, .5f}, {190, 0}, {-220, -20}}, "", type::kBody);
     answer.align = platform::Text::Align::Left;
-    answer.min_font_size = 30;
     quiz._TxtAnswer.push_back(&answer);
   }
   ui::label(card, "Hint", Place::at({0.5f, 0}, {0, 40}, {880, 60}),
-            "A wrong answer ends this try. Your progress is kept.", 32, theme::kInkSoft);
+            "A wrong answer ends this try. Your progress is kept.", type::kCaption, theme::kInkSoft);
   display.set_active(false);
   return quiz;
 }

@@ -107,8 +107,8 @@ TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItClos
        {"key Tab"},
        "ClickQuit",
        true,
-       {"frames 1", "key Tab"},
-       {"ClickContinue", "ClickContinue"},
+       {"frames 1", "key Tab", "key Tab"},
+       {"Resume", "Home", "Resume"},
        "key Return"},
   };
   for (const Modal& m : modals) {

@@ -177,8 +177,8 @@ TEST(FrameAllocation, ShrinkingTextThatChangesAllocatesNoMegabyte) {
     def.screens = [&](platform::ScreenTable& t) {
       t.add("Shrink", [&](platform::Engine& e) {
         platform::Object& root = platform::ui::canvas(e, "Canvas");
-        text = &platform::ui::label(root, "Counter", platform::Place::center({0, 0}, {300, 80}), "0", 90);
-        text->min_font_size = 20;
+        text = &platform::ui::label(root, "Counter", platform::Place::center({0, 0}, {300, 80}), "0",
+                                    platform::TextStyle{platform::Face::Display, 90, 20});
         text->wrap = c.wrap;
       });
     };

@@ -118,12 +118,12 @@ TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
                           "window focus-lost\n"
                           "frames 10\n"
                           "expect-active _PausedCard\n"
-                          "expect-text _PausedCard/Message Paused \u2014 tap to continue\n"
+                          "expect-text _PausedCard/Card/Title Paused\n"
                           "wait 0.5\n"  // game time stands still, yet the wait ends
                           "window focus-gained\n"
                           "frames 10\n"
                           "expect-active _PausedCard\n"
-                          "tap ClickContinue\n"
+                          "tap _PausedCard/Card/Resume\n"
                           "frames 5\n"
                           "expect-inactive _PausedCard\n"
                           "quit\n",

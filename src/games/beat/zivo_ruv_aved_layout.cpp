@@ -25,6 +25,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Engine;
@@ -96,11 +97,9 @@ Object& make_hit_fx(Engine& e, Object& parent) {
   return fx;
 }
 
-platform::Text& add_label(Object& parent, std::string name, const Place& place, std::string text, float size,
-                          Color color = theme::kInk) {
-  platform::Text& t = ui::label(parent, std::move(name), place, std::move(text), size, color);
-  t.bold = true;
-  return t;
+platform::Text& add_label(Object& parent, std::string name, const Place& place, std::string text,
+                          const platform::TextStyle& style, Color color = theme::kInk) {
+  return ui::label(parent, std::move(name), place, std::move(text), style, color);
 }
 
 // The play field: orbs, the camera, and the catchers that ride with it.
@@ -174,10 +173,10 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
     face.preserve_aspect = true;
     face.object().add<FTBPad>().myCatcher = play._TheCatchers[i];
   }
-  platform::Text& quality = add_label(gui, "tapQuality", Place::at({0.5f, 0}, {0, 760}, {900, 120}), "",
-                                      theme::kTitleSize, theme::kAccent);
+  platform::Text& quality = add_label(gui, "tapQuality", Place::at({0.5f, 0}, {0, 760}, {900, 120}), "", type::kTitle,
+                                      theme::kAccent);
   play.tapQuality = &quality;
-  play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", theme::kHeadingSize,
+  play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", type::kHeading,
                              theme::kLight);
   // The top bar hides the orbs that rise past the play field; the song's
   // progress runs in its slot.
@@ -206,13 +205,12 @@ void build_banner(Object& play_ui, FTBPlay& play) {
                      .object()
                      .get<platform::RectTransform>();
   Object& songRow = ui::node(banner, "SongRow", Place::center({0, 88}, {1000, 110}));
-  platform::Text& song = add_label(songRow, "_PPSong", Place::center({0, -30}, {1000, 110}), "", theme::kTitleSize,
+  platform::Text& song = add_label(songRow, "_PPSong", Place::center({0, -30}, {1000, 110}), "", type::kTitle,
                                    theme::kLight);
-  song.min_font_size = 44;
   play._PPSong = &song;
   Object& singerRow = ui::node(banner, "SingerRow", Place::center({0, -68}, {900, 70}));
   play._PPSinger = &add_label(singerRow, "_PPSinger", Place::center({0, 30}, {900, 70}), "Catch every beat!",
-                              theme::kBodySize, theme::kAccent)
+                              type::kBody, theme::kAccent)
                         .object();
   banner.set_active(false);
 }
@@ -223,10 +221,9 @@ void build_over(Object& play_ui, FTBPlay& play) {
   ui::blocker(over);
   Object& card = ui::panel(over, "Card", Place::center({0, 0}, {900, 900}));
   card.get<platform::Image>()->drop_shadow = true;
-  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "Song complete!", theme::kTitleSize,
-            theme::kPrimary);
-  play.cScore = &add_label(card, "cScore", Place::at({0.5f, 1}, {0, -250}, {820, 90}), "", theme::kHeadingSize);
-  play.bScore = &add_label(card, "bScore", Place::at({0.5f, 1}, {0, -350}, {820, 70}), "", theme::kBodySize,
+  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "Song complete!", type::kTitle, theme::kPrimary);
+  play.cScore = &add_label(card, "cScore", Place::at({0.5f, 1}, {0, -250}, {820, 90}), "", type::kHeading);
+  play.bScore = &add_label(card, "bScore", Place::at({0.5f, 1}, {0, -350}, {820, 70}), "", type::kBody,
                            theme::kInkSoft);
   ui::button(card, "ClickReplayGame", Place::at({0.5f, 0}, {0, 230}, {560, 140}), "Play again",
              click_handler(play, &FTBPlay::ClickReplayGame), platform::ButtonStyle::Accent);
@@ -246,15 +243,13 @@ Object& make_item(Engine& e) {
   card.corner_radius = theme::kRadius;
   card.drop_shadow = true;
   // Every title at one size, in the middle of its row until a best shows under it.
-  platform::Text& name = ui::label(face.object(), "theName", Place::at({0, 0.5f}, {40, 0}, {700, 80}), "",
-                                   theme::kBodySize - 6);
-  name.bold = true;
+  platform::Text& name = ui::label(face.object(), "theName", Place::at({0, 0.5f}, {40, 0}, {700, 80}), "", type::kBody);
   name.align = platform::Text::Align::Left;
   name.wrap = false;
   item.theName = &name;
   item.titleRaise = 28;
   platform::Text& best = ui::label(face.object(), "theBest", Place::at({0, 0.5f}, {40, -44}, {700, 56}), "",
-                                   theme::kSmallSize, theme::kInkSoft);
+                                   type::kCaption, theme::kInkSoft);
   best.align = platform::Text::Align::Left;
   item.theBest = &best;
   const Place icon = Place::at({1, 0.5f}, {-40, 0}, {120, 120});
@@ -273,7 +268,7 @@ void build_list(Object& canvas, FTBControl& control, FTBSongLib& lib, FTBCalibra
   add_top_bar(list, {.title = std::string(MyCommon::_ListGameNames[11]),
                      .on_home = click_handler(control, &FTBControl::ClickQuit)});
   add_label(list, "Hint", Place::at({0.5f, 1}, {0, -kTopBarHeight - 20}, {900, 60}), "Pick a song and catch the beats",
-            theme::kBodySize, theme::kLight);
+            type::kBody, theme::kLight);
   platform::Image& view = ui::image(list, "Songs", Place::at({0.5f, 1}, {0, -kTopBarHeight - 100}, {1000, 1410}),
                                     Color::clear());
   view.object().add<platform::Mask>();
@@ -293,7 +288,7 @@ void build_download_dialog(Object& canvas, FTBSongLib& lib) {
   ui::blocker(dialog);
   Object& card = ui::panel(dialog, "Card", Place::center({0, 0}, {860, 520}));
   card.get<platform::Image>()->drop_shadow = true;
-  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {760, 90}), "Downloading\u2026", theme::kHeadingSize);
+  add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {760, 90}), "Downloading\u2026", type::kHeading);
   platform::Image& track = ui::image(card, "_DProgress", Place::center({0, 10}, {700, 40}), theme::kCardShade);
   track.corner_radius = 20;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kPrimary);
@@ -336,7 +331,7 @@ void build_zivo_ruv_aved(Engine& e) {
   build_play_gui(play_ui, play);
   build_banner(play_ui, play);
   Object& loading = ui::panel(play_ui, "_Loading", Place::center({0, 0}, {700, 220}));
-  add_label(loading, "Label", Place::fill(20), "Loading\u2026", theme::kHeadingSize);
+  add_label(loading, "Label", Place::fill(20), "Loading\u2026", type::kHeading);
   play._Loading = &loading;
   build_over(play_ui, play);
   build_download_dialog(canvas, lib);

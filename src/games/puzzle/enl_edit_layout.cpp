@@ -12,6 +12,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::ButtonStyle;
 using platform::Color;
@@ -44,9 +45,7 @@ void build_enl_edit(platform::Engine& engine) {
              click_handler(common, &UICommon::ClickQuit), ButtonStyle::Neutral)
       .object()
       .add<platform::BackControl>();
-  ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 90}), "Window editor", theme::kHeadingSize,
-            theme::kInk)
-      .bold = true;
+  ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 90}), "Window editor", type::kHeading, theme::kInk);
 
   platform::Image& frame = ui::image(canvas, "PhotoFrame",
                                      Place::center(kContainerCentre, {kContainer + 44, kContainer + 44}), theme::kCard);
@@ -57,9 +56,8 @@ void build_enl_edit(platform::Engine& engine) {
   platform::Image& photo = ui::image(container, "thePhoto", Place::fill(), Color::white());
   photo.raycast_target = false;
   edit.thePhoto = &photo;
-  platform::Text& loading = ui::label(container, "_Loading", Place::fill(), "Loading photo\u2026", theme::kHeadingSize,
+  platform::Text& loading = ui::label(container, "_Loading", Place::fill(), "Loading photo\u2026", type::kHeading,
                                       theme::kLight);
-  loading.bold = true;
   edit._Loading = &loading.object();
   // The whole photo, dimmed, so the designer sees what lies around the window.
   ui::image(container, "Shade", Place::fill(), {0.08f, 0.05f, 0.2f, 0.45f}).raycast_target = false;
@@ -70,9 +68,7 @@ void build_enl_edit(platform::Engine& engine) {
   platform::Image& line = ui::image(canvas, "EntryPill", Place::center({0, -110}, {940, 100}), theme::kCard);
   line.corner_radius = 50;
   line.raycast_target = false;
-  platform::Text& entry = ui::label(line.object(), "_EntryText", Place::fill(12), "", theme::kBodySize, theme::kInk);
-  entry.bold = true;
-  entry.min_font_size = 24;
+  platform::Text& entry = ui::label(line.object(), "_EntryText", Place::fill(12), "", type::kBody, theme::kInk);
   edit._EntryText = &entry;
 
   add_row(canvas, -250, edit, "MoveWindow", &ENLEdit::MoveWindow,

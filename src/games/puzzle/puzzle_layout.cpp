@@ -15,6 +15,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -60,8 +61,7 @@ void add_photo_container(Object& area, ENL_Main& main, ENL_Play& play) {
 }
 
 void add_options(Object& area, ENL_Play& play) {
-  ui::label(area, "Prompt", Place::center({0, kPromptRow}, {900, 60}), "Who is it?", theme::kHeadingSize, theme::kInk)
-      .bold = true;
+  ui::label(area, "Prompt", Place::center({0, kPromptRow}, {900, 60}), "Who is it?", type::kHeading, theme::kInk);
   for (int i = 0; i < kOptions; ++i) {
     const float x = (i % 2 == 0 ? -1.f : 1.f) * kOptionColumn;
     const float y = kOptionRow0 - static_cast<float>(i / 2) * kOptionRowStep;

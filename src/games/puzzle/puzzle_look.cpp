@@ -4,6 +4,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -45,7 +46,7 @@ void add_mystery_backdrop(Object& container) {
   ground.raycast_target = false;
   static constexpr platform::Vec2 kMarks[] = {{-230, 220}, {210, 150}, {-120, -210}, {240, -250}, {20, 20}};
   for (const platform::Vec2& at : kMarks) {
-    ui::label(ground.object(), "Mark", Place::center(at, {200, 200}), "?", 170, kGroundMark).bold = true;
+    ui::label(ground.object(), "Mark", Place::center(at, {200, 200}), "?", type::kGlyph, kGroundMark);
   }
 }
 
@@ -60,10 +61,8 @@ OptionCard add_option_card(Object& parent, std::string name, std::string label_n
   face.corner_radius = theme::kButtonRadius;
   face.drop_shadow = true;
   face.object().add<platform::Button>(std::move(on_click));
-  platform::Text& label = ui::label(face.object(), std::move(label_name), Place::fill(16), "", theme::kBodySize,
+  platform::Text& label = ui::label(face.object(), std::move(label_name), Place::fill(16), "", type::kBody,
                                     theme::kInk);
-  label.bold = true;
-  label.min_font_size = 28;
   return {face.object(), label};
 }
 
@@ -74,8 +73,7 @@ platform::Button& add_help_button(Object& parent, std::string name, const Place&
   img.drop_shadow = true;
   const bool light = face == theme::kAccent;
   platform::Text& text = ui::label(img.object(), "Caption", Place::at({0, 0.5f}, {40, 0}, {place.size.x * 0.5f, 70}),
-                                   std::move(caption), theme::kBodySize, light ? theme::kInk : theme::kLight);
-  text.bold = true;
+                                   std::move(caption), type::kBody, light ? theme::kInk : theme::kLight);
   text.align = platform::Text::Align::Left;
   return img.object().add<platform::Button>(std::move(on_click));
 }
@@ -92,9 +90,7 @@ Object& add_loading_card(Object& parent, std::string name, const Place& place) {
   platform::tween::rotate(*art.object().get<platform::RectTransform>(), {0, 0, -360}, 2.4f)
       .ease(platform::Ease::Linear)
       .loops(platform::kInfinite, platform::Loop::Restart);
-  ui::label(card, "Caption", Place::center({0, -110}, {600, 80}), "Loading photo\u2026", theme::kHeadingSize,
-            theme::kLight)
-      .bold = true;
+  ui::label(card, "Caption", Place::center({0, -110}, {600, 80}), "Loading photo\u2026", type::kHeading, theme::kLight);
   return card;
 }
 

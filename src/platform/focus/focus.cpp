@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/audio_system.hpp"
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {
@@ -14,32 +15,44 @@ Object& Focus::card() {
   if (Object* made = card_.get()) return *made;
   Object& root = ui::canvas(engine_, "_PausedCard", kCardSortOrder);
   engine_.keep_across_screens(root);
-  // The whole screen is the button: a tap anywhere goes on.
-  Image& dim = ui::image(root, "ClickContinue", Place::fill(), theme::kDim);
-  dim.object().add<Button>([this] { ClickContinue(); });
-  dim.object().add<BackControl>();
-  // The card and its words let taps through to the button below them.
-  ui::panel(root, "Card", Place::center({0, 0}, {860, 300})).get<Image>()->raycast_target = false;
-  Text& message = ui::label(root, "Message", Place::center({0, 0}, {780, 200}), "Paused \u2014 tap to continue", 50);
-  message.bold = true;
-  message.raycast_target = false;
+  ui::blocker(root);
+  Object& card = ui::panel(root, "Card", Place::center({0, 0}, {780, 720}));
+  // The pause sign: two bars on a disc.
+  Image& disc = ui::image(card, "Icon", Place::at({0.5f, 1}, {0, -theme::kPadding}, {170, 170}), theme::kPrimary);
+  disc.corner_radius = 85;
+  for (float x : {-26.f, 26.f})
+    ui::image(disc.object(), "Bar", Place::center({x, 0}, {30, 84}), theme::kLight).corner_radius = 12;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -250}, {680, 100}), "Paused", type::kTitle);
+  ui::button(card, "Resume", Place::at({0.5f, 0}, {0, 200}, {560, 140}), "Resume", [this] { Resume(); })
+      .object()
+      .add<BackControl>();
+  ui::button(
+      card, "Home", Place::at({0.5f, 0}, {0, theme::kPadding}, {560, 130}), "Home", [this] { Home(); },
+      ButtonStyle::Neutral);
   root.set_active(false);
   card_ = &root;
   return root;
+}
+
+bool Focus::pause_play() {
+  Object& shown = card();
+  const int screen = engine_.screen_index();
+  if (play_paused_ || screen < 0 || engine_.screens().on_focus_loss(screen) != OnFocusLoss::PausePlay) return false;
+  play_paused_ = true;
+  time_scale_before_ = engine_.clock().time_scale();
+  engine_.clock().set_time_scale(0);
+  engine_.system<AudioSystem>().fade_out_and_pause();
+  shown.set_active(true);
+  if (Object* face = shown.find_child("Card")) ui::pop_in(shown, *face);
+  spdlog::info("{} paused", engine_.screen_name());
+  return true;
 }
 
 void Focus::lost() {
   if (!focused_) return;
   focused_ = false;
   engine_.system<AudioSystem>().fade_out_and_pause();
-  Object& shown = card();
-  const int screen = engine_.screen_index();
-  if (play_paused_ || screen < 0 || engine_.screens().on_focus_loss(screen) != OnFocusLoss::PausePlay) return;
-  play_paused_ = true;
-  time_scale_before_ = engine_.clock().time_scale();
-  engine_.clock().set_time_scale(0);
-  shown.set_active(true);
-  spdlog::info("focus lost: {} paused", engine_.screen_name());
+  if (pause_play()) spdlog::info("focus lost");
 }
 
 void Focus::gained() {
@@ -48,12 +61,19 @@ void Focus::gained() {
   if (!play_paused_) engine_.system<AudioSystem>().resume();
 }
 
-void Focus::ClickContinue() {
+void Focus::Resume() {
   if (!play_paused_) return;
   play_paused_ = false;
   engine_.clock().set_time_scale(time_scale_before_);
   if (Object* shown = card_.get()) shown->set_active(false);
   engine_.system<AudioSystem>().resume();
+}
+
+void Focus::Home() {
+  // As the screen's own way home: the run is left where it stands, with no
+  // second question.
+  Resume();
+  engine_.load_screen(0);
 }
 
 }  // namespace velora::platform

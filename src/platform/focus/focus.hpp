@@ -1,10 +1,12 @@
 // Focus: what the program does when its window loses the focus or is
 // minimised. The sound fades out and pauses on every screen; on a screen
 // registered with OnFocusLoss::PausePlay (a game played against time) the
-// game clock stops as well, behind the card "Paused — tap to continue",
-// until the player taps it (or presses Esc or a controller's B, or presses
-// it through the focus ring). Without a card, the sound comes back with the
-// focus.
+// game clock stops as well, behind the "Paused" card (objects
+// "_PausedCard/Card/Resume" and "_PausedCard/Card/Home"), until the player
+// resumes (the Resume button, Esc or a controller's B) or goes home. Home
+// leaves the run as the screen's own home button does, asking nothing more.
+// Without a card, the sound comes back with the focus. pause_play() brings
+// the same card up on purpose (a pause key).
 //
 // The window tells it; headless runs have no window and never pause.
 #pragma once
@@ -22,8 +24,12 @@ class Focus : public EngineSystem {
   bool has_focus() const { return focused_; }
   // The "Paused" card is up and the game clock stopped.
   bool play_paused() const { return play_paused_; }
-  // The card's tap: play and sound go on.
-  void ClickContinue();
+  // Stops the game clock and the sound behind the card, on a screen played
+  // against time that is not paused yet; false (and nothing done) elsewhere.
+  bool pause_play();
+  // The card's buttons: play and sound go on; or the hub, the run lost.
+  void Resume();
+  void Home();
 
  private:
   Object& card();

@@ -250,12 +250,12 @@ void Renderer::draw_text(const UiNode& n) {
     const int min_px = std::max(1, static_cast<int>(std::lround(t.min_font_size * s)));
     // A text that does not wrap shrinks to fit the box's height only.
     constexpr int kNoWrap = 1 << 20;
-    px = texts_->fit(t.text, px, min_px, t.bold, t.wrap ? box_w : kNoWrap, box_h);
+    px = texts_->fit(t.text, px, min_px, t.face, t.wrap ? box_w : kNoWrap, box_h);
   }
   const int wrapped_align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                             : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_CENTER;
-  const TextTexture tt = texts_->get(t.text, px, t.bold, t.wrap ? box_w : 0, wrapped_align);
+  const TextTexture tt = texts_->get(t.text, px, t.face, t.wrap ? box_w : 0, wrapped_align);
   if (!tt.texture) return;
   // Alignment is inside the element's own rectangle, in canvas units.
   const float w = tt.w / s, h = tt.h / s;

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/render/font_faces.hpp"
 #include "platform/render/text_measure.hpp"
 
 namespace velora::platform {
 namespace {
-constexpr const char* kRegular = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr uint64_t kKeepFrames = 600;
 }  // namespace
 
@@ -24,28 +23,43 @@ TextCache::~TextCache() {
   }
 }
 
-TTF_Font* TextCache::font(int px, bool bold) {
-  const auto key = std::make_pair(px, bold);
+TTF_Font* TextCache::font(int px, Face face) {
+  const auto key = std::make_pair(px, face);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(bold ? kBold : kRegular, px);
-  if (!f && bold) f = TTF_OpenFont(kRegular, px);
+  const std::string file = face_file(face);
+  TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
   if (!f && !warned_) {
-    spdlog::error("font DejaVu Sans not found ({}); texts will not show", TTF_GetError());
+    spdlog::error("font {} not found ({}); texts will not show", face_family(face), TTF_GetError());
     warned_ = true;
   }
   fonts_[key] = f;
   return f;
 }
 
-TextTexture TextCache::get(const std::string& text, int px, bool bold, int wrap_px, int align) {
+TTF_Font* TextCache::font_for(const std::string& text, int px, Face face) {
+  TTF_Font* f = font(px, face);
+  if (!f || face == Face::Symbol) return f;
+  for (size_t i = 0; i < text.size();) {
+    // One UTF-8 sequence; a broken one is left for SDL_ttf to show as it can.
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead >> 5 == 0x6 ? 2 : lead >> 4 == 0xE ? 3 : lead >> 3 == 0x1E ? 4 : 1;
+    Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
+    i += length;
+    if (code >= 0x20 && !TTF_GlyphIsProvided32(f, code)) return font(px, Face::Symbol);
+  }
+  return f;
+}
+
+TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_px, int align) {
   if (text.empty() || px <= 0) return {};
-  Key key{text, px, bold, wrap_px, align};
+  Key key{text, px, face, wrap_px, align};
   if (auto it = entries_.find(key); it != entries_.end()) {
     it->second.last_used = frame_;
     return it->second.t;
   }
   TextTexture out;
-  if (TTF_Font* f = font(px, bold)) {
+  if (TTF_Font* f = font_for(text, px, face)) {
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(f, align);
     if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_px))) {
@@ -63,12 +77,12 @@ TextTexture TextCache::get(const std::string& text, int px, bool bold, int wrap_
   return out;
 }
 
-int TextCache::fit(const std::string& text, int px, int min_px, bool bold, int w, int h) {
-  const auto key = std::make_tuple(text, px, min_px, bold, w, h);
+int TextCache::fit(const std::string& text, int px, int min_px, Face face, int w, int h) {
+  const auto key = std::make_tuple(text, px, min_px, face, w, h);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
   int size = px;
   while (size > min_px) {
-    TTF_Font* f = font(size, bold);
+    TTF_Font* f = font_for(text, size, face);
     if (!f) break;
     const TextExtent extent = measure_wrapped(f, text, w);
     if (extent.lines == 0 || (extent.h <= h && extent.w <= w)) break;

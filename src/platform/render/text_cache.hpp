@@ -1,6 +1,8 @@
 // Rendered text, cached as textures keyed by string, pixel size, weight and
-// wrap width, so a steady screen shapes no text. The font is DejaVu Sans;
-// entries unused for a while are dropped.
+// wrap width, so a steady screen shapes no text. Faces come from
+// font_faces.hpp; a text with a character its face lacks (an arrow, a note, a
+// name in another script) is drawn whole in the fallback face rather than
+// with holes. Entries unused for a while are dropped.
 #pragma once
 
 #include <SDL2/SDL.h>
@@ -10,6 +12,8 @@
 #include <map>
 #include <string>
 #include <tuple>
+
+#include "platform/ui/text_style.hpp"
 
 namespace velora::platform {
 
@@ -28,16 +32,18 @@ class TextCache {
 
   // `wrap_px` 0: one line (explicit newlines still break). `align` lines up
   // the lines of wrapped text: TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT.
-  TextTexture get(const std::string& text, int px, bool bold, int wrap_px, int align);
+  TextTexture get(const std::string& text, int px, Face face, int wrap_px, int align);
   // The largest size from `px` down to `min_px` whose text, wrapped at `w`
   // pixels, fits w×h; measured from glyph metrics, never by rendering.
-  int fit(const std::string& text, int px, int min_px, bool bold, int w, int h);
+  int fit(const std::string& text, int px, int min_px, Face face, int w, int h);
   // Drops entries not used in the last `frames` calls of this.
   void end_frame();
 
  private:
-  TTF_Font* font(int px, bool bold);
-  using Key = std::tuple<std::string, int, bool, int, int>;
+  TTF_Font* font(int px, Face face);
+  // `face` at `px`, or the fallback face when `face` lacks a character of `text`.
+  TTF_Font* font_for(const std::string& text, int px, Face face);
+  using Key = std::tuple<std::string, int, Face, int, int>;
   struct Entry {
     TextTexture t;
     uint64_t last_used;
@@ -45,8 +51,8 @@ class TextCache {
   SDL_Renderer* renderer_;
   Uint32 format_;
   std::map<Key, Entry> entries_;
-  std::map<std::tuple<std::string, int, int, bool, int, int>, int> fits_;
-  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<std::string, int, int, Face, int, int>, int> fits_;
+  std::map<std::pair<int, Face>, TTF_Font*> fonts_;
   uint64_t frame_ = 0;
   bool warned_ = false;
 };

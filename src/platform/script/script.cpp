@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/engine/object_path.hpp"
+#include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/services/services.hpp"
@@ -100,6 +101,7 @@ const std::map<std::string, Shape>& shapes() {
       {"shot", {1, 0, false, 99}},
       {"quit", {0, 0, false, 99}},
       {"window", {1, 0, false, 99}},
+      {"pause", {0, 0, false, 99}},
   };
   return m;
 }
@@ -377,6 +379,9 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     e.window.event = static_cast<Uint8>(event->second);
     e.window.timestamp = SDL_GetTicks();
     if (SDL_PushEvent(&e) < 0) return fail(c, fmt::format("cannot send a window event: {}", SDL_GetError()));
+    next_frames(1);
+  } else if (c.verb == "pause") {
+    if (!engine.system<Focus>().pause_play()) return fail(c, "nothing to pause on " + engine.screen_name());
     next_frames(1);
   } else if (c.verb == "clock") {
     engine.wall().advance(num(0));

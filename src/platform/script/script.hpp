@@ -15,6 +15,7 @@
 //   type TEXT                    text typed into the focused text field
 //   clock SECONDS                advance the wall clock
 //   window focus-lost|focus-gained|minimized|restored   a window event (not headless)
+//   pause                        the "Paused" card, as a pause key brings it (a game only)
 //   list  |  text OBJECT  |  store KEY  |  clipboard  |  scene
 //   expect-text OBJECT TEXT  |  expect-active OBJECT  |  expect-inactive OBJECT
 //   expect-scene NAME  |  expect-store KEY VALUE

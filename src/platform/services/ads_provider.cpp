@@ -120,21 +120,18 @@ void AdsProvider::open(Kind kind) {
   ui::blocker(root, "Blocker", theme::kDim);
   AdOverlay& overlay = root.add<AdOverlay>(*this, kind);
   ui::panel(root, "Card", Place::center({0, 0}, {900, 1300}));
-  Text& badge = ui::label(root, "Badge", Place::center({0, 590}, {800, 60}), video ? "Rewarded video" : "Advert",
-                          theme::kSmallSize, theme::kInkSoft);
-  badge.bold = true;
+  ui::label(root, "Badge", Place::center({0, 590}, {800, 60}), video ? "Rewarded video" : "Advert", type::kCaption,
+            theme::kInkSoft);
   if (ImageAsset art = ad.picture.empty() ? ImageAsset{} : engine_.resources().image(ad.picture)) {
     Image& picture = ui::image(root, "Art", Place::center({0, 330}, {820, 440}), Color::white(), art);
     picture.preserve_aspect = true;
     picture.raycast_target = false;
   }
-  Text& title = ui::label(root, "Title", Place::center({0, 20}, {800, 180}), ad.title, theme::kTitleSize);
-  title.bold = true;
-  title.min_font_size = 44;
-  ui::label(root, "Message", Place::center({0, -150}, {800, 160}), ad.message, theme::kBodySize, theme::kInkSoft);
+  ui::label(root, "Title", Place::center({0, 20}, {800, 180}), ad.title, type::kTitle);
+  ui::label(root, "Message", Place::center({0, -150}, {800, 160}), ad.message, type::kBody, theme::kInkSoft);
   if (video) {
     overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}), "Reward in 5",
-                                   theme::kHeadingSize, theme::kSecondary);
+                                   type::kHeading, theme::kSecondary);
   }
   Button& close = ui::button(
       root, "Close", Place::center({0, -500}, {420, 130}), "Close", [&overlay] { overlay.shut(); },

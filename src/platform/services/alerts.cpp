@@ -37,13 +37,9 @@ void Alerts::present(Request r) {
   // Everything sits directly under "Alert", so a script names a button
   // "Alert/Try again"; the card is only the backdrop of the texts and buttons.
   ui::panel(root, "Card", Place::center({0, 0}, {860, 620}));
-  Text& title = ui::label(root, "Title", Place::center({0, 215}, {760, 90}), r.title, theme::kHeadingSize);
-  title.bold = true;
+  ui::label(root, "Title", Place::center({0, 215}, {760, 90}), r.title, type::kHeading);
   // Long titles and messages (an address, a file path) shrink to fit the card.
-  title.min_font_size = theme::kHeadingSize * 0.6f;
-  Text& message = ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, theme::kBodySize,
-                            theme::kInkSoft);
-  message.min_font_size = theme::kBodySize * 0.55f;
+  ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, type::kBody, theme::kInkSoft);
   const int n = static_cast<int>(r.buttons.size());
   const float width = n == 1 ? 480 : 340;
   for (int i = 0; i < n; ++i) {

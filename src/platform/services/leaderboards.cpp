@@ -67,12 +67,11 @@ Object& list_row(Object& root, std::string name, int index, float top, float hei
 
 Color zebra(int index) { return index % 2 == 0 ? theme::kCardShade : theme::kCard; }
 
-Text& row_text(Object& row, std::string name, const Place& place, std::string text, float size, Color color,
+Text& row_text(Object& row, std::string name, const Place& place, std::string text, const TextStyle& style, Color color,
                Text::Align align) {
-  Text& t = ui::label(row, std::move(name), place, std::move(text), size, color);
+  Text& t = ui::label(row, std::move(name), place, std::move(text), style, color);
   t.align = align;
   t.wrap = false;
-  t.min_font_size = 26;
   return t;
 }
 
@@ -84,19 +83,21 @@ Place span(float left, float right, float inset = 28) {
 // One ranked entry: "#3", the name, the score; the player's own row marked.
 void ranked_row(Object& root, std::string name, int index, float top, const RemoteEntry& e, bool own) {
   Object& row = list_row(root, std::move(name), index, top, kRankRowHeight, own ? kOwnRow : zebra(index));
-  row_text(row, "Rank", span(0, .16f, 20), "#" + decimal(e.rank), theme::kSmallSize, theme::kInkSoft, Text::Align::Left)
-      .bold = true;
-  row_text(row, "Name", span(.16f, own ? .6f : .74f, 12), e.display, 38, theme::kInk, Text::Align::Left).bold = own;
+  row_text(row, "Rank", span(0, .16f, 20), "#" + decimal(e.rank), type::kCaption, theme::kInkSoft, Text::Align::Left);
+  row_text(row, "Name", span(.16f, own ? .58f : .74f, 12), e.display, type::kBody, theme::kInk, Text::Align::Left);
   if (own) {
-    Text& you = row_text(row, "You", span(.6f, .74f, 8), "YOU", 30, theme::kInk, Text::Align::Center);
-    you.bold = true;
+    // A small pill inside the row, clear of its rounded ends.
+    Image& tag = ui::image(row, "YouTag", Place{{.6f, .5f}, {.6f, .5f}, {0, .5f}, {0, 0}, {130, 58}}, theme::kPrimary);
+    tag.corner_radius = 29;
+    tag.raycast_target = false;
+    ui::label(tag.object(), "You", Place::fill(6), "YOU", type::kCaption, theme::kLight);
   }
-  row_text(row, "Score", span(.74f, 1), decimal(e.score), 40, theme::kInk, Text::Align::Right).bold = true;
+  row_text(row, "Score", span(.74f, 1), decimal(e.score), type::kNumber, theme::kInk, Text::Align::Right);
 }
 
 // The line under the title: what the card shows, or why it shows nothing yet.
 Text& status_line(Object& root, std::string text) {
-  return ui::label(root, "Status", on_card(150, {kRowWidth, 56}), std::move(text), theme::kSmallSize, theme::kInkSoft);
+  return ui::label(root, "Status", on_card(150, {kRowWidth, 56}), std::move(text), type::kCaption, theme::kInkSoft);
 }
 
 // What a board with no rows to show stands on: a gold trophy between two
@@ -204,9 +205,7 @@ Object& Leaderboards::open_overlay(std::string_view heading) {
   // Opaque enough that nothing of the screen below (its logo) shows round the card.
   ui::blocker(root, "Blocker", theme::kInk);
   ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, 0}));
-  Text& title = ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), theme::kHeadingSize);
-  title.bold = true;
-  title.min_font_size = 36;
+  ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), type::kHeading);
   overlay_ = &root;
   return root;
 }
@@ -237,7 +236,7 @@ void Leaderboards::show_board(const std::string& board) {
       status_line(root, "Loading…");
       const float line = kListTop + trophy(root, kListTop) + kGap;
       ui::label(root, "Asking", on_card(line, {kRowWidth, 70}), "Asking the shared board for its top 10",
-                theme::kSmallSize, theme::kInkSoft);
+                type::kCaption, theme::kInkSoft);
       return close_card(root, line + 70);
     }
     case RemoteBoard::State::Offline:
@@ -256,8 +255,7 @@ void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
   float y = kListTop;
   if (view.top.empty()) {
     y += trophy(root, y) + kGap;
-    ui::label(root, "Empty", on_card(y, {kRowWidth, 70}), "No scores yet. Be the first!", theme::kBodySize,
-              theme::kInk);
+    ui::label(root, "Empty", on_card(y, {kRowWidth, 70}), "No scores yet. Be the first!", type::kBody, theme::kInk);
     y += 70;
   }
   const int rows = std::min<int>(static_cast<int>(view.top.size()), LeaderboardClient::kTopShown);
@@ -272,12 +270,11 @@ void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
     const bool sending = client_.outbox().count(id_of(shown_board_)) > 0;
     ui::label(root, "YourRank", on_card(y, {kRowWidth, 110}),
               sending ? "Your best is on its way to the board" : "You are not on this board yet. Play to get in!",
-              theme::kSmallSize, theme::kInkSoft);
+              type::kCaption, theme::kInkSoft);
     return close_card(root, y + 110);
   }
-  Text& caption = ui::label(root, "YourRank", on_card(y, {kRowWidth, 60}), "Your rank: #" + decimal(own->rank),
-                            theme::kBodySize, theme::kPrimary);
-  caption.bold = true;
+  ui::label(root, "YourRank", on_card(y, {kRowWidth, 60}), "Your rank: #" + decimal(own->rank), type::kBody,
+            theme::kPrimary);
   y += 70;
   const auto first = own - std::min<ptrdiff_t>(kNeighboursShown, own - view.around.begin());
   const auto last = own + std::min<ptrdiff_t>(kNeighboursShown + 1, view.around.end() - own);
@@ -292,29 +289,26 @@ void Leaderboards::show_local(Object& root, std::string_view board) {
   const std::vector<LeaderboardScore> scores = recent(board, kRecentShown);
   Text& status = status_line(root, "offline");
   status.color = theme::kPrimary;
-  status.bold = true;
   const std::optional<LeaderboardScore> top = best(board);
-  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}), "Your best", theme::kSmallSize, theme::kInkSoft);
-  Text& best_text = ui::label(root, "Best", on_card(300, {kRowWidth, 150}), top ? decimal(top->score) : "-", 120,
-                              theme::kPrimary);
-  best_text.bold = true;
-  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}), "Recent scores", theme::kSmallSize, theme::kInkSoft);
+  ui::label(root, "BestCaption", on_card(240, {kRowWidth, 60}), "Your best", type::kCaption, theme::kInkSoft);
+  ui::label(root, "Best", on_card(300, {kRowWidth, 150}), top ? decimal(top->score) : "-", type::kHero,
+            theme::kPrimary);
+  ui::label(root, "RecentCaption", on_card(480, {kRowWidth, 60}), "Recent scores", type::kCaption, theme::kInkSoft);
   constexpr float kRecentTop = 560;
   if (scores.empty()) {
     ui::label(root, "Empty", on_card(kRecentTop, {kRowWidth, kRecentRowHeight}), "No scores yet. Play a game!",
-              theme::kBodySize, theme::kInkSoft);
+              type::kBody, theme::kInkSoft);
   }
   for (int i = 0; i < static_cast<int>(scores.size()); ++i) {
     Object& row = list_row(root, "Row" + decimal(i), i, kRecentTop, kRecentRowHeight, zebra(i));
     row_text(row, "When", Place{{0, 0}, {0.6f, 1}, {0, .5f}, {36, 0}, {-36, 0}}, moment_text(scores[i].at),
-             theme::kSmallSize, theme::kInkSoft, Text::Align::Left);
+             type::kCaption, theme::kInkSoft, Text::Align::Left);
     row_text(row, "Score", Place{{0.6f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, decimal(scores[i].score),
-             theme::kBodySize, theme::kInk, Text::Align::Right)
-        .bold = true;
+             type::kBody, theme::kInk, Text::Align::Right);
   }
   const float note = kRecentTop + static_cast<float>(std::max<size_t>(scores.size(), 1)) * kRecentRowHeight + kGap;
   ui::label(root, "OfflineNote", on_card(note, {kRowWidth, 110}),
-            "The shared board cannot be reached. Your best is kept and sent when it answers.", theme::kSmallSize,
+            "The shared board cannot be reached. Your best is kept and sent when it answers.", type::kCaption,
             theme::kInkSoft);
   close_card(root, note + 110);
   // "Try again" beside "Close", which close_card centred alone.
@@ -341,20 +335,18 @@ void Leaderboards::show_all() {
     Object& row = list_row(root, "Row" + decimal(i), i, kListTop, kRowHeight, zebra(i));
     row.get<Image>()->raycast_target = true;
     row.add<Button>([this, board] { show(board); });
-    row_text(row, "Title", Place{{0, .45f}, {0.7f, 1}, {0, .5f}, {36, 0}, {-36, -6}}, title, 40, theme::kInk,
-             Text::Align::Left)
-        .bold = true;
+    row_text(row, "Title", Place{{0, .45f}, {0.7f, 1}, {0, .5f}, {36, 0}, {-36, -6}}, title, type::kBody, theme::kInk,
+             Text::Align::Left);
     std::string history;
     for (const LeaderboardScore& s : recent(board, 3)) {
       history += history.empty() ? "recent: " : ", ";
       history += decimal(s.score);
     }
     row_text(row, "Recent", Place{{0, 0}, {0.7f, .45f}, {0, .5f}, {36, 4}, {-36, -4}},
-             history.empty() ? "not played yet" : history, 30, theme::kInkSoft, Text::Align::Left);
+             history.empty() ? "not played yet" : history, type::kCaption, theme::kInkSoft, Text::Align::Left);
     const std::optional<LeaderboardScore> top = best(board);
     row_text(row, "Best", Place{{0.7f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, top ? decimal(top->score) : "-",
-             theme::kBodySize, theme::kPrimary, Text::Align::Right)
-        .bold = true;
+             type::kBody, theme::kPrimary, Text::Align::Right);
   }
   close_card(root, kListTop + static_cast<float>(titles_.size()) * kRowHeight);
 }
@@ -365,15 +357,13 @@ void Leaderboards::ask_name(std::function<void()> then) {
   Object& root = ui::canvas(engine_, "LeaderboardName", kOverlaySortOrder + 1);
   ui::blocker(root, "Blocker", theme::kInk);  // as opaque as the boards' own backdrop
   Object& card = ui::panel(root, "Card", Place::center({0, 80}, {960, 860}));
-  Text& title = ui::label(card, "Title", Place::at({.5f, 1}, {0, -70}, {860, 100}), "Choose your name",
-                          theme::kHeadingSize);
-  title.bold = true;
+  ui::label(card, "Title", Place::at({.5f, 1}, {0, -70}, {860, 100}), "Choose your name", type::kHeading);
   ui::label(card, "Hint", Place::at({.5f, 1}, {0, -180}, {860, 110}),
-            "Other fans see it on the boards, with four digits: Mina#0042", theme::kSmallSize, theme::kInkSoft);
+            "Other fans see it on the boards, with four digits: Mina#0042", type::kCaption, theme::kInkSoft);
   TextInput& field = ui::text_input(card, "Name", Place::at({.5f, 1}, {0, -330}, {820, 130}), "Your name");
   field.max_characters = kNameMaxLength;
   field.on_submit = [this](const std::string& typed) { take_name(typed); };
-  ui::label(card, "Error", Place::at({.5f, 1}, {0, -480}, {860, 70}), "", theme::kSmallSize, theme::kPrimary);
+  ui::label(card, "Error", Place::at({.5f, 1}, {0, -480}, {860, 70}), "", type::kCaption, theme::kPrimary);
   ui::button(
       card, "Skip", Place::at({.5f, 0}, {-220, 70}, {380, 130}), "Skip",
       [this] {

@@ -10,6 +10,7 @@
 #include "platform/engine/component.hpp"
 #include "platform/math/vec.hpp"
 #include "platform/resources/resources.hpp"
+#include "platform/ui/text_style.hpp"
 
 namespace velora::platform {
 
@@ -32,15 +33,21 @@ class Text : public Component {
   enum class Align { Left, Center, Right };
   enum class VAlign { Top, Middle, Bottom };
   std::string text;
-  float font_size = 48;  // canvas units
   Color color = Color::black();
   Align align = Align::Center;
   VAlign valign = VAlign::Middle;
-  bool bold = false;
   bool wrap = true;
-  // Shrinks the font down to this size, when set, so the text fits its rectangle.
-  float min_font_size = 0;
   bool raycast_target = false;
+
+  // Face and size come from a style of the type table (text_style.hpp).
+  void set_style(const TextStyle& style) {
+    face = style.face;
+    font_size = style.size;
+    min_font_size = style.min_size;
+  }
+  Face face = type::kBody.face;
+  float font_size = type::kBody.size;          // canvas units
+  float min_font_size = type::kBody.min_size;  // shrinks down to this so the text fits its rectangle
 };
 
 // Opacity of a whole subtree, multiplied down the hierarchy.

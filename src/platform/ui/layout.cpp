@@ -12,6 +12,8 @@ Color style_color(ButtonStyle style) {
       return theme::kNeutral;
     case ButtonStyle::Accent:
       return theme::kAccent;
+    case ButtonStyle::Danger:
+      return theme::kDanger;
     case ButtonStyle::Plain:
       return Color::clear();
   }
@@ -54,10 +56,11 @@ Object& panel(Object& parent, std::string name, const Place& place, Color color)
   return face.object();
 }
 
-Text& label(Object& parent, std::string name, const Place& place, std::string text, float size, Color color) {
+Text& label(Object& parent, std::string name, const Place& place, std::string text, const TextStyle& style,
+            Color color) {
   Text& t = node(parent, std::move(name), place).add<Text>();
   t.text = std::move(text);
-  t.font_size = size;
+  t.set_style(style);
   t.color = color;
   return t;
 }
@@ -71,9 +74,10 @@ Button& button(Object& parent, std::string name, const Place& place, std::string
     const bool light_face = style == ButtonStyle::Accent || style == ButtonStyle::Plain ||
                             style == ButtonStyle::Neutral;
     const Color ink = light_face ? theme::kInk : theme::kLight;
-    Text& t = label(o, "Label", Place::fill(12), std::move(caption), theme::kBodySize, ink);
-    t.bold = true;
-    t.min_font_size = 24;
+    // Clear of the rounded ends, where a caption would run off the face.
+    const float side = style == ButtonStyle::Plain ? theme::kGap / 2 : theme::kButtonRadius * 0.75f;
+    label(o, "Label", Place{{0, 0}, {1, 1}, {.5f, .5f}, {}, {-2 * side, -theme::kGap}}, std::move(caption),
+          type::kButton, ink);
   }
   return o.add<Button>(std::move(on_click));
 }

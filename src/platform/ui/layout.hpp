@@ -3,7 +3,7 @@
 //   Object& root = ui::canvas(engine, "Canvas");
 //   ui::image(root, "Background", Place::fill(), theme::kSkyTop);
 //   Object& panel = ui::panel(root, "_Over", Place::center({0, 0}, {900, 1100}));
-//   ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -80}, {800, 100}), "Well done!", theme::kTitleSize);
+//   ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -80}, {800, 100}), "Well done!", type::kTitle);
 //   ui::button(panel, "ClickReplay", Place::at({0.5f, 0}, {0, 120}, {520, 140}), "Replay", [&] {...});
 //
 // Positions and sizes are canvas units (1080×1920 reference, y up).
@@ -19,6 +19,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/text_style.hpp"
 #include "platform/ui/theme.hpp"
 
 namespace velora::platform {
@@ -44,7 +45,8 @@ struct Place {
   }
 };
 
-enum class ButtonStyle { Primary, Secondary, Neutral, Accent, Plain };
+// Danger: an action that cannot be undone ("Reset progress").
+enum class ButtonStyle { Primary, Secondary, Neutral, Accent, Danger, Plain };
 
 namespace ui {
 
@@ -58,8 +60,9 @@ Object& node(Object& parent, std::string name, const Place& place);
 Image& image(Object& parent, std::string name, const Place& place, Color color, ImageAsset sprite = {});
 // A rounded white card with a soft shadow, for panels and dialogs.
 Object& panel(Object& parent, std::string name, const Place& place, Color color = theme::kCard);
-Text& label(Object& parent, std::string name, const Place& place, std::string text, float size = theme::kBodySize,
-            Color color = theme::kInk);
+// A text in one of the type table's styles (text_style.hpp).
+Text& label(Object& parent, std::string name, const Place& place, std::string text,
+            const TextStyle& style = type::kBody, Color color = theme::kInk);
 // A rounded button with a centred caption (child "Label"); empty caption: none.
 Button& button(Object& parent, std::string name, const Place& place, std::string caption,
                std::function<void()> on_click, ButtonStyle style = ButtonStyle::Primary);

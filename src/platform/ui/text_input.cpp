@@ -85,12 +85,13 @@ void TextInput::refresh(bool caret) {
 }
 
 namespace ui {
-TextInput& text_input(Object& parent, std::string name, const Place& place, std::string placeholder, float size) {
+TextInput& text_input(Object& parent, std::string name, const Place& place, std::string placeholder,
+                      const TextStyle& style) {
   Object& field = node(parent, std::move(name), place);
   Image& box = field.add<Image>();
   box.color = theme::kCardShade;
   box.corner_radius = 24;
-  Text& shown = label(field, "Value", Place::fill(28), placeholder, size, theme::kInkSoft);
+  Text& shown = label(field, "Value", Place::fill(28), placeholder, style, theme::kInkSoft);
   shown.align = Text::Align::Left;
   shown.wrap = false;
   TextInput& input = field.add<TextInput>();

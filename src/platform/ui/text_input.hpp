@@ -41,7 +41,7 @@ class TextInput : public Component {
 
 namespace ui {
 TextInput& text_input(Object& parent, std::string name, const Place& place, std::string placeholder,
-                      float size = theme::kBodySize);
+                      const TextStyle& style = type::kBody);
 }  // namespace ui
 
 }  // namespace velora::platform

@@ -53,7 +53,7 @@ TEST(IdleFrame, AllocatesNothingOnceSettled) {
   Object& root = ui::canvas(h.engine(), "Canvas");
   ui::image(root, "Background", Place::fill(), theme::kSkyTop);
   Object& card = ui::panel(root, "Card", Place::center({0, 0}, {800, 900}));
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {700, 100}), "Velora", theme::kTitleSize);
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {700, 100}), "Velora", type::kTitle);
   ui::button(card, "ClickPlay", Place::at({0.5f, 0}, {0, 60}, {500, 140}), "Play", [] {});
   ui::image(root, "Spinner", Place::center({0, 700}, {120, 120}), theme::kAccent).object().add<Spinner>();
   // A component waiting on a hidden panel to start.

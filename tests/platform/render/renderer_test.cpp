@@ -16,8 +16,7 @@ void sample_screen(Engine& e) {
   Object& root = ui::canvas(e, "Canvas");
   ui::image(root, "Background", Place::fill(), theme::kSkyTop);
   Object& card = ui::panel(root, "Card", Place::center({0, 200}, {900, 700}));
-  Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {800, 100}), "Velora", theme::kTitleSize);
-  title.bold = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -40}, {800, 100}), "Velora", type::kTitle);
   ui::label(card, "Body", Place::center({0, 0}, {760, 300}),
             "A longer line of text that has to wrap inside its box, centred line by line.");
   ui::button(card, "ClickPlay", Place::at({0.5f, 0}, {0, 60}, {520, 140}), "Play", [] {});

@@ -31,7 +31,7 @@ HarnessDef counter_screen() {
     t.add("Counter", [](Engine& e) {
       Object& root = ui::canvas(e, "Canvas");
       ui::image(root, "Background", Place::fill(), theme::kSkyTop);
-      Text& shown = ui::label(root, "Count", Place::center({0, 300}, {600, 200}), "0", theme::kTitleSize);
+      Text& shown = ui::label(root, "Count", Place::center({0, 300}, {600, 200}), "0", type::kTitle);
       Ref<Text> text = &shown;
       ui::button(root, "ClickAdd", Place::center({0, 0}, {400, 150}), "Add", [text] {
         if (text) text->text = std::to_string(std::stoi(text->text) + 1);

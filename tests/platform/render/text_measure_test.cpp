@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/render/font_faces.hpp"
+
 namespace velora::platform {
 namespace {
 
@@ -30,10 +32,11 @@ TEST(TextMeasure, AgreesWithTheWrappedRenderer) {
       {"Supercalifragilisticexpialidocious and more", 70},
       {"Answer 10 questions about Velora to unlock every game.", 260},
   };
-  for (const char* path :
-       {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"}) {
+  for (Face face : {Face::Display, Face::Body, Face::Symbol}) {
+    const std::string path = face_file(face);
+    ASSERT_FALSE(path.empty()) << face_family(face) << " is installed";
     for (int px : {13, 24, 41}) {
-      TTF_Font* font = TTF_OpenFont(path, px);
+      TTF_Font* font = TTF_OpenFont(path.c_str(), px);
       ASSERT_NE(font, nullptr) << path << ": " << TTF_GetError();
       for (const Case& c : cases) {
         SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, c.text, {255, 255, 255, 255}, c.wrap_px);
@@ -50,7 +53,7 @@ TEST(TextMeasure, AgreesWithTheWrappedRenderer) {
 
 TEST(TextMeasure, NothingToMeasureMeasuresNothing) {
   ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0) << TTF_GetError();
-  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
+  TTF_Font* font = TTF_OpenFont(face_file(Face::Body).c_str(), 20);
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(measure_wrapped(font, "", 100).lines, 0);
   EXPECT_EQ(measure_wrapped(font, "text", 0).lines, 0) << "a line needs a width";

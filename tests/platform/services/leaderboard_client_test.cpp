@@ -261,7 +261,7 @@ TEST(LeaderboardClient, TheBoardShowsTheTopTenAndThePlayersNeighbours) {
   EXPECT_EQ(text_at(h, "Leaderboard/YourRank"), "Your rank: #16");
   EXPECT_EQ(text_at(h, "Leaderboard/Near0/Rank"), "#14");
   EXPECT_EQ(text_at(h, "Leaderboard/Near2/Name").substr(0, 5), "Mina#");
-  EXPECT_EQ(text_at(h, "Leaderboard/Near2/You"), "YOU") << "the player's row is marked";
+  EXPECT_EQ(text_at(h, "Leaderboard/Near2/YouTag/You"), "YOU") << "the player's row is marked";
   EXPECT_EQ(find_by_object_path(h.engine(), "Leaderboard/Near1/You"), nullptr) << "and only that row";
   EXPECT_EQ(text_at(h, "Leaderboard/Near4/Rank"), "#18");
   expect_card_fits(h, "Near4");

@@ -10,6 +10,7 @@ namespace velora {
 using platform::Object;
 using platform::Place;
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 
 Object& world_object(platform::Engine& e, std::string name, Object* parent, platform::Vec3 at) {
@@ -36,7 +37,7 @@ Object& add_world_camera(platform::Engine& e, std::string_view backdrop, float s
 Object& add_message_panel(Object& parent, std::string name, std::string text, float y) {
   Object& panel = ui::panel(parent, std::move(name), Place::center({0, y}, {860, 260}));
   panel.get<platform::Image>()->raycast_target = false;
-  ui::label(panel, "Label", Place::fill(30), std::move(text), theme::kHeadingSize).bold = true;
+  ui::label(panel, "Label", Place::fill(30), std::move(text), type::kHeading);
   return panel;
 }
 

@@ -26,6 +26,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Engine;
 using platform::Object;
@@ -87,7 +88,7 @@ Object& make_scattered_board(Engine& e) {
 Object& make_loading(Object& canvas) {
   Object& panel = ui::panel(canvas, "_Loading", Place::center({0, 0}, {860, 260}));
   panel.get<platform::Image>()->raycast_target = false;
-  ui::label(panel, "Label", Place::fill(30), "Loading\u2026", theme::kHeadingSize).bold = true;
+  ui::label(panel, "Label", Place::fill(30), "Loading\u2026", type::kHeading);
   return panel;
 }
 
@@ -95,11 +96,11 @@ Object& make_pregame(Object& canvas, MMControl& control) {
   Object& pregame = ui::node(canvas, "_Pregame", Place::fill());
   ui::blocker(pregame);
   Object& card = ui::panel(pregame, "Card", Place::center({0, 80}, {900, 820}));
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "DuduviRuri", theme::kTitleSize).bold = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "DuduviRuri", type::kTitle);
   ui::label(card, "Rules", Place::at({0.5f, 1}, {0, -210}, {780, 300}),
             "Turn two cards at a time and find the eight pairs of members. Pairs in a row earn a combo; "
             "finish within a minute for a time bonus!",
-            theme::kBodySize, theme::kInkSoft);
+            type::kBody, theme::kInkSoft);
   ui::button(card, "clickStart", Place::at({0.5f, 0}, {0, 70}, {560, 150}), "Start",
              click_handler(control, &MMControl::clickStart), platform::ButtonStyle::Accent);
   add_promotion_banner(pregame, kBannerPlace);
@@ -114,13 +115,11 @@ Object& make_play_ui(Object& canvas, ScoreCombo& combo) {
   line.corner_radius = 50;
   line.raycast_target = false;
   platform::Text& score = ui::label(line.object(), "txtScore", Place::at({0, 0.5f}, {40, 0}, {400, 80}), "score: 0",
-                                    theme::kBodySize);
-  score.bold = true;
+                                    type::kBody);
   score.align = platform::Text::Align::Left;
   combo.txtScore = &score;
   platform::Text& streak = ui::label(line.object(), "txtCombo", Place::at({1, 0.5f}, {-40, 0}, {300, 70}), "",
-                                     theme::kBodySize, theme::kSecondary);
-  streak.bold = true;
+                                     type::kBody, theme::kSecondary);
   streak.align = platform::Text::Align::Right;
   combo.txtCombo = &streak;
   return play_ui;

@@ -24,6 +24,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Engine;
 using platform::Object;
@@ -110,10 +111,10 @@ Object& make_instructions(Object& canvas) {
   Object& instruct = ui::node(canvas, "_Instruct", Place::fill());
   Object& panel = ui::panel(instruct, "Card", Place::center({0, 200}, {900, 420}));
   panel.get<platform::Image>()->raycast_target = false;
-  ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -40}, {820, 100}), "Ro dav Ezid", theme::kTitleSize).bold = true;
+  ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -40}, {820, 100}), "Ro dav Ezid", type::kTitle);
   ui::label(panel, "Rules", Place::at({0.5f, 1}, {0, -160}, {820, 220}),
-            "Tap to start going up. Every tap turns you around: grab the coins and dodge the monsters!",
-            theme::kBodySize, theme::kInkSoft);
+            "Tap to start going up. Every tap turns you around: grab the coins and dodge the monsters!", type::kBody,
+            theme::kInkSoft);
   add_promotion_banner(instruct, kBannerPlace);
   return instruct;
 }

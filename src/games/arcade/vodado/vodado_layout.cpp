@@ -19,6 +19,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Engine;
 using platform::Object;
@@ -99,8 +100,7 @@ void build_vodado(Engine& e) {
   platform::Image& bar = quiet_image(timer_obj, "Bar", Place::at({0, 0.5f}, {0, 0}, {860, 28}), theme::kAccent);
   bar.corner_radius = 14;
   platform::Text& countdown = ui::label(top.bar, "_CountdownTxt", Place::at({0, 0}, {40, -70}, {120, 72}), "45",
-                                        theme::kHeadingSize, theme::kInk);
-  countdown.bold = true;
+                                        type::kHeading, theme::kInk);
   control._CountdownTxt = &countdown;
   auto& timer = timer_obj.add<TimerControl>();
   timer.theControl = &controller;
@@ -110,7 +110,7 @@ void build_vodado(Engine& e) {
 
   Object& pregame = ui::panel(play_ui, "_Pregame", Place::center({0, -20}, {900, 150}));
   pregame.get<platform::Image>()->raycast_target = false;
-  ui::label(pregame, "Label", Place::fill(16), "Tap the hearts of the top photo below!", theme::kBodySize).bold = true;
+  ui::label(pregame, "Label", Place::fill(16), "Tap the hearts of the top photo below!", type::kBody);
   control._Pregame = &pregame;
 
   control._Over = &build_results_panel(canvas).object();

@@ -9,6 +9,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -36,12 +37,10 @@ Object& add_timed_hud(Object& canvas, ScoreCombo& combo, TimerControl& timer, in
   pill.corner_radius = 50;
   pill.drop_shadow = true;
   pill.raycast_target = false;
-  platform::Text& score = ui::label(pill.object(), "txtScore", Place::fill(10), "", theme::kBodySize, theme::kPrimary);
-  score.bold = true;
+  platform::Text& score = ui::label(pill.object(), "txtScore", Place::fill(10), "", type::kBody, theme::kPrimary);
   combo.txtScore = &score;
-  platform::Text& streak = ui::label(hud, "txtCombo", Place::at({0, 0}, {40, -10}, {380, 60}), "", theme::kSmallSize,
+  platform::Text& streak = ui::label(hud, "txtCombo", Place::at({0, 0}, {40, -10}, {380, 60}), "", type::kCaption,
                                      theme::kAccent);
-  streak.bold = true;
   combo.txtCombo = &streak;
 
   platform::Image& track = ui::image(hud, "TimerTrack", Place::at({1, 1}, {-170, -30}, {kBarWidth, kBarHeight}),
@@ -59,8 +58,7 @@ Object& add_timed_hud(Object& canvas, ScoreCombo& combo, TimerControl& timer, in
   clock.drop_shadow = true;
   clock.raycast_target = false;
   platform::Text& seconds = ui::label(clock.object(), "txtCount", Place::fill(), composed_key("", limit_seconds),
-                                      theme::kBodySize, theme::kLight);
-  seconds.bold = true;
+                                      type::kBody, theme::kLight);
   timer.txtCount = &seconds;
   return hud;
 }

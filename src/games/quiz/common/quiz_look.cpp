@@ -10,6 +10,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -28,11 +29,9 @@ Object& add_pregame_card(Object& parent, std::string name, int game, std::string
   Object& card = ui::panel(parent, std::move(name), Place::center({0, -60}, {920, 1180}));
   add_emblem(card, "Icon", Place::at({0.5f, 1}, {0, -70}, {300, 300}), composed_key("Icons/game", game), "\u266A",
              theme::kPrimary);
-  platform::Text& title = ui::label(card, "Title", Place::at({0.5f, 1}, {0, -400}, {820, 120}),
-                                    std::string(MyCommon::_ListGameNames[game]), theme::kTitleSize);
-  title.bold = true;
-  title.min_font_size = 48;
-  ui::label(card, "HowToPlay", Place::at({0.5f, 1}, {0, -540}, {860, 340}), std::string(how_to_play), theme::kBodySize,
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -400}, {820, 120}), std::string(MyCommon::_ListGameNames[game]),
+            type::kTitle);
+  ui::label(card, "HowToPlay", Place::at({0.5f, 1}, {0, -540}, {860, 340}), std::string(how_to_play), type::kBody,
             theme::kInkSoft);
   ui::button(card, std::move(play_name), Place::at({0.5f, 0}, {0, 90}, {600, 160}), "Play", std::move(on_play))
       .object()
@@ -46,22 +45,17 @@ platform::Button& add_answer_card(Object& parent, std::string name, const Place&
   platform::Image& face = ui::image(parent, std::move(name), place, theme::kCard);
   face.corner_radius = std::min(theme::kButtonRadius, place.size.y / 2);
   face.drop_shadow = true;
-  platform::Text& label = ui::label(face.object(), "Label", Place::fill(24), "", theme::kBodySize, theme::kInk);
-  label.bold = true;
-  label.min_font_size = 28;
+  ui::label(face.object(), "Label", Place::fill(24), "", type::kBody, theme::kInk);
   return face.object().add<platform::Button>(std::move(on_click));
 }
 
 platform::Text& add_pill(Object& parent, std::string name, const Place& place, std::string caption, Color face,
-                         float text_size) {
+                         const platform::TextStyle& style) {
   platform::Image& pill = ui::image(parent, std::move(name), place, face);
   pill.corner_radius = place.size.y / 2;
   pill.drop_shadow = true;
   pill.raycast_target = false;
-  platform::Text& text = ui::label(pill.object(), "Label", Place::fill(10), std::move(caption), text_size,
-                                   theme::kLight);
-  text.bold = true;
-  text.min_font_size = 24;
+  platform::Text& text = ui::label(pill.object(), "Label", Place::fill(10), std::move(caption), style, theme::kLight);
   return text;
 }
 

@@ -25,8 +25,8 @@ platform::Object& add_pregame_card(platform::Object& parent, std::string name, i
 platform::Button& add_answer_card(platform::Object& parent, std::string name, const platform::Place& place,
                                   std::function<void()> on_click);
 
-// A pill of colour with a bold white caption, for banners and badges.
+// A pill of colour with a white caption, for banners and badges.
 platform::Text& add_pill(platform::Object& parent, std::string name, const platform::Place& place, std::string caption,
-                         platform::Color face, float text_size);
+                         platform::Color face, const platform::TextStyle& style);
 
 }  // namespace velora

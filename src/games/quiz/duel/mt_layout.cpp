@@ -14,6 +14,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -55,11 +56,9 @@ void add_score_strip(Object& half, MT_PlayUI& panel, int player) {
   panel._ScoreScale = bar.object().get<platform::RectTransform>();
 
   ui::label(half, "PlayerName", Place::at({0, 1}, {40, -20}, {300, 50}), std::string(kPlayerName[player]),
-            theme::kSmallSize, theme::kInk)
-      .bold = true;
-  platform::Text& score = ui::label(half, "sTxt", Place::at({0, 1}, {40, -70}, {300, 120}), "0", 110,
+            type::kCaption, theme::kInk);
+  platform::Text& score = ui::label(half, "sTxt", Place::at({0, 1}, {40, -70}, {300, 120}), "0", type::kHero,
                                     kPlayerColor[player]);
-  score.bold = true;
   score.align = platform::Text::Align::Left;
   panel.sTxt = &score;
 }
@@ -75,14 +74,12 @@ void add_question(Object& half, MT_PlayUI& panel, int player) {
     face.drop_shadow = true;
     face.object().add<FirstTouchButton>(click_handler(panel, &MT_PlayUI::UserAnswer, i));
     panel._SAns[static_cast<size_t>(i)] = &face;
-    platform::Text& title = ui::label(face.object(), composed_key("_SAnswer", i), Place::fill(30), "", theme::kBodySize,
+    platform::Text& title = ui::label(face.object(), composed_key("_SAnswer", i), Place::fill(30), "", type::kBody,
                                       theme::kInk);
-    title.bold = true;
-    title.min_font_size = 28;
     panel._SAnswer[static_cast<size_t>(i)] = &title;
     const int key = MT_Control::kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(i)];
     add_pill(face.object(), "Key", Place::at({0, 1}, {16, -14}, {64, 64}), key_name(key), kPlayerColor[player],
-             theme::kSmallSize);
+             type::kCaption);
   }
   question.set_active(false);
 }
@@ -90,15 +87,12 @@ void add_question(Object& half, MT_PlayUI& panel, int player) {
 void add_countdown(Object& half, MT_PlayUI& panel) {
   Object& group = ui::node(half, "_NextAlertGroup", Place::center(kQuestionCentre, {800, 520}));
   panel._NextAlertGroup = &group;
-  ui::label(group, "GetReady", Place::at({0.5f, 1}, {0, 0}, {800, 90}), "Get ready\u2026", theme::kHeadingSize,
-            theme::kInk)
-      .bold = true;
+  ui::label(group, "GetReady", Place::at({0.5f, 1}, {0, 0}, {800, 90}), "Get ready\u2026", type::kHeading, theme::kInk);
   platform::Image& disc = ui::image(group, "Disc", Place::at({0.5f, 0}, {0, 20}, {340, 340}), theme::kCard);
   disc.corner_radius = 170;
   disc.drop_shadow = true;
   disc.raycast_target = false;
-  platform::Text& count = ui::label(disc.object(), "nextCountdown", Place::fill(), "3", 220, theme::kSecondary);
-  count.bold = true;
+  platform::Text& count = ui::label(disc.object(), "nextCountdown", Place::fill(), "3", type::kHero, theme::kSecondary);
   panel.nextCountdown = &count;
   group.set_active(false);
 }
@@ -107,7 +101,7 @@ void add_loss_overlay(Object& half, MT_PlayUI& panel) {
   platform::Image& dim = ui::image(half, "_LossTurn", Place::fill(), {0.1f, 0.06f, 0.25f, 0.55f});
   panel._LossTurn = &dim.object();
   add_pill(dim.object(), "TooSlow", Place::center(kQuestionCentre, {560, 140}), "Too slow!", theme::kInk,
-           theme::kHeadingSize);
+           type::kHeading);
   dim.object().set_active(false);
 }
 
@@ -135,7 +129,7 @@ void add_play_area(Object& canvas, MT_Control& control) {
   circle.corner_radius = kCircleSize / 2;
   circle.drop_shadow = true;
   circle.raycast_target = false;
-  ui::label(circle.object(), "Versus", Place::fill(), "VS", 80, theme::kInk).bold = true;
+  ui::label(circle.object(), "Versus", Place::fill(), "VS", type::kTitle, theme::kInk);
   control._WNCircle = circle.object().get<platform::RectTransform>();
 }
 
@@ -146,23 +140,22 @@ void add_ready_panel(Object& canvas, MT_Control& control) {
   for (int player = 0; player < 2; ++player) {
     Object& half = player_half(pregame, composed_key("ReadyHalf", player), player);
     Object& card = ui::panel(half, "Card", Place::center({0, 0}, {860, 620}));
-    ui::label(card, "Who", Place::at({0.5f, 1}, {0, -40}, {780, 70}), std::string(kPlayerName[player]),
-              theme::kHeadingSize, kPlayerColor[player])
-        .bold = true;
+    ui::label(card, "Who", Place::at({0.5f, 1}, {0, -40}, {780, 70}), std::string(kPlayerName[player]), type::kHeading,
+              kPlayerColor[player]);
     ui::label(card, "HowTo", Place::at({0.5f, 1}, {0, -120}, {780, 120}),
-              "Name the song before your friend does.\nFirst to 5 points wins!", theme::kSmallSize, theme::kInkSoft);
+              "Name the song before your friend does.\nFirst to 5 points wins!", type::kCaption, theme::kInkSoft);
     ui::button(card, composed_key("ClickPreReady", player), Place::at({0.5f, 0}, {0, 150}, {520, 150}), "I'm ready!",
                click_handler(control, &MT_Control::ClickPreReady, player),
                player == 0 ? platform::ButtonStyle::Secondary : platform::ButtonStyle::Primary);
     platform::Text& not_ready = add_pill(card, composed_key("_PNot", player), Place::at({0.5f, 0}, {0, 40}, {360, 80}),
-                                         "not ready", theme::kNeutral, theme::kSmallSize);
+                                         "not ready", theme::kNeutral, type::kCaption);
     not_ready.color = theme::kInk;
     control._PNot[static_cast<size_t>(player)] = not_ready.object().parent();
     platform::Text& ready = add_pill(card, composed_key("_PReady", player), Place::at({0.5f, 0}, {0, 40}, {360, 80}),
-                                     "\u2714 ready", theme::kGood, theme::kSmallSize);
+                                     "\u2714 ready", theme::kGood, type::kCaption);
     control._PReady[static_cast<size_t>(player)] = ready.object().parent();
   }
-  add_pill(pregame, "Title", Place::center({0, 0}, {520, 130}), "DUEL", theme::kAccent, theme::kTitleSize)
+  add_pill(pregame, "Title", Place::center({0, 0}, {520, 130}), "DUEL", theme::kAccent, type::kTitle)
       .color = theme::kInk;
 }
 
@@ -176,15 +169,13 @@ void add_end_panel(Object& canvas, MT_Control& control) {
     Object& consolation = ui::panel(half, "SoClose", Place::center({0, -80}, {820, 480}), theme::kCardShade);
     add_glyph_disc(consolation, "Note", Place::at({0.5f, 1}, {0, -40}, {220, 220}), "UI/glyph_note", "\u266A",
                    theme::kNeutral);
-    ui::label(consolation, "Label", Place::at({0.5f, 0}, {0, 70}, {760, 130}), "So close!", theme::kTitleSize,
-              theme::kInkSoft)
-        .bold = true;
+    ui::label(consolation, "Label", Place::at({0.5f, 0}, {0, 70}, {760, 130}), "So close!", type::kTitle,
+              theme::kInkSoft);
     Object& banner = ui::panel(half, composed_key("_Winner", player), Place::center({0, -80}, {820, 480}));
     add_glyph_disc(banner, "Trophy", Place::at({0.5f, 1}, {0, -40}, {220, 220}), "UI/glyph_trophy", "\u2605",
                    theme::kAccent);
-    ui::label(banner, "YouWin", Place::at({0.5f, 0}, {0, 70}, {760, 130}), "You win!", theme::kTitleSize,
-              kPlayerColor[player])
-        .bold = true;
+    ui::label(banner, "YouWin", Place::at({0.5f, 0}, {0, 70}, {760, 130}), "You win!", type::kTitle,
+              kPlayerColor[player]);
     control._Winner[static_cast<size_t>(player)] = &banner;
   }
   Object& actions = ui::node(over, "Actions", Place::center({0, 0}, {1000, 150}));

@@ -15,6 +15,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -40,12 +41,11 @@ void add_playback_icon(Object& parent, std::string name, platform::Ref<Object>& 
   disc.corner_radius = 130;
   disc.drop_shadow = true;
   disc.raycast_target = false;
-  ui::label(disc.object(), "Glyph", Place::fill(), std::string(glyph), 120, theme::kLight).bold = true;
+  ui::label(disc.object(), "Glyph", Place::fill(), std::string(glyph), type::kGlyph, theme::kLight);
   platform::tween::scale(*disc.object().get<platform::RectTransform>(), {1.08f, 1.08f, 1}, 0.45f)
       .ease(platform::Ease::InOutSine)
       .loops(platform::kInfinite, platform::Loop::PingPong);
-  add_pill(icon, "Caption", Place::at({0.5f, 0}, {0, 0}, {560, 100}), std::move(caption), theme::kInk,
-           theme::kSmallSize);
+  add_pill(icon, "Caption", Place::at({0.5f, 0}, {0, 0}, {560, 100}), std::move(caption), theme::kInk, type::kCaption);
   icon.set_active(false);
 }
 
@@ -55,9 +55,8 @@ void add_play_area(Object& canvas, RVControl& control) {
   add_glyph_button(play, "clickPause", Place::at({1, 1}, {-40, -35}, {130, 130}), "UI/glyph_pause", "II",
                    theme::kPrimary, click_handler(control, &RVControl::clickPause));
 
-  platform::Text& banner = ui::label(play, "_RoundTxt", Place::center(kBannerCentre, {900, 180}), "", 130,
+  platform::Text& banner = ui::label(play, "_RoundTxt", Place::center(kBannerCentre, {900, 180}), "", type::kHero,
                                      theme::kPrimary);
-  banner.bold = true;
   control._RoundTxt = &banner;
   add_playback_icon(play, "_ICReverse", control._ICReverse, "\u25C0\u25C0", "playing backwards\u2026",
                     theme::kSecondary);
@@ -65,9 +64,7 @@ void add_play_area(Object& canvas, RVControl& control) {
 
   Object& options = ui::node(play, "_AnswerContainer", Place::center(kAnswerCentre, kAnswerSize));
   control._AnswerContainer = &options;
-  ui::label(options, "Prompt", Place::at({0.5f, 1}, {0, 70}, {900, 70}), "Which song is it?", theme::kBodySize,
-            theme::kInk)
-      .bold = true;
+  ui::label(options, "Prompt", Place::at({0.5f, 1}, {0, 70}, {900, 70}), "Which song is it?", type::kBody, theme::kInk);
   for (int i = 0; i < kOptions; ++i) {
     const float y = (1.5f - static_cast<float>(i)) * kOptionStep;
     platform::Button& card = add_answer_card(options, composed_key("answer", i), Place::center({0, y}, kOptionSize),
@@ -85,13 +82,10 @@ void add_play_area(Object& canvas, RVControl& control) {
   box.drop_shadow = true;
   control._ChosenOBJ = &box.object();
   platform::Text& picked = ui::label(box.object(), "_PickedName", Place::at({0.5f, 1}, {0, -22}, {840, 90}), "",
-                                     theme::kHeadingSize, theme::kLight);
-  picked.bold = true;
-  picked.min_font_size = 32;
+                                     type::kHeading, theme::kLight);
   control._PickedName = &picked;
   platform::Text& verdict = ui::label(box.object(), "_ChosenTxt", Place::at({0.5f, 0}, {0, 22}, {840, 70}), "",
-                                      theme::kBodySize, theme::kLight);
-  verdict.bold = true;
+                                      type::kBody, theme::kLight);
   control._ChosenTxt = &verdict;
   platform::Button& next = ui::button(box.object(), "_NextBTN",
                                       Place{{.5f, 0}, {.5f, 0}, {.5f, 1}, {0, -60}, {480, 150}}, "Next",
@@ -106,7 +100,7 @@ void add_pause_screen(Object& canvas, RVControl& control, UICommon& common) {
   control._PauseScreen = &pause;
   ui::blocker(pause);
   Object& card = ui::panel(pause, "Card", Place::center({0, 0}, {820, 640}));
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -70}, {700, 110}), "Paused", theme::kTitleSize).bold = true;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -70}, {700, 110}), "Paused", type::kTitle);
   ui::button(card, "clickResume", Place::at({0.5f, 0}, {0, 240}, {560, 150}), "Resume",
              click_handler(control, &RVControl::clickResume))
       .object()

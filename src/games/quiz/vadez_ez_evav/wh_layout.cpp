@@ -19,6 +19,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -46,8 +47,7 @@ void add_slice_labels(Object& wheel, int slices) {
     chip.corner_radius = 48;
     chip.raycast_target = false;
     platform::Text& label = ui::label(wheel, composed_key("Slice", i), Place::center(at, {200, 110}),
-                                      composed_key("", kSliceSeconds[i]) + "s", 64, theme::kInk);
-    label.bold = true;
+                                      composed_key("", kSliceSeconds[i]) + "s", type::kNumber, theme::kInk);
     // Read from the centre outwards, as the numbers on a real wheel.
     chip.object().get<platform::RectTransform>()->rotation.z = -clockwise;
     label.object().get<platform::RectTransform>()->rotation.z = -clockwise;
@@ -88,14 +88,11 @@ void add_wheel_panel(Object& play, WHControl& control) {
   if (platform::ImageAsset pointer = e.resources().image("Sprites/wheel_pointer")) {
     ui::image(panel, "Pointer", Place::center(pointer_at, {110, 146}), Color::white(), pointer).raycast_target = false;
   } else {
-    ui::label(panel, "Pointer", Place::center(pointer_at, {140, 140}), "\u25BC", 120, theme::kBad);
+    ui::label(panel, "Pointer", Place::center(pointer_at, {140, 140}), "\u25BC", type::kGlyph, theme::kBad);
   }
-  ui::label(panel, "Hint", Place::center({0, -470}, {900, 80}), "Tap or flick the wheel!", theme::kHeadingSize,
-            theme::kInk)
-      .bold = true;
-  platform::Text& prize = ui::label(panel, "Prize", Place::center({0, -590}, {600, 130}), "", theme::kTitleSize,
+  ui::label(panel, "Hint", Place::center({0, -470}, {900, 80}), "Tap or flick the wheel!", type::kHeading, theme::kInk);
+  platform::Text& prize = ui::label(panel, "Prize", Place::center({0, -590}, {600, 130}), "", type::kTitle,
                                     theme::kSecondary);
-  prize.bold = true;
   wheel.prize_label = &prize;
 }
 
@@ -103,17 +100,15 @@ void add_listening_panel(Object& play, WHLib& lib) {
   Object& panel = ui::panel(play, "_Listenning", Place::center({0, -40}, {920, 1000}));
   lib._Listenning = &panel;
   add_glyph_disc(panel, "Note", Place::at({0.5f, 1}, {0, -60}, {200, 200}), "UI/glyph_note", "\u266A", theme::kPrimary);
-  platform::Text& prep = ui::label(panel, "txtPrepListen", Place::at({0.5f, 1}, {0, -290}, {860, 200}), "",
-                                   theme::kBodySize, theme::kInk);
-  prep.bold = true;
+  platform::Text& prep = ui::label(panel, "txtPrepListen", Place::at({0.5f, 1}, {0, -290}, {860, 200}), "", type::kBody,
+                                   theme::kInk);
   lib.txtPrepListen = &prep;
   platform::Button& listen = add_glyph_button(panel, "_PLButton", Place::at({0.5f, 0}, {0, 110}, {360, 360}),
                                               "UI/glyph_play", "\u25B6", theme::kGood,
                                               click_handler(lib, &WHLib::callToPlay));
   lib._PLButton = &listen.object();
-  platform::Text& left = ui::label(panel, "countdown", Place::at({0.5f, 0}, {0, 160}, {820, 260}), "", 190,
+  platform::Text& left = ui::label(panel, "countdown", Place::at({0.5f, 0}, {0, 160}, {820, 260}), "", type::kHero,
                                    theme::kSecondary);
-  left.bold = true;
   lib.countdown = &left;
   panel.set_active(false);
 }
@@ -121,9 +116,8 @@ void add_listening_panel(Object& play, WHLib& lib) {
 void add_answers(Object& play, WHLib& lib) {
   Object& answers = ui::node(play, "_Answers", Place::center({0, -140}, {940, 1000}));
   lib._Answers = &answers;
-  ui::label(answers, "Prompt", Place::at({0.5f, 1}, {0, 40}, {900, 90}), "Which song was it?", theme::kHeadingSize,
-            theme::kInk)
-      .bold = true;
+  ui::label(answers, "Prompt", Place::at({0.5f, 1}, {0, 40}, {900, 90}), "Which song was it?", type::kHeading,
+            theme::kInk);
   for (int i = 0; i < static_cast<int>(lib.answerTXT.size()); ++i) {
     const float y = (2.f - static_cast<float>(i)) * kOptionStep;
     platform::Button& card = add_answer_card(answers, composed_key("userPick", i), Place::center({0, y}, kOptionSize),
@@ -137,8 +131,7 @@ void add_answers(Object& play, WHLib& lib) {
   // Between a pick and the next step the verdict stands where the options were.
   Object& verdict = ui::panel(play, "_Verdict", Place::center({0, -140}, {860, 300}));
   verdict.get<platform::Image>()->raycast_target = false;
-  platform::Text& said = ui::label(verdict, "Label", Place::fill(30), "", theme::kHeadingSize, theme::kInk);
-  said.bold = true;
+  platform::Text& said = ui::label(verdict, "Label", Place::fill(30), "", type::kHeading, theme::kInk);
   lib._Verdict = &verdict;
   lib.verdictTxt = &said;
   verdict.set_active(false);
@@ -161,7 +154,7 @@ void build_vadez_ez_evav(platform::Engine& engine) {
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
   control._PlayUI = &play;
   platform::Text& round = add_pill(play, "RoundPill", Place::center({0, 660}, {380, 110}), "", theme::kPrimary,
-                                   theme::kHeadingSize);
+                                   type::kHeading);
   round.object().set_name("txtRound");
   control.txtRound = &round;
   add_wheel_panel(play, control);

@@ -19,6 +19,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -45,7 +46,7 @@ void add_record(Object& play, SongQuiz& quiz) {
   platform::Image& label = ui::image(record, "Label", Place::center({0, 0}, {190, 190}), theme::kSecondary);
   label.corner_radius = 95;
   label.raycast_target = false;
-  ui::label(label.object(), "Note", Place::fill(), "\u266A", 110, theme::kLight).bold = true;
+  ui::label(label.object(), "Note", Place::fill(), "\u266A", type::kGlyph, theme::kLight);
   // A glint off the centre shows the turning.
   platform::Image& glint = ui::image(record, "Glint", Place::center({0, 128}, {70, 26}), {1, 1, 1, 0.35f});
   glint.corner_radius = 13;
@@ -58,9 +59,8 @@ void add_record(Object& play, SongQuiz& quiz) {
 void add_play_area(Object& canvas, SongQuiz& quiz) {
   Object& play = ui::node(canvas, "_PlayUI", Place::fill());
   add_record(play, quiz);
-  ui::label(play, "Prompt", Place::at({0.5f, 1}, {0, -880}, {900, 80}), "Which song is playing?", theme::kHeadingSize,
-            theme::kInk)
-      .bold = true;
+  ui::label(play, "Prompt", Place::at({0.5f, 1}, {0, -880}, {900, 80}), "Which song is playing?", type::kHeading,
+            theme::kInk);
   for (int i = 0; i < kOptions; ++i) {
     const Place place = Place::at({0.5f, 1}, {0, -(kFirstOptionTop + i * kOptionStep)}, kOptionSize);
     platform::Button& card = add_answer_card(play, composed_key("UserAnswer", i), place,

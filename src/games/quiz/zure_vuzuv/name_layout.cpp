@@ -15,6 +15,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Object;
 using platform::Place;
@@ -35,16 +36,12 @@ void add_play_area(Object& canvas, NameControl& control) {
   photo.raycast_target = false;
   control.thePhoto = &photo;
 
-  ui::label(play, "Question", Place::at({0.5f, 1}, {0, -1235}, {900, 70}), "Is this\u2026", theme::kBodySize,
-            theme::kInk)
-      .bold = true;
+  ui::label(play, "Question", Place::at({0.5f, 1}, {0, -1235}, {900, 70}), "Is this\u2026", type::kBody, theme::kInk);
   platform::Image& plate = ui::image(play, "NamePlate", Place::at({0.5f, 1}, {0, -1310}, {860, 150}), theme::kCard);
   plate.corner_radius = 75;
   plate.drop_shadow = true;
   plate.raycast_target = false;
-  platform::Text& name = ui::label(plate.object(), "theName", Place::fill(16), "", 72, theme::kInk);
-  name.bold = true;
-  name.min_font_size = 40;
+  platform::Text& name = ui::label(plate.object(), "theName", Place::fill(16), "", type::kTitle, theme::kInk);
   control.theName = &name;
   control._NamePlate = &plate;
   control._RightFlash = theme::kGood;
@@ -63,7 +60,7 @@ void add_play_area(Object& canvas, NameControl& control) {
     platform::Image& face = *b.object().get<platform::Image>();
     face.color = c.face;
     face.drop_shadow = true;
-    if (auto* caption = b.object().find_child("Label")) caption->get<platform::Text>()->font_size = theme::kTitleSize;
+    if (auto* caption = b.object().find_child("Label")) caption->get<platform::Text>()->set_style(type::kTitle);
   }
 }
 

@@ -13,6 +13,7 @@
 
 namespace velora {
 namespace theme = platform::theme;
+namespace type = platform::type;
 namespace ui = platform::ui;
 using platform::Color;
 using platform::Object;
@@ -83,9 +84,8 @@ void add_check_legend(Object& check_pill) {
     swatch.corner_radius = 16;
     swatch.raycast_target = false;
     platform::Text& text = ui::label(legend.object(), composed_key("Means", i),
-                                     Place::at({0.5f, 0.5f}, {x + 230, 0}, {330, 70}), keys[i].meaning,
-                                     theme::kSmallSize, theme::kInk);
-    text.bold = true;
+                                     Place::at({0.5f, 0.5f}, {x + 230, 0}, {330, 70}), keys[i].meaning, type::kCaption,
+                                     theme::kInk);
     text.align = platform::Text::Align::Left;
   }
 }
@@ -101,7 +101,7 @@ void add_status_controls(Object& play, Cocktail& game) {
                                         click_handler(game, &Cocktail::ClickSubmit), platform::ButtonStyle::Accent);
   submit.object().get<platform::Image>()->drop_shadow = true;
   game._STSubmit = &submit.object();
-  platform::Text& checking = add_pill(play, "_STCheck", at, "Checking\u2026", theme::kInk, theme::kBodySize);
+  platform::Text& checking = add_pill(play, "_STCheck", at, "Checking\u2026", theme::kInk, type::kBody);
   Object& check_pill = *checking.object().parent();
   game._STCheck = &check_pill;
   add_check_legend(check_pill);
@@ -121,12 +121,11 @@ void add_status_bar(Object& play, Cocktail& game) {
     game._Hearts.push_back(&h);
   }
   platform::Text& score = add_pill(bar, "ScorePill", Place::at({1, 0.5f}, {-60, 0}, {260, 110}), "0", theme::kPrimary,
-                                   theme::kHeadingSize);
+                                   type::kHeading);
   score.object().set_name("scoreText");
   game.scoreText = &score;
-  ui::label(play, "Instructions", Place::top_band(90, 380), "Three songs at once \u2013 find all three!",
-            theme::kBodySize, theme::kInk)
-      .bold = true;
+  ui::label(play, "Instructions", Place::top_band(90, 380), "Three songs at once \u2013 find all three!", type::kBody,
+            theme::kInk);
 }
 }  // namespace
 

@@ -1,0 +1,22 @@
+#include "platform/ui/dialog_motion.hpp"
+
+#include "platform/tween/tween.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace velora::platform::ui {
+
+void pop_in(Object& root, Object& card) {
+  CanvasGroup* group = root.get<CanvasGroup>();
+  if (!group) group = &root.add<CanvasGroup>();
+  RectTransform* rect = card.get<RectTransform>();
+  if (!rect) return;
+  tween::cancel(root);
+  tween::cancel(card);
+  group->alpha = 0;
+  rect->scale = {0.9f, 0.9f, 1};
+  tween::fade(*group, 1, kPopInSeconds).unscaled();
+  tween::scale(*rect, {1, 1, 1}, kPopInSeconds).ease(Ease::OutBack).unscaled();
+}
+
+}  // namespace velora::platform::ui
