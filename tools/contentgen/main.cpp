@@ -1,6 +1,7 @@
 // contentgen: makes every packaged and served file of the game from a seed.
 //
-//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE] [--listen-sheet FILE] [--icons DIR]
+//   contentgen --out DIR [--seed N] [--threads N] [--contact-sheet FILE] [--listen-sheet FILE]
+//              [--music-report FILE] [--music-doc FILE] [--icons DIR]
 //
 // DIR receives the packaged content, DIR/served what the content server
 // serves (docs/content.md lists both); --icons the desktop icon in its theme
@@ -50,6 +51,10 @@ int main(int argc, char** argv) {
   std::filesystem::path listen_sheet;
   app.add_option("--listen-sheet", listen_sheet,
                  "Also write a WAV of each clip's first 4 s after its spoken number (needs espeak-ng)");
+  contentgen::audio::ReportFiles music_report;
+  app.add_option("--music-report", music_report.report, "Also write the measures of the music as Markdown");
+  app.add_option("--music-doc", music_report.doc,
+                 "Also put the measures of the music between the music report markers of this Markdown file");
   app.add_option("--icons", icons, "Also write the desktop icon (PNG sizes and SVG) into this folder");
   CLI11_PARSE(app, argc, argv);
 
@@ -71,7 +76,7 @@ int main(int argc, char** argv) {
   int audio_result = 0;
   std::thread audio_half([&] {
     try {
-      audio_result = audio::generate({out.packaged, out.served}, seed, pool);
+      audio_result = audio::generate({out.packaged, out.served}, seed, pool, music_report);
     } catch (const std::exception& e) {  // a task of either half threw; the pool hands it to one waiter
       failures.record(Error{std::string("a worker failed: ") + e.what()});
     }

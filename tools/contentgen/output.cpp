@@ -11,6 +11,12 @@ std::string decimal(long long n) {
   return std::string(digits, end);
 }
 
+std::string fixed(double value, int decimals) {
+  char digits[48];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals).ptr;
+  return std::string(digits, end);
+}
+
 Status make_parent_folder(const std::filesystem::path& file) {
   if (file.parent_path().empty()) return Status::success();
   std::error_code ec;

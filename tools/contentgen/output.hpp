@@ -49,6 +49,8 @@ class Failures {
 
 // The decimal text of n, independent of the locale ("pz" + decimal(7)).
 std::string decimal(long long n);
+// `value` with `decimals` digits after the point, independent of the locale.
+std::string fixed(double value, int decimals);
 
 // Creates the parent folders, then writes the bytes.
 Status write_file(const std::filesystem::path& file, std::string_view bytes);

@@ -17,7 +17,9 @@ namespace {
 
 using namespace contentgen::audio;
 
-Audio render_clip(uint64_t seed, int index) { return render_song_clip(song_styles(seed)[static_cast<size_t>(index)]); }
+Audio render_clip(uint64_t seed, int index) {
+  return render_song_clip(song_styles(seed)[static_cast<size_t>(index)]).audio;
+}
 
 // Written as the build writes a clip, then decoded.
 std::vector<float> decoded_after_writing(const Audio& audio, const std::filesystem::path& file) {

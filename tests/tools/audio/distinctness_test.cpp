@@ -46,8 +46,8 @@ TEST(Distinctness, ATuneMovedToAnotherKeyStillCountsAsTheSameTune) {
     const SongStyle& style = styles()[index];
     SongStyle moved = style;
     moved.tonic_pc = (style.tonic_pc + 5) % 12;
-    const ClipProfile original = profile_of(render_song_clip(style), style);
-    EXPECT_GT(melody_similarity(original, profile_of(render_song_clip(moved), style)), kMaxMelody)
+    const ClipProfile original = profile_of(render_song_clip(style).audio, style);
+    EXPECT_GT(melody_similarity(original, profile_of(render_song_clip(moved).audio, style)), kMaxMelody)
         << style.describe() << " a fourth up";
     EXPECT_NEAR(melody_similarity(original, original), 1.0, 1e-9) << style.describe();
     EXPECT_NEAR(timbre_similarity(original, original), 1.0, 1e-9) << style.describe();

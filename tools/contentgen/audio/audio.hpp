@@ -26,9 +26,15 @@ struct Outputs {
 // Rhythm song i is the full-length version of this title of the song table.
 inline constexpr std::array<int, 13> kRhythmSongTitles = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 34, 37};
 
+// Where the measures of the music go (music_report.hpp): a Markdown file of
+// its own, and a document whose marked section is replaced. Either may be empty.
+struct ReportFiles {
+  std::filesystem::path report, doc;
+};
+
 // Writes every audio file and prints one line per song (style, levels,
 // beats). Returns 0 on success, 1 when any file failed (all failures are
 // printed).
-int generate(const Outputs& out, uint64_t seed, ThreadPool& pool);
+int generate(const Outputs& out, uint64_t seed, ThreadPool& pool, const ReportFiles& report_files = {});
 
 }  // namespace contentgen::audio

@@ -10,8 +10,6 @@
 namespace contentgen::audio {
 namespace {
 
-enum class SectionKind { Intro, Verse, Chorus, Bridge, Outro };
-
 struct Section {
   SectionKind kind;
   int bars;
@@ -53,19 +51,13 @@ int fold_into(int pitch, int low) {
 class Arranger {
  public:
   Arranger(const SongStyle& style, Score& score, bool mark_taps)
-      : style_(style), scale_(style.scale()), score_(score), mark_taps_(mark_taps) {
-    Rng hook_rng = Rng::for_item(style.seed, "hook", 0);
-    Rng verse_rng = Rng::for_item(style.seed, "verse", 0);
-    Rng bridge_rng = Rng::for_item(style.seed, "bridge", 0);
-    hook_ = compose_phrase(style, PhraseKind::Hook, style.progression, hook_rng);
-    verse_ = compose_phrase(style, PhraseKind::Verse, style.progression, verse_rng);
-    bridge_ = compose_phrase(style, PhraseKind::Bridge, style.bridge_progression, bridge_rng);
-  }
+      : style_(style), scale_(style.scale()), score_(score), mark_taps_(mark_taps), phrases_(song_phrases(style)) {}
 
   // `harmony_from` is the bar of the section from which the tune is doubled
   // a third below (never, when beyond the section).
   void add(const Section& section, int harmony_from) {
     kind_ = section.kind;
+    const double section_start = bar_start_;
     const bool bridge = section.kind == SectionKind::Bridge;
     const std::vector<int>& chords = bridge ? style_.bridge_progression : style_.progression;
     for (int bar = 0; bar < section.bars; ++bar) {
@@ -88,19 +80,20 @@ class Arranger {
       if (style_.has_pad && section.kind != SectionKind::Intro) pad(root);
       switch (section.kind) {
         case SectionKind::Chorus:
-          tune(hook_, bar, bar >= harmony_from);
+          tune(phrases_.hook, bar, bar >= harmony_from);
           break;
         case SectionKind::Verse:
-          tune(verse_, bar, false);
+          tune(phrases_.verse, bar, false);
           break;
         case SectionKind::Bridge:
-          tune(bridge_, bar, false);
+          tune(phrases_.bridge, bar, false);
           break;
         default:
           break;
       }
       bar_start_ += style_.bar_seconds();
     }
+    score_.sections.push_back({section.kind, section_start, bar_start_});
   }
 
   double end() const { return bar_start_; }
@@ -141,6 +134,7 @@ class Arranger {
       case SectionKind::Intro:
         return drum && on_grid;
       case SectionKind::Verse:
+      case SectionKind::Build:
       case SectionKind::Outro:
         return (drum || part == Part::Keys) && on_grid;
       case SectionKind::Chorus:
@@ -285,7 +279,7 @@ class Arranger {
   Scale scale_;
   Score& score_;
   bool mark_taps_;
-  Phrase hook_, verse_, bridge_;
+  SongPhrases phrases_;
   SectionKind kind_ = SectionKind::Intro;
   double bar_start_ = 0.0;
 };
@@ -346,6 +340,15 @@ std::vector<Section> form_for(double bar_seconds) {
 }
 
 }  // namespace
+
+SongPhrases song_phrases(const SongStyle& style) {
+  Rng hook_rng = Rng::for_item(style.seed, "hook", 0);
+  Rng verse_rng = Rng::for_item(style.seed, "verse", 0);
+  Rng bridge_rng = Rng::for_item(style.seed, "bridge", 0);
+  return {compose_phrase(style, PhraseKind::Hook, style.progression, hook_rng),
+          compose_phrase(style, PhraseKind::Verse, style.progression, verse_rng),
+          compose_phrase(style, PhraseKind::Bridge, style.bridge_progression, bridge_rng)};
+}
 
 Score compose_clip(const SongStyle& style) {
   Score score;

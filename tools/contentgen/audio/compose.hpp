@@ -10,10 +10,17 @@
 // changes in the bridge.
 #pragma once
 
+#include "melody.hpp"
 #include "score.hpp"
 #include "style.hpp"
 
 namespace contentgen::audio {
+
+// The tunes of a song: the chorus hook, the verse and the bridge.
+struct SongPhrases {
+  Phrase hook, verse, bridge;
+};
+SongPhrases song_phrases(const SongStyle& style);
 
 Score compose_clip(const SongStyle& style);
 Score compose_full_song(const SongStyle& style);

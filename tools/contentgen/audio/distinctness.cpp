@@ -1,19 +1,12 @@
 #include "distinctness.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <tuple>
 
 #include "output.hpp"
 
 namespace contentgen::audio {
 namespace {
-
-std::string fixed(double value, int decimals) {
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-  return std::string(buffer, end);
-}
 
 struct Pair {
   double similarity;

@@ -1,5 +1,4 @@
 // The audio half's entry point: one pool task per clip, song and sound.
-#include <charconv>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -9,9 +8,11 @@
 #include "codec.hpp"
 #include "distinctness.hpp"
 #include "effects.hpp"
+#include "music_report.hpp"
 #include "onsets.hpp"
 #include "output.hpp"
 #include "sfx.hpp"
+#include "song_measures.hpp"
 #include "songs.hpp"
 #include "style.hpp"
 
@@ -19,12 +20,6 @@ namespace contentgen::audio {
 namespace {
 
 using velora::platform::Result;
-
-std::string fixed(double value, int decimals) {
-  char buffer[32];
-  auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals).ptr;
-  return std::string(buffer, end);
-}
 
 std::string numbered(std::string_view prefix, int number, std::string_view suffix) {
   return std::string(prefix) + decimal(number) + std::string(suffix);
@@ -45,24 +40,27 @@ std::string beat_summary(const BeatMap& map) {
 }
 
 void make_clip(const SongStyle& style, const Outputs& out, Failures& failures, std::string& report,
-               ClipProfile& profile_out) {
+               ClipProfile& profile_out, FileFigures& figures) {
   auto path = out.packaged / "Song" / numbered("s", style.index, ".ogg");
   if (Status made = make_parent_folder(path); !made) return failures.record(made);
-  Result<WrittenSong> written = write_at_target_loudness(path, render_song_clip(style), FileFormat::OggVorbis);
+  Rendered clip = render_song_clip(style);
+  Result<WrittenSong> written = write_at_target_loudness(path, std::move(clip.audio), FileFormat::OggVorbis);
   if (!written) return failures.record(Error{written.error()});
   const Audio& decoded = written->decoded;
   if (decoded.seconds() < 12.0 || decoded.seconds() > 20.0)
     failures.record(Error{path.string() + ": clip lasts " + fixed(decoded.seconds(), 1) + " s, not 12-20"});
   report = numbered("s", style.index, "  ") + style.describe() + "; " + levels(*written);
   profile_out = profile(decoded, 60.0 / style.bpm);
+  figures = {decoded.seconds(), clip.voice_to_band_lu, channel_correlation(decoded)};
 }
 
-void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures, std::string& report) {
+void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Failures& failures, std::string& report,
+                      SongFigures& figures) {
   RhythmSong song = render_rhythm_song(style);
   auto song_path = OutputTree{out.packaged, out.served}.storage("VeloraBand/ZivoRuvAved") /
                    numbered("nb", number, ".mp3");
   if (Status made = make_parent_folder(song_path); !made) return failures.record(made);
-  Result<WrittenSong> written = write_at_target_loudness(song_path, std::move(song.audio), FileFormat::Mp3);
+  Result<WrittenSong> written = write_at_target_loudness(song_path, std::move(song.rendered.audio), FileFormat::Mp3);
   if (!written) return failures.record(Error{written.error()});
   const Audio& decoded = written->decoded;
   if (decoded.seconds() < 60.0 || decoded.seconds() > 120.0)
@@ -76,6 +74,10 @@ void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Fa
     failures.record(Error{beat_path.string() + ": only " + count(beats.beats.size()) + " beats"});
   failures.record(write_file(beat_path, format_beat_file(beats.beats)));
   report = numbered("nb", number, "  ") + style.describe() + "; " + levels(*written) + "; " + beat_summary(beats);
+  figures.file = {decoded.seconds(), song.rendered.voice_to_band_lu, channel_correlation(decoded)};
+  figures.chorus_lift_db = chorus_lift_db(decoded, song.sections);
+  figures.ending = measure_ending(decoded);
+  figures.pacing = beat_pacing(beats.beats);
 }
 
 void make_sound_effect(const SoundEffect& effect, const Outputs& out, Failures& failures) {
@@ -86,19 +88,21 @@ void make_sound_effect(const SoundEffect& effect, const Outputs& out, Failures& 
 
 }  // namespace
 
-int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
+int generate(const Outputs& out, uint64_t seed, ThreadPool& pool, const ReportFiles& report_files) {
   const std::vector<SongStyle> styles = song_styles(seed);
   Failures failures;
   std::vector<std::string> song_reports(kRhythmSongTitles.size()), clip_reports(styles.size());
   std::vector<ClipProfile> profiles(styles.size());
+  std::vector<FileFigures> clip_figures(styles.size());
+  std::vector<SongFigures> song_figures(kRhythmSongTitles.size());
   // The long songs first, so no worker is left with one at the end.
   for (size_t i = 0; i < kRhythmSongTitles.size(); ++i)
     pool.submit([&, i] {
       make_rhythm_song(static_cast<int>(i), styles[static_cast<size_t>(kRhythmSongTitles[i])], out, failures,
-                       song_reports[i]);
+                       song_reports[i], song_figures[i]);
     });
   for (size_t i = 0; i < styles.size(); ++i)
-    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i]); });
+    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i], clip_figures[i]); });
   for (const SoundEffect& effect : sound_effects()) pool.submit([&] { make_sound_effect(effect, out, failures); });
   pool.wait();
 
@@ -106,6 +110,11 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool) {
     for (const std::string& line : *reports)
       if (!line.empty()) std::printf("audio: %s\n", line.c_str());
   for (const std::string& line : distinctness_report(styles, profiles)) std::printf("audio: %s\n", line.c_str());
+  if (!report_files.report.empty() || !report_files.doc.empty()) {
+    const std::string report = music_report(styles, clip_figures, song_figures, profiles);
+    if (!report_files.report.empty()) failures.record(write_file(report_files.report, report));
+    if (!report_files.doc.empty()) failures.record(splice_music_report(report_files.doc, report));
+  }
   const auto messages = failures.messages();
   for (const std::string& message : messages) std::fprintf(stderr, "audio: %s\n", message.c_str());
   return messages.empty() ? 0 : 1;

@@ -70,11 +70,34 @@ std::vector<float> true_levels(const Audio& audio, float floor) {
 
 }  // namespace
 
-double integrated_loudness(const Audio& audio) {
+double integrated_loudness(const Audio& audio) { return integrated_loudness(audio.samples, audio.channels); }
+
+double integrated_loudness(std::span<const float> samples, int channels) {
   std::unique_ptr<ebur128_state, CloseState> state(
-      ebur128_init(static_cast<unsigned>(audio.channels), static_cast<unsigned long>(audio.rate), EBUR128_MODE_I));
+      ebur128_init(static_cast<unsigned>(channels), static_cast<unsigned long>(kSampleRate), EBUR128_MODE_I));
+  if (!state || channels <= 0) return -70.0;
+  ebur128_add_frames_float(state.get(), samples.data(), samples.size() / static_cast<size_t>(channels));
+  double lufs = -HUGE_VAL;
+  if (ebur128_loudness_global(state.get(), &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs)) return -70.0;
+  return lufs;
+}
+
+double integrated_loudness(std::span<const float> left, std::span<const float> right,
+                           std::span<const float> taken_out) {
+  std::unique_ptr<ebur128_state, CloseState> state(ebur128_init(2, kSampleRate, EBUR128_MODE_I));
   if (!state) return -70.0;
-  ebur128_add_frames_float(state.get(), audio.samples.data(), audio.frames());
+  constexpr size_t kBlock = 4096;
+  std::array<float, 2 * kBlock> block{};
+  const size_t frames = std::min(left.size(), right.size());
+  for (size_t at = 0; at < frames; at += kBlock) {
+    const size_t count = std::min(kBlock, frames - at);
+    for (size_t i = 0; i < count; ++i) {
+      const float out = at + i < taken_out.size() ? taken_out[at + i] : 0.0f;
+      block[2 * i] = left[at + i] - out;
+      block[2 * i + 1] = right[at + i] - out;
+    }
+    ebur128_add_frames_float(state.get(), block.data(), count);
+  }
   double lufs = -HUGE_VAL;
   if (ebur128_loudness_global(state.get(), &lufs) != EBUR128_SUCCESS || !std::isfinite(lufs)) return -70.0;
   return lufs;

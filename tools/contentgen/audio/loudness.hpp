@@ -8,6 +8,8 @@
 // never jumps in level and no player's resampler clips.
 #pragma once
 
+#include <span>
+
 #include "audio_buffer.hpp"
 
 namespace contentgen::audio {
@@ -29,6 +31,11 @@ struct Loudness {
 // generator keeps a margin of 0.15 dB below the ceiling for the difference.
 Loudness measure_loudness(const Audio& audio);
 double integrated_loudness(const Audio& audio);
+// The same of interleaved frames at the generator's sample rate.
+double integrated_loudness(std::span<const float> samples, int channels);
+// Of the stereo pair (left − taken_out, right − taken_out); `taken_out` may
+// be empty. For measuring a part of a mix against the rest of it.
+double integrated_loudness(std::span<const float> left, std::span<const float> right, std::span<const float> taken_out);
 inline constexpr double kTruePeakMargin = 0.15;
 
 // Multiplies every sample by the gain of `db` decibels.

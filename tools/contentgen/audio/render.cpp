@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "drums.hpp"
+#include "loudness.hpp"
 #include "rng.hpp"
 #include "synth.hpp"
 #include "theory.hpp"
@@ -122,7 +123,7 @@ const Timbre& timbre_for(Part part, const SongStyle& style) {
 
 }  // namespace
 
-Audio render(const SongStyle& style, const Score& score, double ring_out, const Mastering& mastering) {
+Rendered render(const SongStyle& style, const Score& score, double ring_out, const Mastering& mastering) {
   const size_t frames = to_frames(score.length + ring_out);
   std::vector<float> left(frames, 0.0f), right(frames, 0.0f), reverb(frames, 0.0f), echo(frames, 0.0f);
   // The parts the kick ducks go through a stereo bus of their own first.
@@ -167,10 +168,15 @@ Audio render(const SongStyle& style, const Score& score, double ring_out, const 
     }
     mix(note.part, scratch, start);
   }
+  // The sung line, kept as mixed (it sits in the middle) to be measured
+  // against the band.
+  std::vector<float> voice;
   if (!sung.empty()) {
-    scratch.assign(frames, 0.0f);
-    sing(*style.singer, sung, style.seed, scratch);
-    mix(Part::Voice, scratch, 0);
+    voice.assign(frames, 0.0f);
+    sing(*style.singer, sung, style.seed, voice);
+    mix(Part::Voice, voice, 0);
+    const float gain = channel_for(Part::Voice, style).gain;
+    for (float& s : voice) s *= gain;
   }
   if (pumping) {
     const std::vector<float> gain = side_chain(style, score, frames);
@@ -191,9 +197,15 @@ Audio render(const SongStyle& style, const Score& score, double ring_out, const 
   const Production& production = style.genre->production;
   const float room = std::clamp(production.room + (style.reverb - style.genre->reverb), 0.0f, 0.9f);
   add_reverb(reverb, room, production.damping, left, right);
-  for (std::vector<float>* side : {&left, &right})
+  for (std::vector<float>* side : {&left, &right, &voice})
     equalise(*side, production.low_db, production.mid_db, production.mid_hz, production.high_db);
-  return master(std::move(left), std::move(right), mastering);
+  Rendered out;
+  out.voice_to_band_lu = voice.empty()
+                             ? -70.0
+                             : integrated_loudness(voice, voice, {}) - integrated_loudness(left, right, voice);
+  voice = {};
+  out.audio = master(std::move(left), std::move(right), mastering);
+  return out;
 }
 
 }  // namespace contentgen::audio

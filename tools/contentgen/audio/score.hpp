@@ -32,10 +32,19 @@ struct Note {
   float velocity;
 };
 
+// The parts of a song's form, in the order a song usually meets them.
+enum class SectionKind : uint8_t { Intro, Verse, Build, Chorus, Bridge, Outro };
+
+struct SectionSpan {
+  SectionKind kind;
+  double start, end;  // seconds
+};
+
 struct Score {
   double length = 0.0;  // seconds of music; the render adds a ring-out
   std::vector<Note> notes;
-  std::vector<double> taps;  // for a rhythm song: the times a player taps
+  std::vector<double> taps;           // for a rhythm song: the times a player taps
+  std::vector<SectionSpan> sections;  // the form, in time order
 };
 
 }  // namespace contentgen::audio

@@ -83,6 +83,7 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
       for (size_t i = 0; i < filters[b].weights.size() && filters[b].first + i < power.size(); ++i)
         energy += filters[b].weights[i] * power[filters[b].first + i];
       log_energy[b] = std::log10(energy + 1e-9);
+      out.log_mel[b] += 10.0 * log_energy[b];
     }
     for (size_t c = 1; c <= out.mfcc.size(); ++c) {
       double sum = 0.0;
@@ -104,6 +105,7 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
   }
   if (counted > 0) {
     for (double& c : out.mfcc) c /= static_cast<double>(counted);
+    for (double& band : out.log_mel) band /= static_cast<double>(counted);
     out.centroid_hz /= static_cast<double>(counted);
     out.flatness /= static_cast<double>(counted);
   }
@@ -123,6 +125,15 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
 
 double timbre_similarity(const ClipProfile& a, const ClipProfile& b) {
   return cosine(a.mfcc.data(), b.mfcc.data(), a.mfcc.size());
+}
+
+double spectral_shape_similarity(const ClipProfile& a, const ClipProfile& b) {
+  constexpr size_t n = std::tuple_size_v<decltype(a.log_mel)>;
+  double mean_a = 0.0, mean_b = 0.0;
+  for (size_t i = 0; i < n; ++i) mean_a += a.log_mel[i] / n, mean_b += b.log_mel[i] / n;
+  std::array<double, n> x{}, y{};
+  for (size_t i = 0; i < n; ++i) x[i] = a.log_mel[i] - mean_a, y[i] = b.log_mel[i] - mean_b;
+  return cosine(x.data(), y.data(), n);
 }
 
 double melody_similarity(const ClipProfile& a, const ClipProfile& b) {

@@ -5,7 +5,6 @@
 
 #include "compose.hpp"
 #include "effects.hpp"
-#include "render.hpp"
 
 namespace contentgen::audio {
 
@@ -21,7 +20,7 @@ float ceiling_before_encoding(FileFormat format) { return format == FileFormat::
 
 }  // namespace
 
-Audio render_song_clip(const SongStyle& style) {
+Rendered render_song_clip(const SongStyle& style) {
   Mastering mastering;
   mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::OggVorbis);
   return render(style, compose_clip(style), 0.0, mastering);
@@ -32,7 +31,7 @@ RhythmSong render_rhythm_song(const SongStyle& style) {
   mastering.fade_out = 0.8;  // the song ends on a held chord; only its last ring fades
   mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::Mp3);
   Score score = compose_full_song(style);
-  return {render(style, score, 2.5, mastering), std::move(score.taps)};
+  return {render(style, score, 2.5, mastering), std::move(score.taps), std::move(score.sections)};
 }
 
 Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio, FileFormat format) {

@@ -8,15 +8,17 @@
 #include "audio_buffer.hpp"
 #include "codec.hpp"
 #include "loudness.hpp"
+#include "render.hpp"
 #include "style.hpp"
 
 namespace contentgen::audio {
 
-Audio render_song_clip(const SongStyle& style);
+Rendered render_song_clip(const SongStyle& style);
 
 struct RhythmSong {
-  Audio audio;
-  std::vector<double> taps;  // intended tap times, seconds
+  Rendered rendered;
+  std::vector<double> taps;           // intended tap times, seconds
+  std::vector<SectionSpan> sections;  // the form
 };
 RhythmSong render_rhythm_song(const SongStyle& style);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <complex>
+#include <utility>
 
 #include "audio_buffer.hpp"
 #include "rng.hpp"
@@ -111,12 +112,17 @@ constexpr double kLegato = 0.12;  // notes closer than this are sung without a b
 
 std::span<const Singer> singers() { return kSingers; }
 
+int singer_shift(const Singer& singer, std::vector<int> pitches) {
+  if (pitches.empty()) return 0;
+  std::nth_element(pitches.begin(), pitches.begin() + static_cast<ptrdiff_t>(pitches.size() / 2), pitches.end());
+  return 12 * static_cast<int>(std::lround((singer.centre_pitch - pitches[pitches.size() / 2]) / 12.0));
+}
+
 int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, std::span<float> out) {
   if (notes.empty()) return 0;
   std::vector<int> pitches;
   for (const SungNote& note : notes) pitches.push_back(note.pitch);
-  std::nth_element(pitches.begin(), pitches.begin() + static_cast<ptrdiff_t>(pitches.size() / 2), pitches.end());
-  const int shift = 12 * static_cast<int>(std::lround((singer.centre_pitch - pitches[pitches.size() / 2]) / 12.0));
+  const int shift = singer_shift(singer, std::move(pitches));
 
   Rng rng = Rng::for_item(seed, "syllables", 0);
   const auto& habit = kHabits[static_cast<size_t>(rng.between(0, static_cast<int>(kHabits.size()) - 1))];

@@ -37,6 +37,10 @@ struct SungNote {
   float velocity;
 };
 
+// The octave shift, in semitones, that moves a line of these pitches to sit
+// around the singer's centre.
+int singer_shift(const Singer& singer, std::vector<int> pitches);
+
 // Sings `notes` (ascending starts) into `out` (mono, added), picking the
 // syllables from `seed`. Returns the octave shift, in semitones, that the
 // singer applied.
