@@ -20,7 +20,7 @@ struct ApiRequest {
   std::map<std::string, std::string> query;    // decoded parameters: {"n", "10"}
   std::map<std::string, std::string> headers;  // names in lower case
   std::string body;
-  std::string client_address;  // the peer's IP address, for per-address limits
+  std::string client_address;  // the peer, or the client a trusted proxy names: for per-address limits
 };
 
 struct ApiReply {

@@ -33,28 +33,30 @@ ConnectionGuard::~ConnectionGuard() {
   watcher_.join();
 }
 
-ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address) {
+ConnectionGuard::Connection* ConnectionGuard::opened(int fd, std::string address, bool per_address_cap) {
   auto* c = new Connection;
   c->fd = fd;
   c->address = std::move(address);
+  c->capped = per_address_cap;
   const int64_t now = now_ns();
   c->deadline_ns = now + head_ns_;
   c->waiting_since_ns = now;
   std::lock_guard lock(mutex_);
   // A place freed at the address is one freed in all too.
-  if (per_address_[c->address] >= limits_.max_connections_per_address) {
+  if (c->capped && per_address_[c->address] >= limits_.max_connections_per_address) {
     evict_longest_waiting(&c->address);
   } else if (admitted_ >= limits_.max_connections) {
     evict_longest_waiting(nullptr);
   }
-  int& from_address = per_address_[c->address];  // taken after eviction, which may erase entries
+  int uncounted = 0;
+  int& from_address = c->capped ? per_address_[c->address] : uncounted;  // taken after eviction, which may erase
   c->admitted = admitted_ < limits_.max_connections && from_address < limits_.max_connections_per_address;
   if (c->admitted) {
     ++admitted_;
     ++from_address;
   } else {
     ++refused_;
-    if (from_address == 0) per_address_.erase(c->address);
+    if (c->capped && from_address == 0) per_address_.erase(c->address);
     c->deadline_ns = std::min<int64_t>(c->deadline_ns, now + kRefusedGraceNs);
     c->waiting_since_ns = 0;
   }
@@ -68,11 +70,15 @@ void ConnectionGuard::closed(Connection* c) {
     open_.erase(c->self);
     if (c->admitted && !c->evicted) {
       --admitted_;
-      auto it = per_address_.find(c->address);
-      if (--it->second == 0) per_address_.erase(it);
+      if (c->capped) forget_one_of(c->address);
     }
   }
   delete c;
+}
+
+void ConnectionGuard::forget_one_of(const std::string& address) {
+  auto it = per_address_.find(address);
+  if (--it->second == 0) per_address_.erase(it);
 }
 
 bool ConnectionGuard::evict_longest_waiting(const std::string* address) {
@@ -93,8 +99,7 @@ bool ConnectionGuard::evict_longest_waiting(const std::string* address) {
     longest->evicted = true;
     longest->deadline_ns = 0;
     --admitted_;
-    auto it = per_address_.find(longest->address);
-    if (--it->second == 0) per_address_.erase(it);
+    if (longest->capped) forget_one_of(longest->address);
     // As for a deadline: `closed` takes this lock, so the fd is still this connection's.
     ::shutdown(longest->fd, SHUT_RDWR);
     ++evicted_;

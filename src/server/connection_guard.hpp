@@ -40,6 +40,7 @@ class ConnectionGuard {
     int fd = -1;
     std::string address;  // the peer's IP address
     bool admitted = false;
+    bool capped = true;                   // counted against its address's limit
     bool evicted = false;                 // made way for a newcomer: no longer counted (under the guard's lock)
     std::atomic<int64_t> deadline_ns{0};  // steady-clock time; 0 while no request is awaited
     // Since when a whole request is awaited; 0 while one is being answered.
@@ -58,7 +59,9 @@ class ConnectionGuard {
   // down to make room. Refused only when every place in the way is busy (a
   // refused one is tracked too, until its socket closes). Its first
   // request's clock starts.
-  Connection* opened(int fd, std::string address);
+  // A trusted proxy's connections (`per_address_cap` false) carry many
+  // clients, so only the total limit applies to them.
+  Connection* opened(int fd, std::string address, bool per_address_cap = true);
   // The connection's socket is about to close.
   void closed(Connection* c);
   // The request is all in: no deadline while it is answered.
@@ -83,6 +86,8 @@ class ConnectionGuard {
   // Shuts down the admitted connection that has waited longest for a
   // request, of `address` or of any address when null; false when all are busy.
   bool evict_longest_waiting(const std::string* address);
+  // One admitted connection of `address` fewer (under the lock).
+  void forget_one_of(const std::string& address);
 
   const ServerLimits limits_;
   const int64_t head_ns_;

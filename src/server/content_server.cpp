@@ -325,7 +325,7 @@ struct ContentServer::Impl {
         },
         &request);
     request.body = std::move(ex.body);
-    request.client_address = ex.connection->address;
+    request.client_address = def.trusted_proxies.client_of(ex.connection->address, header(c, "X-Forwarded-For"));
     ApiReply reply;
     try {
       reply = ex.route->handler(request);
@@ -414,7 +414,9 @@ struct ContentServer::Impl {
     const MHD_ConnectionInfo* info = MHD_get_connection_info(c, MHD_CONNECTION_INFO_CONNECTION_FD);
     if (!info) return;
     const int fd = info->connect_fd;
-    ConnectionGuard::Connection* connection = s.guard.opened(fd, peer_address(c));
+    std::string peer = peer_address(c);
+    const bool capped = !s.def.trusted_proxies.trusts(peer);
+    ConnectionGuard::Connection* connection = s.guard.opened(fd, std::move(peer), capped);
     *socket_context = connection;
     if (!connection->admitted) {
       // A fresh socket's send buffer is empty, so this never blocks; the

@@ -38,6 +38,7 @@
 #include "platform/util/server_limits.hpp"
 #include "server/api_route.hpp"
 #include "server/fault.hpp"
+#include "server/trusted_proxies.hpp"
 
 namespace velora::platform {
 
@@ -49,6 +50,9 @@ struct ContentServerDef {
   int threads = 8;
   std::vector<ApiRoute> apis{};  // JSON APIs mounted under their prefixes
   ServerLimits limits{};
+  // Front ends whose X-Forwarded-For names the client (trusted_proxies.hpp);
+  // their own connections are not held to the per-address limit.
+  TrustedProxies trusted_proxies{};
 };
 
 class ContentServer {

@@ -129,6 +129,28 @@ TEST(ContentServerLimits, ConnectionsBeyondALimitAre503WhileHeldOnesAreStillServ
   }
 }
 
+TEST(ContentServerLimits, ATrustedProxysConnectionsAreHeldOnlyToTheTotal) {
+  // Every client behind a front end arrives from its one address: the
+  // per-address cap would refuse all but a few of them.
+  struct Case {
+    const char* name;
+    const char* trusted;
+    long fourth;  // the status of a fourth connection while three are busy
+  };
+  for (const Case& c : {Case{"the proxy is trusted", "127.0.0.1", 200}, Case{"another peer is", "127.0.0.9", 503}}) {
+    auto trusted = TrustedProxies::parse({c.trusted});
+    ASSERT_TRUE(trusted) << trusted.error();
+    ServerFixture f({.limits = {.max_connections = 50, .max_connections_per_address = 3}, .trusted_proxies = *trusted});
+    f.server->inject("/data.bin", Fault::slow_body(1000));
+    std::vector<std::unique_ptr<BusyDownload>> held;
+    for (int i = 0; i < 3; ++i) {
+      held.push_back(std::make_unique<BusyDownload>(f.server->port()));
+      ASSERT_TRUE(held.back()->started()) << c.name;
+    }
+    EXPECT_EQ(fetch(f.url("/probe.html")).status, c.fourth) << c.name;
+  }
+}
+
 TEST(ContentServerLimits, WaitingConnectionsMakeWayForANewcomerWhileBusyOnesKeepTheirPlace) {
   constexpr int kBusy = 2;
   constexpr int kLimit = 5;

@@ -294,6 +294,34 @@ TEST(ContentServer, MountedApiGetsItsRequestsAndOversizedBodiesAre413) {
   EXPECT_EQ(fetch(base + "/probe.html").status, 200) << "files are still served beside the API";
 }
 
+TEST(ContentServer, OnlyATrustedPeersForwardedForNamesTheApiClient) {
+  testing::ServedFolder folder;
+  ApiRoute echo{.prefix = "/api/v1",
+                .handler = [](const ApiRequest& req) { return ApiReply{.status = 200, .body = req.client_address}; }};
+  auto trusted = TrustedProxies::parse({"127.0.0.1"});
+  ASSERT_TRUE(trusted) << trusted.error();
+  auto started = ContentServer::start({.root = folder.root(), .apis = {echo}, .trusted_proxies = *trusted});
+  ASSERT_TRUE(started.ok()) << started.error();
+  struct Case {
+    const char* why;
+    const char* from;
+    const char* forwarded_for;  // nullptr: no header
+    const char* client;
+  };
+  const Case cases[] = {
+      {"the trusted proxy names its client", "127.0.0.1", "203.0.113.7", "203.0.113.7"},
+      {"the right-most hop wins over a forged one", "127.0.0.1", "6.6.6.6, 203.0.113.7", "203.0.113.7"},
+      {"the trusted proxy without a header", "127.0.0.1", nullptr, "127.0.0.1"},
+      {"an untrusted peer's header is ignored", "127.0.0.2", "203.0.113.7", "127.0.0.2"},
+  };
+  for (const Case& c : cases) {
+    Ask ask{.from = c.from};
+    if (c.forwarded_for) ask.headers.push_back(std::string("X-Forwarded-For: ") + c.forwarded_for);
+    const Reply got = fetch((*started)->base() + "/api/v1/who", ask);
+    EXPECT_EQ(got.body, c.client) << c.why;
+  }
+}
+
 TEST(ContentServer, ATakenPortIsAnError) {
   testing::ServedFolder folder;
   auto first = ContentServer::start({.root = folder.root()});

@@ -58,6 +58,26 @@ bool is_combining_mark(char32_t c) {
   return combining != 0 && iswctype_l(static_cast<wint_t>(c), combining, utf8_tables());
 }
 
+// Unicode's default-ignorable code points: fillers, joiners, bidi and other
+// format controls, variation selectors, tags. Some are letters or marks in
+// the tables above (the Hangul fillers U+115F, U+1160, U+3164 and U+FFA0),
+// yet every one draws nothing, so they would give blank names and names that
+// look like another's.
+bool is_invisible(char32_t c) {
+  struct Span {
+    char32_t first, last;
+  };
+  static constexpr Span kIgnorable[] = {
+      {0x00ad, 0x00ad}, {0x034f, 0x034f}, {0x061c, 0x061c},   {0x115f, 0x1160},   {0x17b4, 0x17b5},   {0x180b, 0x180f},
+      {0x200b, 0x200f}, {0x202a, 0x202e}, {0x2060, 0x206f},   {0x3164, 0x3164},   {0xfe00, 0xfe0f},   {0xfeff, 0xfeff},
+      {0xffa0, 0xffa0}, {0xfff0, 0xfff8}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0000, 0xe0fff},
+  };
+  for (const Span& s : kIgnorable) {
+    if (c >= s.first && c <= s.last) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> checked_player_name(std::string_view name) {
@@ -65,20 +85,21 @@ std::optional<std::string> checked_player_name(std::string_view name) {
   if (first == std::string_view::npos) return std::nullopt;
   name = name.substr(first, name.find_last_not_of(' ') - first + 1);
   int characters = 0;
-  int marks = -1;  // on the character before; -1 when it cannot carry any
+  bool visible = false;  // a letter or digit seen
+  int marks = -1;        // on the character before; -1 when it cannot carry any
   for (size_t at = 0; at < name.size();) {
     const std::optional<char32_t> c = next_code_point(name, at);
-    if (!c) return std::nullopt;
+    if (!c || is_invisible(*c)) return std::nullopt;
     if (is_combining_mark(*c)) {
       if (marks < 0 || ++marks > kNameMaxMarks) return std::nullopt;
       continue;
     }
-    if (is_letter_or_digit(*c)) marks = 0;
+    if (is_letter_or_digit(*c)) marks = 0, visible = true;
     else if (*c == ' ' || *c == '_' || *c == '-' || *c == '.') marks = -1;
     else return std::nullopt;
     if (++characters > kNameMaxLength) return std::nullopt;
   }
-  if (characters < kNameMinLength) return std::nullopt;
+  if (characters < kNameMinLength || !visible) return std::nullopt;
   return std::string(name);
 }
 

@@ -3,7 +3,9 @@
 // one of "_-.". A letter or digit may carry up to 4 combining marks (Unicode
 // Mn, Mc, Me) after it, and they count with it as one character, so "é" typed
 // as one code point or as "e" and U+0301 is one character either way. Names
-// are kept as sent, not normalised. Names need not be unique: boards show
+// are kept as sent, not normalised. At least one character is a letter or
+// digit, and none draws nothing: fillers, zero-width and bidi controls and
+// the other default-ignorable code points are refused. Names need not be unique: boards show
 // them with the player's tag ("Mina#0042").
 #pragma once
 

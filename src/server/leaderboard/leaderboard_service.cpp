@@ -138,7 +138,7 @@ ApiReply LeaderboardService::register_player(const ApiRequest& r) {
   if (!address_registrations_.allow(r.client_address)) return too_many(address_registrations_, r.client_address);
   const std::optional<std::string> name = checked_player_name(body["name"].get<std::string>());
   if (!name) {
-    return failure(422, "a name has 3 to 16 letters, digits, spaces or _-. characters");
+    return failure(422, "a name has 3 to 16 letters, digits, spaces or _-. characters, one at least a letter or digit");
   }
   const std::string registration = body.contains("registration")
                                        ? stored_registration(body["registration"].get<std::string>())

@@ -52,5 +52,37 @@ TEST(PlayerName, CombiningMarksRideOnTheLetterOrDigitBeforeThem) {
   }
 }
 
+TEST(PlayerName, ANameShowsAtLeastOneLetterOrDigitAndNothingInvisible) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"Hangul fillers U+3164", "\u3164\u3164\u3164", false},
+      {"halfwidth Hangul fillers U+FFA0", "\uffa0\uffa0\uffa0", false},
+      {"Hangul choseong and jungseong fillers", "\u115f\u1160\u115f", false},
+      {"a filler inside a real name", "Mi\u3164na", false},
+      {"a zero-width space", "Mi\u200bna", false},
+      {"a zero-width joiner", "Mi\u200dna", false},
+      {"a word joiner", "Mi\u2060na", false},
+      {"a byte-order mark", "\ufeffMina", false},
+      {"a soft hyphen", "Mi\u00adna", false},
+      {"a right-to-left override", "\u202eMina", false},
+      {"a left-to-right mark", "Mina\u200e", false},
+      {"an Arabic letter mark", "\u061cMina", false},
+      {"a first-strong isolate", "\u2068Mina\u2069", false},
+      {"a variation selector on a letter", "Mi\ufe0fna", false},
+      {"a combining grapheme joiner", "Mi\u034fna", false},
+      {"a tag character", "Mina\U000e0041", false},
+      {"only punctuation", "_-.", false},
+      {"only spaces and dots", ". . .", false},
+      {"punctuation around one digit", "_7_", true},
+      {"a Hangul name", "\ud55c\uae00\uc774", true},
+      {"letters of another script", "\u03b1\u03b2\u03b3", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(checked_player_name(c.name).has_value(), c.kept) << c.what;
+}
+
 }  // namespace
 }  // namespace velora::platform

@@ -153,6 +153,27 @@ TEST_F(LeaderboardApi, RegisteringChecksTheNameAndGivesAnIdTokenAndTag) {
   EXPECT_EQ(call("GET", "/players").status, 405);
 }
 
+TEST_F(LeaderboardApi, NamesThatShowAsBlanksOrHideCharactersAre422) {
+  struct Case {
+    const char* what;
+    const char* name;
+    long status;
+  };
+  const Case cases[] = {
+      {"Hangul fillers only", "\u3164\u3164\u3164", 422},
+      {"halfwidth Hangul fillers", "\uffa0\uffa0\uffa0\uffa0", 422},
+      {"choseong fillers", "\u115f\u115f\u115f", 422},
+      {"a zero-width space in a name", "Mi\u200bna", 422},
+      {"a bidi override", "\u202eanim", 422},
+      {"punctuation only", "...", 422},
+      {"a name with a letter", "._a", 201},
+  };
+  for (const Case& c : cases) {
+    const Reply r = call("POST", "/players", json{{"name", c.name}}.dump());
+    EXPECT_EQ(r.status, c.status) << c.what << " → " << r.body;
+  }
+}
+
 TEST_F(LeaderboardApi, OneRegistrationKeyGivesOnePlayerHoweverOftenItIsSent) {
   const std::string key(32, 'k');
   const Reply first = call("POST", "/players", json{{"name", "Mina"}, {"registration", key}}.dump());
