@@ -33,6 +33,7 @@
 #include "platform/util/durable_file.hpp"
 #include "server/content_server.hpp"
 #include "server/leaderboard/open_leaderboard_service.hpp"
+#include "server/running_server.hpp"
 
 namespace velora::app {
 namespace {
@@ -90,14 +91,17 @@ std::optional<platform::Settings> load_settings(const Options& o, const std::fil
   return platform::read_settings_file(settings_file(o, data));
 }
 
-platform::LeaderboardSetup leaderboard_setup(const platform::Settings& settings) {
-  platform::LeaderboardSetup setup;
-  setup.configured_key = settings.leaderboard_key;
-  setup.ceilings = settings.leaderboard_ceilings;
-  setup.limits.per_player = settings.leaderboard_player_rate;
-  setup.limits.per_address = settings.leaderboard_address_rate;
-  setup.limits.registrations = settings.leaderboard_register_rate;
-  return setup;
+// The game's own server, in process or alone with --serve: its content's
+// served folder, the game's data folder for the key and the SQLite store,
+// and the server's default limits (an operator runs velora-server instead).
+platform::ServerConfig game_server_config(const Options& o, const std::filesystem::path& served, int port,
+                                          const std::filesystem::path& data) {
+  platform::ServerConfig config;
+  config.served = served;
+  config.state_dir = data;
+  config.port = port;
+  config.leaderboard_store = o.leaderboard_store;
+  return config;
 }
 
 // Before this run writes anything: what a killed run was writing (a
@@ -111,9 +115,8 @@ void remove_unfinished_writes(const Options& o, const std::filesystem::path& dat
 
 // The shared leaderboards that a content server hosts, or none (logged) when
 // their store cannot be opened: the content is served either way.
-std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o, const platform::Settings& settings,
-                                                                const std::filesystem::path& data) {
-  auto opened = platform::open_leaderboard_service(leaderboard_setup(settings), o.leaderboard_store, data);
+std::unique_ptr<platform::LeaderboardService> open_leaderboards(const platform::ServerConfig& config) {
+  auto opened = platform::open_leaderboard_service(config);
   if (!opened) {
     spdlog::error("no shared leaderboards: {}", opened.error());
     return nullptr;
@@ -121,27 +124,21 @@ std::unique_ptr<platform::LeaderboardService> open_leaderboards(const Options& o
   return std::move(*opened);
 }
 
-platform::ContentServerDef server_def(const std::filesystem::path& served, int port, const platform::Settings& settings,
-                                      platform::LeaderboardService* leaderboards) {
-  platform::ContentServerDef def;
-  def.root = served;
-  def.port = port;
-  def.limits = settings.server_limits;
-  if (leaderboards) def.apis.push_back(leaderboards->route());
-  return def;
-}
-
 // The in-process content server on loopback: at the settings' port, or on
 // any free one when that is taken. Nothing depends on the number, since every
 // address of our content is written with {server}.
-std::unique_ptr<platform::ContentServer> start_content_server(const std::filesystem::path& served,
-                                                              const platform::Settings& settings,
+std::unique_ptr<platform::ContentServer> start_content_server(platform::ServerConfig config,
                                                               platform::LeaderboardService* leaderboards) {
-  const int port = settings.server_port;
-  auto started = platform::ContentServer::start(server_def(served, port, settings, leaderboards));
-  if (!started && port != 0) {
+  auto start = [&]() -> platform::Result<std::unique_ptr<platform::ContentServer>> {
+    auto def = platform::content_server_def(config, leaderboards);
+    if (!def) return platform::Error{def.error()};
+    return platform::ContentServer::start(std::move(*def));
+  };
+  auto started = start();
+  if (!started && config.port != 0) {
     spdlog::info("{}; letting the system pick a port", started.error());
-    started = platform::ContentServer::start(server_def(served, 0, settings, leaderboards));
+    config.port = 0;
+    started = start();
   }
   if (!started) {
     spdlog::warn("no content server: {}", started.error());
@@ -153,19 +150,13 @@ std::unique_ptr<platform::ContentServer> start_content_server(const std::filesys
 // --serve: the content server alone, until SIGINT or SIGTERM.
 int serve_content(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
   const auto served = platform::Resources::default_root(std::filesystem::path(o.executable)) / "served";
-  auto leaderboards = platform::open_leaderboard_service(leaderboard_setup(settings), o.leaderboard_store, data);
-  if (!leaderboards) {
-    std::cerr << "cannot serve the leaderboards: " << leaderboards.error() << '\n';
-    return 1;
-  }
-  auto started = platform::ContentServer::start(
-      server_def(served, o.port.value_or(settings.server_port), settings, leaderboards->get()));
-  if (!started) {
-    std::cerr << "cannot serve: " << started.error() << '\n';
+  auto running = platform::start_server(game_server_config(o, served, o.port.value_or(settings.server_port), data));
+  if (!running) {
+    std::cerr << running.error() << '\n';
     return 1;
   }
   on_stop_signals();
-  std::cout << "serving " << served.string() << " at " << (*started)->base() << std::endl;
+  std::cout << "serving " << served.string() << " at " << running->content->base() << std::endl;
   while (!g_stop_signal) std::this_thread::sleep_for(std::chrono::milliseconds(100));
   return 0;
 }
@@ -211,8 +202,9 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   std::unique_ptr<platform::LeaderboardService> leaderboards;
   std::unique_ptr<platform::ContentServer> server;
   if (!o.offline) {
-    leaderboards = open_leaderboards(o, settings, data);
-    server = start_content_server(resources.root() / "served", settings, leaderboards.get());
+    const auto config = game_server_config(o, resources.root() / "served", settings.server_port, data);
+    leaderboards = open_leaderboards(config);
+    server = start_content_server(config, leaderboards.get());
   }
   if (server) resources.set_server_base(server->base());
   // A window opens links in the desktop's browser; headless runs open nothing.

@@ -27,7 +27,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/util/server_limits.hpp"
+#include "server/server_limits.hpp"
 
 namespace velora::platform {
 

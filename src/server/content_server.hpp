@@ -35,9 +35,9 @@
 #include <vector>
 
 #include "platform/util/result.hpp"
-#include "platform/util/server_limits.hpp"
 #include "server/api_route.hpp"
 #include "server/fault.hpp"
+#include "server/server_limits.hpp"
 #include "server/trusted_proxies.hpp"
 
 namespace velora::platform {

@@ -1,7 +1,7 @@
-// The default ceilings of the shared boards against what the games really
+// The served ceilings of the shared boards against what the games really
 // give: for every board, the best score an honest player can reach, worked
 // out from the games' own rules and constants, must be accepted by a service
-// that runs on the default settings, and one point above the ceiling must be
+// that runs on the ceilings file the content generator wrote, and one point above the ceiling must be
 // refused. A game that starts to give more (a longer countdown, shorter waits,
 // a bigger bonus, a longer song) fails here before a fan's real score would be
 // refused by the server. docs/leaderboards.md gives each derivation in words.
@@ -39,6 +39,7 @@
 #include "platform/util/signature.hpp"
 #include "server/leaderboard/leaderboard_service.hpp"
 #include "server/leaderboard/sqlite_board_store.hpp"
+#include "server/server_config.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -91,6 +92,13 @@ std::string read_text(const std::filesystem::path& file) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+// The ceilings the content generator wrote for the server.
+std::map<std::string, int64_t> served_ceilings() {
+  auto loaded = platform::load_ceilings(VELORA_TEST_BIN_DIR "/content/served/" + std::string(platform::kCeilingsFile));
+  EXPECT_TRUE(loaded) << loaded.error();
+  return loaded ? *loaded : std::map<std::string, int64_t>{};
 }
 
 struct Case {
@@ -154,7 +162,7 @@ class Boards {
     service_ = std::make_unique<platform::LeaderboardService>(
         platform::LeaderboardServiceDef{.store = std::move(*store),
                                         .server_key = "ceilings-test-key-0123456789",
-                                        .ceilings = platform::Settings::defaults().leaderboard_ceilings,
+                                        .ceilings = served_ceilings(),
                                         .limits = {.per_player = 1'000'000, .per_address = 1'000'000}});
     const platform::ApiReply joined = call("/players", json{{"name", "Mina"}}.dump());
     EXPECT_EQ(joined.status, 201) << joined.body;
@@ -196,11 +204,12 @@ TEST(LeaderboardCeilings, EveryBoardTakesThePerfectScoreOfItsGameAndRefusesOneAb
   ASSERT_FALSE(songs.empty()) << "no generated beat files under " VELORA_TEST_BIN_DIR "/content";
   cases.insert(cases.end(), songs.begin(), songs.end());
 
-  const auto ceilings = platform::Settings::defaults().leaderboard_ceilings;
+  const auto ceilings = served_ceilings();
+  EXPECT_EQ(ceilings.size(), cases.size()) << "the ceilings file names a board no game has";
   Boards boards;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.board);
-    ASSERT_EQ(ceilings.count(c.board), 1u) << c.board << " has no default ceiling";
+    ASSERT_EQ(ceilings.count(c.board), 1u) << c.board << " has no ceiling in the served ceilings file";
     const int64_t ceiling = ceilings.at(c.board);
     EXPECT_GT(c.perfect, 0) << "the derivation of " << c.board << " gave nothing";
     EXPECT_LE(c.perfect, ceiling) << c.board << ": a perfect game gives " << c.perfect << ", the ceiling is only "

@@ -18,8 +18,8 @@ const std::vector<std::string> kKinds = {"quiz", "arcade"};
 
 // The only files of src/ the content generator may read: the data tables, and
 // the header-only Result it reports failures with (no game logic in either).
-const std::vector<std::string> kToolTables = {"src/core/velora_tables.hpp", "src/games/puzzle/puzzle_levels.hpp",
-                                              "src/platform/util/result.hpp"};
+const std::vector<std::string> kToolTables = {"src/core/velora_tables.hpp", "src/core/leaderboard_ceilings.hpp",
+                                              "src/games/puzzle/puzzle_levels.hpp", "src/platform/util/result.hpp"};
 
 std::vector<std::string> split(std::string_view path) {
   std::vector<std::string> parts;

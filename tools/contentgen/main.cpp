@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
   audio_half.join();
   if (audio_result != 0) failures.record(Error{"audio generation failed"});
 #endif
+  failures.record(write_leaderboard_ceilings(out));
   if (!contact_sheet.empty()) failures.record(write_contact_sheet(out, contact_sheet));
 #ifdef CONTENTGEN_HAS_AUDIO
   if (!listen_sheet.empty()) {

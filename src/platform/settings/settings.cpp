@@ -47,41 +47,15 @@ void take(const json& j, const char* key, T& out) {
     spdlog::warn("setting '{}' has the wrong type or is out of range; keeping {}", key, json(out).dump());
   }
 }
-// Ceilings of the shared boards: the best score each game can give an honest
-// player, so a submission above is refused as forged. docs/leaderboards.md
-// derives every number; tests/app/leaderboard_ceilings_test.cpp replays the
-// derivation from the games' own rules, so a game that starts to give more
-// fails there before a fan's real score would be refused here.
-//
-// Games that run until the player fails have no hard maximum: theirs is the
-// fastest scoring their rules allow, kept up for a whole day without a fault.
-constexpr std::array<int64_t, 10> kGameCeilings = {
-    7'200'000,  // Leaderboard0: a block each 1.2 units of a fall capped at 100 units a second
-    5'401,      // Leaderboard1: the first tap, then a tap a frame at 120 frames a second for 45 s
-    8'640'000,  // Leaderboard2: a climb capped at 100 units a second
-    103'681,    // Leaderboard3: the first coin, then one each 5 units at 6 units a second
-    80'800,     // Leaderboard4: eight pairs in a row, and the time bonus of the fastest 7.2 s
-    375,        // Leaderboard5: 75 answers, 0.4 s apart within 30 s, all at the top of a carried run
-    380,        // Leaderboard6: the same, and the untimed first answer
-    25'923,     // Leaderboard7: three right picks a round, rounds at least 10 s long
-    48'000,     // Leaderboard8: a right answer each 1.8 s, with a wheel that gave no seconds
-    30'857,     // Leaderboard9: a right answer each 2.8 s
-};
-// A rhythm song: every beat a perfect tap, the multiplier climbing to 5
-// (25 × beats − 445), from the beat counts of the generated songs 0…12.
-constexpr std::array<int64_t, 13> kSongCeilings = {3'455, 3'730, 3'505, 3'705, 1'630, 3'080, 3'730,
-                                                   3'055, 2'405, 2'655, 3'055, 2'305, 1'530};
+// The games' boards, "Leaderboard0" … "Leaderboard9".
+constexpr int kLeaderboards = 10;
 }  // namespace
 
 Settings Settings::defaults() {
   Settings s;
-  for (size_t game = 0; game < kGameCeilings.size(); ++game) {
+  for (int game = 0; game < kLeaderboards; ++game) {
     const std::string name = "Leaderboard" + std::to_string(game);
     s.leaderboard_ids[name] = name;
-    s.leaderboard_ceilings[name] = kGameCeilings[game];
-  }
-  for (size_t song = 0; song < kSongCeilings.size(); ++song) {
-    s.leaderboard_ceilings["RideDovaRividur" + std::to_string(song)] = kSongCeilings[song];
   }
   return s;
 }
@@ -123,15 +97,6 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "audio_buffer_frames",
                                 "audio_calibration",
                                 "leaderboard_url",
-                                "leaderboard_ceilings",
-                                "leaderboard_key",
-                                "leaderboard_player_rate",
-                                "leaderboard_address_rate",
-                                "leaderboard_register_rate",
-                                "server_max_connections",
-                                "server_max_connections_per_address",
-                                "server_head_deadline",
-                                "server_idle_timeout",
                                 "music_volume",
                                 "effects_volume",
                                 "muted",
@@ -140,8 +105,22 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "window_y",
                                 "window_width",
                                 "window_height"};
+  // Keys of older files that the server's own configuration took over
+  // (docs/server.md): a player's file that still holds them loads quietly.
+  static const char* moved_to_the_server[] = {"leaderboard_ceilings",
+                                              "leaderboard_key",
+                                              "leaderboard_player_rate",
+                                              "leaderboard_address_rate",
+                                              "leaderboard_register_rate",
+                                              "server_max_connections",
+                                              "server_max_connections_per_address",
+                                              "server_head_deadline",
+                                              "server_idle_timeout"};
+  auto listed = [&](const auto& list, const std::string& key) {
+    return std::find(std::begin(list), std::end(list), key) != std::end(list);
+  };
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (std::find(std::begin(known), std::end(known), it.key()) == std::end(known)) {
+    if (!listed(known, it.key()) && !listed(moved_to_the_server, it.key())) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
     }
   }
@@ -163,11 +142,6 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "net_max_redirects", s.net_max_redirects);
   take(j, "audio_buffer_frames", s.audio_buffer_frames);
   take(j, "audio_calibration", s.audio_calibration);
-  ServerLimits& limits = s.server_limits;
-  take(j, "server_max_connections", limits.max_connections);
-  take(j, "server_max_connections_per_address", limits.max_connections_per_address);
-  take(j, "server_head_deadline", limits.head_deadline);
-  take(j, "server_idle_timeout", limits.idle_timeout);
   take(j, "music_volume", s.music_volume);
   take(j, "effects_volume", s.effects_volume);
   take(j, "muted", s.muted);
@@ -180,22 +154,6 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
   take(j, "leaderboard_url", s.leaderboard_url);
-  take(j, "leaderboard_key", s.leaderboard_key);
-  take(j, "leaderboard_player_rate", s.leaderboard_player_rate);
-  take(j, "leaderboard_address_rate", s.leaderboard_address_rate);
-  take(j, "leaderboard_register_rate", s.leaderboard_register_rate);
-  std::map<std::string, int64_t> ceilings;
-  take(j, "leaderboard_ceilings", ceilings);
-  for (auto& [board, ceiling] : ceilings) {
-    if (ceiling < 0) spdlog::warn("leaderboard ceiling of {} is negative; keeping the default", board);
-    else s.leaderboard_ceilings[board] = ceiling;
-  }
-  for (int* rate : {&s.leaderboard_player_rate, &s.leaderboard_address_rate, &s.leaderboard_register_rate}) {
-    if (*rate < 1) {
-      spdlog::warn("leaderboard rates are at least 1 a minute; using 1");
-      *rate = 1;
-    }
-  }
   if (s.server_port < 0 || s.server_port > 65535) {
     spdlog::warn("server_port {} out of range; using {}", s.server_port, defaults().server_port);
     s.server_port = defaults().server_port;
@@ -211,24 +169,6 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   if (!(std::fabs(s.audio_calibration) <= 1)) {
     spdlog::warn("audio_calibration must lie in -1…1 seconds; using 0");
     s.audio_calibration = 0;
-  }
-  const ServerLimits fallback;
-  if (limits.max_connections < 1 || limits.max_connections > 100000) {
-    spdlog::warn("server_max_connections must lie in 1…100000; using {}", fallback.max_connections);
-    limits.max_connections = fallback.max_connections;
-  }
-  if (limits.max_connections_per_address < 1 || limits.max_connections_per_address > limits.max_connections) {
-    spdlog::warn("server_max_connections_per_address must lie in 1…server_max_connections; using {}",
-                 std::min(fallback.max_connections_per_address, limits.max_connections));
-    limits.max_connections_per_address = std::min(fallback.max_connections_per_address, limits.max_connections);
-  }
-  if (!(limits.head_deadline >= 0.1 && limits.head_deadline <= 3600)) {
-    spdlog::warn("server_head_deadline must lie in 0.1…3600 seconds; using {}", fallback.head_deadline);
-    limits.head_deadline = fallback.head_deadline;
-  }
-  if (limits.idle_timeout < 1 || limits.idle_timeout > 3600) {
-    spdlog::warn("server_idle_timeout must lie in 1…3600 seconds; using {}", fallback.idle_timeout);
-    limits.idle_timeout = fallback.idle_timeout;
   }
   for (float* volume : {&s.music_volume, &s.effects_volume}) {
     if (!(*volume >= 0 && *volume <= 1)) {

@@ -14,13 +14,11 @@
 #include <string>
 
 #include "platform/util/result.hpp"
-#include "platform/util/server_limits.hpp"
 
 namespace velora::platform {
 
 struct Settings {
-  int server_port = 47800;     // content server on loopback; 0 picks a free port
-  ServerLimits server_limits;  // what the content server allows its clients
+  int server_port = 47800;  // the game's own content server on loopback; 0 picks a free port
   std::string feed_url = "{server}/feed.xml";
   std::string bucket_root = "gs://velora-fan-content";
   std::string storage_api = "{server}/storage/v1";
@@ -29,16 +27,9 @@ struct Settings {
   std::string social_url = "{server}/social.html";
   // Leaderboard name ("Leaderboard4") → the services' identifier for it.
   std::map<std::string, std::string> leaderboard_ids;
-  // The shared leaderboards. The game sends scores to leaderboard_url; the
-  // server keeps boards named by the ceilings table (board → the best score
-  // the game can give) and derives players' tokens from leaderboard_key
-  // (empty: a key made at first start in its data folder).
+  // The shared leaderboards the game sends scores to. The server's side
+  // (its boards, ceilings, key and limits) is the server's own configuration.
   std::string leaderboard_url = "{server}/leaderboards/v1";
-  std::map<std::string, int64_t> leaderboard_ceilings;
-  std::string leaderboard_key;
-  int leaderboard_player_rate = 10;    // submissions a minute per player
-  int leaderboard_address_rate = 100;  // submissions a minute per client address
-  int leaderboard_register_rate = 20;  // new players a minute per client address
   bool ads_enabled = true;
   // Limits of every network transfer: a dead or slow server ends in a fault.
   double net_connect_timeout = 10;   // seconds to connect

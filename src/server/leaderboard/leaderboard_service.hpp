@@ -9,7 +9,7 @@
 //   GET  /boards/BOARD/players/ID      the player's rank with 5 entries above and below
 //   GET  /players/ID/bests             the player's best on every board
 //
-// Boards are the keys of the ceilings table (settings: leaderboard_ceilings);
+// Boards are the keys of the ceilings table (the ceilings file, server_config.hpp);
 // a score outside 0…ceiling is 422. A bad or missing signature is 401; more
 // than `per_player` submissions a minute from one player, or `per_address`
 // from one client address, is 429 with Retry-After; malformed JSON is 400; a

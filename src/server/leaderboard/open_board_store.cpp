@@ -11,6 +11,7 @@ Result<std::unique_ptr<BoardStore>> open_board_store(std::string_view where, con
     if (!address) return Error{address.error()};
     return open_redis_board_store({.address = *address});
   }
+  if (where.starts_with("sqlite:")) where.remove_prefix(7);
   const std::filesystem::path file = where.empty() ? data_dir / kBoardStoreFile : std::filesystem::path(where);
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);

@@ -1,6 +1,7 @@
-// Picks the leaderboard backend from one address, as `--leaderboard-store`
-// gives it: "redis://HOST:PORT" for Redis, anything else names a SQLite file,
-// and empty means the SQLite file in the server's data folder.
+// Picks the leaderboard backend from one address, as the configuration's
+// leaderboard_store or `--leaderboard-store` gives it: "redis://HOST:PORT[/DB]"
+// for Redis, "sqlite:PATH" or any other text names a SQLite file, and empty
+// means the SQLite file in the server's state folder.
 #pragma once
 
 #include <filesystem>

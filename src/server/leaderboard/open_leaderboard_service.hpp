@@ -1,27 +1,15 @@
-// The leaderboard service as a server runs it: its store (the address of
-// `--leaderboard-store`, see open_board_store.hpp), its key (server_key.hpp)
-// and its limits and ceilings as configured.
+// The leaderboard service as a server runs it, from its configuration: its
+// store (open_board_store.hpp), its key (server_key.hpp), its boards and
+// ceilings (the ceilings file) and its limits.
 #pragma once
 
-#include <cstdint>
-#include <filesystem>
-#include <map>
 #include <memory>
-#include <string>
-#include <string_view>
 
 #include "server/leaderboard/leaderboard_service.hpp"
+#include "server/server_config.hpp"
 
 namespace velora::platform {
 
-struct LeaderboardSetup {
-  std::string configured_key;  // empty: the key file in the data folder
-  std::map<std::string, int64_t> ceilings;
-  LeaderboardLimits limits;
-};
-
-Result<std::unique_ptr<LeaderboardService>> open_leaderboard_service(const LeaderboardSetup& setup,
-                                                                     std::string_view store_address,
-                                                                     const std::filesystem::path& data_dir);
+Result<std::unique_ptr<LeaderboardService>> open_leaderboard_service(const ServerConfig& config);
 
 }  // namespace velora::platform

@@ -115,6 +115,10 @@ Result<std::unique_ptr<Connection>> connect(const RedisBoardStoreDef& def) {
                              raw->errstr)};
   }
   redisSetTimeout(raw, to_timeval(def.timeout_seconds));
+  if (def.address.database != 0) {
+    auto selected = c->run({{"SELECT", std::to_string(def.address.database)}});
+    if (!selected) return Error{selected.error()};
+  }
   return c;
 }
 
@@ -262,6 +266,14 @@ Result<RedisAddress> parse_redis_address(std::string_view url) {
   std::string_view rest = url.substr(kScheme.size());
   if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
   RedisAddress a;
+  if (const size_t slash = rest.find('/'); slash != std::string_view::npos) {
+    const std::string_view db = rest.substr(slash + 1);
+    auto [end, ec] = std::from_chars(db.data(), db.data() + db.size(), a.database);
+    if (ec != std::errc{} || end != db.data() + db.size() || a.database < 0) {
+      return Error{fmt::format("bad database number in the Redis address {}", url)};
+    }
+    rest = rest.substr(0, slash);
+  }
   const size_t colon = rest.rfind(':');
   if (colon != std::string_view::npos) {
     auto [end, ec] = std::from_chars(rest.data() + colon + 1, rest.data() + rest.size(), a.port);

@@ -25,9 +25,10 @@ namespace velora::platform {
 struct RedisAddress {
   std::string host;
   int port = 6379;
+  int database = 0;  // SELECTed on every connection
 };
 
-// "redis://HOST:PORT" (the port may be left out).
+// "redis://HOST:PORT/DB" (the port and the database may be left out).
 Result<RedisAddress> parse_redis_address(std::string_view url);
 
 struct RedisBoardStoreDef {

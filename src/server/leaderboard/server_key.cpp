@@ -28,14 +28,13 @@ Result<std::string> read_key(const std::filesystem::path& file) {
 
 }  // namespace
 
-Result<std::string> load_or_create_server_key(std::string_view configured, const std::filesystem::path& data_dir) {
+Result<std::string> load_or_create_server_key(std::string_view configured, const std::filesystem::path& file) {
   if (!configured.empty()) {
-    if (configured.size() < kShortestKey) return Error{"leaderboard_key is too short (16 characters at least)"};
+    if (configured.size() < kShortestKey) return Error{"the configured key is too short (16 characters at least)"};
     return std::string(configured);
   }
-  const std::filesystem::path file = data_dir / kServerKeyFile;
   std::error_code ec;
-  std::filesystem::create_directories(data_dir, ec);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   // An empty file never held a key (a start that stopped before writing it,
   // in an older version), so no player holds a token from it: it is replaced.
   const auto size = std::filesystem::file_size(file, ec);

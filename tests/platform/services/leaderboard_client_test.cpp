@@ -21,6 +21,7 @@
 #include "server/content_server.hpp"
 #include "server/leaderboard/leaderboard_service.hpp"
 #include "server/leaderboard/sqlite_board_store.hpp"
+#include "server/server_config.hpp"
 #include "support/harness.hpp"
 
 namespace velora::platform {
@@ -41,10 +42,10 @@ struct Service {
     folder = pattern;
     fs::create_directories(folder / "served");
     store = std::move(*open_sqlite_board_store(folder / "boards.sqlite3"));
-    service = std::make_unique<LeaderboardService>(
-        LeaderboardServiceDef{.store = store,
-                              .server_key = "client-test-key-0123456789",
-                              .ceilings = Settings::defaults().leaderboard_ceilings});
+    service = std::make_unique<LeaderboardService>(LeaderboardServiceDef{
+        .store = store,
+        .server_key = "client-test-key-0123456789",
+        .ceilings = *load_ceilings(VELORA_TEST_BIN_DIR "/content/served/" + std::string(kCeilingsFile))});
     up();
   }
   ~Service() {

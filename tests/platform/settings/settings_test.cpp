@@ -29,30 +29,22 @@ TEST(Settings, BadValuesFallBackToDefaults) {
   EXPECT_EQ(huge->server_port, Settings::defaults().server_port);
   EXPECT_FLOAT_EQ(huge->fixed_step, 0.02f);
   EXPECT_FALSE(huge->vsync) << "a number is not a boolean";
-  // A server limit that would stop it serving anyone falls back too.
-  auto limits = Settings::parse(R"({"server_max_connections": 0, "server_max_connections_per_address": 5000,
-                                    "server_head_deadline": 0, "server_idle_timeout": 30})");
-  ASSERT_TRUE(limits);
-  EXPECT_EQ(limits->server_limits.max_connections, ServerLimits{}.max_connections);
-  EXPECT_EQ(limits->server_limits.max_connections_per_address, ServerLimits{}.max_connections_per_address)
-      << "never more per address than in all";
-  EXPECT_EQ(limits->server_limits.head_deadline, ServerLimits{}.head_deadline);
-  EXPECT_EQ(limits->server_limits.idle_timeout, 30);
-  // Leaderboard ceilings add and override boards; a negative one or a rate
-  // that would refuse everyone is not taken.
-  auto boards = Settings::parse(R"({"leaderboard_ceilings": {"Leaderboard2": 500, "Leaderboard3": -1, "Duel": 9},
-                                    "leaderboard_player_rate": 0, "leaderboard_address_rate": 250})");
-  ASSERT_TRUE(boards);
-  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard2"), 500);
-  EXPECT_EQ(boards->leaderboard_ceilings.at("Leaderboard3"),
-            Settings::defaults().leaderboard_ceilings.at("Leaderboard3"));
-  EXPECT_EQ(boards->leaderboard_ceilings.at("Duel"), 9);
-  EXPECT_EQ(boards->leaderboard_ceilings.count("RideDovaRividur12"), 1u) << "the song boards stay";
-  EXPECT_EQ(boards->leaderboard_player_rate, 1);
-  EXPECT_EQ(boards->leaderboard_address_rate, 250);
   EXPECT_FALSE(Settings::parse("[1,2]"));
   EXPECT_FALSE(Settings::parse("{not json"));
   EXPECT_FALSE(Settings::load("/nonexistent/settings.json"));
+}
+
+TEST(Settings, AnOlderFileWithTheServersKeysStillLoads) {
+  // The server's limits, ceilings, key and rates moved to its own
+  // configuration; a player's file written before keeps everything else.
+  auto s = Settings::parse(R"({"server_max_connections": 0, "server_max_connections_per_address": 5000,
+                               "server_head_deadline": 0, "server_idle_timeout": 30,
+                               "leaderboard_ceilings": {"Leaderboard2": 500}, "leaderboard_key": "k",
+                               "leaderboard_player_rate": 0, "leaderboard_address_rate": 250,
+                               "leaderboard_register_rate": 3, "muted": true, "server_port": 0})");
+  ASSERT_TRUE(s) << s.error();
+  EXPECT_TRUE(s->muted) << "the player's own choice is kept beside the old keys";
+  EXPECT_EQ(s->server_port, 0);
 }
 
 TEST(Settings, TextThatDoesNotParseIsToldApartFromAnotherKindOfJson) {

@@ -110,7 +110,7 @@ std::vector<Writer> writers(testing::ServerFixture& server) {
        [](const std::optional<std::string>& b) { return by_width(b, 12, 24); }},
       {"server key", kServerKeyFile, [](const fs::path&) {},
        [](const fs::path& d) -> Status {
-         auto key = load_or_create_server_key("", d);
+         auto key = load_or_create_server_key("", d / kServerKeyFile);
          return key ? Status::success() : Status(Error{key.error()});
        },
        [](const std::optional<std::string>& b) -> std::string {
@@ -124,7 +124,7 @@ std::vector<Writer> writers(testing::ServerFixture& server) {
          fs::permissions(d / kServerKeyFile, fs::perms::owner_read | fs::perms::owner_write);
        },
        [](const fs::path& d) -> Status {
-         auto key = load_or_create_server_key("", d);
+         auto key = load_or_create_server_key("", d / kServerKeyFile);
          return key ? Status::success() : Status(Error{key.error()});
        },
        [](const std::optional<std::string>& b) -> std::string {

@@ -407,16 +407,20 @@ TEST(RedisAddress, ParsesHostAndPort) {
     bool ok;
     const char* host;
     int port;
+    int database = 0;
   };
   for (const Case c :
        {Case{"redis://127.0.0.1:6380", true, "127.0.0.1", 6380}, Case{"redis://cache", true, "cache", 6379},
         Case{"redis://h:0", false, "", 0}, Case{"redis://h:99999", false, "", 0}, Case{"redis://", false, "", 0},
-        Case{"http://h:1", false, "", 0}, Case{"redis://user@h:1", false, "", 0}, Case{"redis://h:1x", false, "", 0}}) {
+        Case{"http://h:1", false, "", 0}, Case{"redis://user@h:1", false, "", 0}, Case{"redis://h:1x", false, "", 0},
+        Case{"redis://h:6390/3", true, "h", 6390, 3}, Case{"redis://h/2", true, "h", 6379, 2},
+        Case{"redis://h:1/x", false, "", 0}, Case{"redis://h:1/-1", false, "", 0}}) {
     auto a = parse_redis_address(c.url);
     EXPECT_EQ(a.ok(), c.ok) << c.url;
     if (a && c.ok) {
       EXPECT_EQ(a->host, c.host) << c.url;
       EXPECT_EQ(a->port, c.port) << c.url;
+      EXPECT_EQ(a->database, c.database) << c.url;
     }
   }
 }

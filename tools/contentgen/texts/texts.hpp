@@ -6,6 +6,7 @@
 //             probe.html        the connectivity probe
 //             privacy.html      the privacy policy
 //             social.html       the maker's (Lumivan's) social page
+//             leaderboards/ceilings.json  every shared board and its ceiling
 // Addresses of our own content start with the token {server}, which the game
 // and the content server replace by the server's base address.
 #pragma once
@@ -26,5 +27,7 @@ std::string privacy_page();
 std::string social_page();
 
 void write_texts(const OutputTree& out, Failures& failures);
+// Once the beat files are written: the songs' ceilings come from them.
+Status write_leaderboard_ceilings(const OutputTree& out);
 
 }  // namespace contentgen

@@ -1,6 +1,6 @@
 // What the content server allows a client, so that many clients, slow ones
-// and hostile ones cannot starve the rest. Read from the settings
-// (docs/settings.md, "server_*" keys).
+// and hostile ones cannot starve the rest. Read from the server's
+// configuration ("limits", docs/server.md).
 #pragma once
 
 namespace velora::platform {
