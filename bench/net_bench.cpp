@@ -1,11 +1,15 @@
 // The network client against its floor, in the same run: a 50 MB served
-// file through our client (to memory, and to a file with its .part + fsync +
-// rename) against libcurl's easy interface to memory. Read the ratio of
-// bytes/s of ours over the easy floor. (The content server is measured
-// against nginx in server_bench.)
+// file through our client to memory, against libcurl's easy interface into a
+// reserved buffer; and to a file (a temporary name, fsync, rename, and the
+// folder's fsync), against libcurl's easy interface writing the same file the
+// same way. Read the ratio of bytes/s of ours over its floor. (The content
+// server is measured against nginx in server_bench.)
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -104,5 +108,38 @@ void Download50MB_FloorCurlEasy(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigBytes));
 }
 BENCHMARK(Download50MB_FloorCurlEasy)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+size_t write_to_fd(char* data, size_t size, size_t n, void* fd) {
+  const int out = *static_cast<int*>(fd);
+  size_t done = 0;
+  while (done < size * n) {
+    const ssize_t wrote = write(out, data + done, size * n - done);
+    if (wrote <= 0) return 0;
+    done += static_cast<size_t>(wrote);
+  }
+  return done;
+}
+
+void Download50MB_FloorCurlEasyToFile(benchmark::State& state) {
+  const std::string url = servers().our_url("/big.bin");
+  const auto dest = servers().root / "floor-downloaded.bin";
+  const auto part = servers().root / "floor-downloaded.bin.part";
+  CURL* e = curl_easy_init();
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &write_to_fd);
+  for (auto _ : state) {
+    int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &fd);
+    const bool synced = fd >= 0 && curl_easy_perform(e) == CURLE_OK && fsync(fd) == 0;
+    if (fd >= 0) close(fd);
+    const bool kept = synced && std::rename(part.c_str(), dest.c_str()) == 0;
+    const int folder = open(servers().root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (!kept || folder < 0 || fsync(folder) != 0) state.SkipWithError("the floor could not keep the file");
+    if (folder >= 0) close(folder);
+  }
+  curl_easy_cleanup(e);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kBigBytes));
+}
+BENCHMARK(Download50MB_FloorCurlEasyToFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,14 +1,20 @@
 // The content server against nginx serving the same folder on loopback, in
 // the same run, both loaded by wrk:
-// - a small file at 1, 16 and 256 keep-alive clients: requests a second and
-//   p99 latency (goal: at least 0.7x nginx's rate, p99 at most 2x nginx's + 1 ms);
+// - a small file at 1, 16 and 256 keep-alive clients with our limits lifted,
+//   and at 1 and 16 with the limits the server ships with: requests a second
+//   and p99 latency (goal: at least 0.7x nginx's rate, p99 at most 2x
+//   nginx's + 1 ms);
+// - the small file at 16 clients that close their connection after each
+//   request (goal: at least 0.95x nginx's rate);
 // - a 5 MB song at 16 clients: MB/s (goal: at least 0.8x nginx's);
 // - one client's p99 on the small file while 1000 other connections trickle
 //   their request heads (goal: at most 10 ms), with our limits lifted and at
 //   their defaults.
-// Each server has 4 threads (nginx: 4 workers). Each case loads the two
-// servers in the order ours, nginx, nginx, ours and keeps each one's better
-// run, so that a busy moment of the machine weighs on both alike.
+// Our server runs the thread count it ships with; nginx gets as many workers.
+// Each run loads the two servers one after the other, ours first on even
+// repetitions and nginx first on odd ones, so that a busy moment of the
+// machine weighs on both alike; scripts/bench repeats every case and reports
+// the median ratio with its spread.
 // The benchmark starts nginx
 // itself on a free port with a config in a temporary folder, and skips with a
 // message when nginx or wrk is missing (scripts/bootstrap --bench installs them).
@@ -43,7 +49,7 @@ using namespace velora::platform;
 using velora::testing_support::find_program;
 using velora::testing_support::free_port;
 
-constexpr int kThreads = 4;
+const int kThreads = ContentServerDef{}.threads;  // what the server ships with
 constexpr size_t kSmallBytes = 4096;
 constexpr size_t kSongBytes = 5'000'000;
 constexpr int kTricklers = 1000;
@@ -139,10 +145,12 @@ double to_megabytes(double value, const std::string& unit) {
   return value;  // MB
 }
 
-Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& url) {
+enum class KeepAlive { Yes, No };
+
+Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& url, KeepAlive keep = KeepAlive::Yes) {
   const std::string command = wrk.string() + " -t" + std::to_string(std::min(clients, kThreads)) + " -c" +
-                              std::to_string(clients) + " -d" + std::to_string(kSeconds) + "s --latency " + url +
-                              " 2>&1";
+                              std::to_string(clients) + " -d" + std::to_string(kSeconds) + "s --latency " +
+                              (keep == KeepAlive::No ? "-H 'Connection: close' " : "") + url + " 2>&1";
   Load load;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return load;
@@ -164,16 +172,17 @@ Load run_wrk(const std::filesystem::path& wrk, int clients, const std::string& u
   return load;
 }
 
-// The better of two runs of `load` on each server, in the order ours, floor,
-// floor, ours.
+// One run of `load` on each server; which goes first alternates with the
+// repetition, so neither always meets the machine warmer or busier.
 template <class Load_fn>
 std::pair<Load, Load> measure_both(Load_fn load) {
-  auto better = [](const Load& a, const Load& b) { return a.requests_per_second >= b.requests_per_second ? a : b; };
-  const Load ours1 = load(true);
-  const Load floor1 = load(false);
-  const Load floor2 = load(false);
-  const Load ours2 = load(true);
-  return {better(ours1, ours2), better(floor1, floor2)};
+  static int runs = 0;
+  if (runs++ % 2 == 0) {
+    const Load ours = load(true);
+    return {ours, load(false)};
+  }
+  const Load floor = load(false);
+  return {load(true), floor};
 }
 
 // Connections that send one request-head line a second and never end it,
@@ -300,19 +309,45 @@ void report(benchmark::State& state, const Load& ours, const Load& floor) {
   state.counters["nginx_p99_ms"] = floor.p99_ms;
 }
 
+// Arg 0: clients; arg 1: 0 with our limits lifted, 1 at the shipped limits
+// (which give one address 64 connections, so 256 clients from loopback are
+// measured lifted only).
 void SmallFile(benchmark::State& state) {
   if (!ready(state)) return;
   const int clients = static_cast<int>(state.range(0));
+  const ContentServer& server = state.range(1) == 1 ? *bench().guarded : *bench().ours;
   Load ours, floor;
   for (auto _ : state) {
-    std::tie(ours, floor) = measure_both([clients](bool on_ours) {
-      return run_wrk(*bench().wrk, clients, (on_ours ? bench().ours->base() : bench().nginx->base()) + "/small.bin");
+    std::tie(ours, floor) = measure_both([&](bool on_ours) {
+      return run_wrk(*bench().wrk, clients, (on_ours ? server.base() : bench().nginx->base()) + "/small.bin");
     });
   }
   report(state, ours, floor);
   state.counters["p99_goal_ms"] = 2 * floor.p99_ms + 1;
 }
-BENCHMARK(SmallFile)->Arg(1)->Arg(16)->Arg(256)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(SmallFile)
+    ->Args({1, 0})
+    ->Args({16, 0})
+    ->Args({256, 0})
+    ->Args({1, 1})
+    ->Args({16, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// A new connection for every request, at the shipped limits.
+void SmallFileWithoutKeepAlive(benchmark::State& state) {
+  if (!ready(state)) return;
+  Load ours, floor;
+  for (auto _ : state) {
+    std::tie(ours, floor) = measure_both([&](bool on_ours) {
+      return run_wrk(*bench().wrk, 16, (on_ours ? bench().guarded->base() : bench().nginx->base()) + "/small.bin",
+                     KeepAlive::No);
+    });
+  }
+  report(state, ours, floor);
+}
+BENCHMARK(SmallFileWithoutKeepAlive)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void Song5MB(benchmark::State& state) {
   if (!ready(state)) return;

@@ -1,9 +1,8 @@
 // Store::save() with 1 and 50 pending writes, beside its floor measured in the
-// same run: a bare prepared SQLite INSERT and COMMIT of one row in its own
-// transaction, on the same kind of file (WAL, synchronous=NORMAL) in the same
-// folder. The floor appends to a plain table, so each commit changes a single
-// page, as a save of one existing key does. The save figures include setting
-// the pending values.
+// same run: bare prepared SQLite upserts of the same 1 or 50 keys into a table
+// of the store's shape, committed in one transaction, on the same kind of
+// file (WAL, synchronous=NORMAL) in the same folder. The save figures include
+// setting the pending values.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
@@ -80,27 +79,39 @@ bool step(sqlite3_stmt* statement) {
 }
 
 void SqliteCommitFloor(benchmark::State& state) {
-  const auto file = bench_folder() / "floor.sqlite3";
+  const int writes = static_cast<int>(state.range(0));
+  const auto file = bench_folder() / ("floor-" + key_name(writes) + ".sqlite3");
   sqlite3* connection = nullptr;
   sqlite3_open(file.c_str(), &connection);
-  sqlite3_exec(connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE rows(value)", nullptr,
-               nullptr, nullptr);
-  sqlite3_stmt* begin = prepare(connection, "BEGIN");
-  sqlite3_stmt* insert = prepare(connection, "INSERT INTO rows VALUES (?1)");
+  sqlite3_exec(connection,
+               "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+               "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* begin = prepare(connection, "BEGIN IMMEDIATE");
+  sqlite3_stmt* upsert = prepare(connection,
+                                 "INSERT INTO entries(key, value) VALUES(?1, ?2) "
+                                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
   sqlite3_stmt* commit = prepare(connection, "COMMIT");
   // A run skipped before its loop runs no iteration.
-  if (!begin || !insert || !commit) state.SkipWithError(sqlite3_errmsg(connection));
+  if (!begin || !upsert || !commit) state.SkipWithError(sqlite3_errmsg(connection));
+  std::vector<std::string> keys;
+  for (int i = 0; i < writes; ++i) keys.push_back(key_name(i));
   int32_t value = 0;
   for (auto _ : state) {
-    sqlite3_bind_int(insert, 1, ++value);
-    if (!step(begin) || !step(insert) || !step(commit)) {
+    bool ok = step(begin);
+    for (const std::string& key : keys) {
+      sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      sqlite3_bind_int(upsert, 2, ++value);
+      ok = ok && step(upsert);
+    }
+    if (!ok || !step(commit)) {
       state.SkipWithError(sqlite3_errmsg(connection));
       break;
     }
   }
-  for (sqlite3_stmt* statement : {begin, insert, commit}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {begin, upsert, commit}) sqlite3_finalize(statement);
   sqlite3_close(connection);
 }
-BENCHMARK(SqliteCommitFloor);
+BENCHMARK(SqliteCommitFloor)->Arg(1)->Arg(50);
 
 }  // namespace

@@ -14,6 +14,7 @@ import subprocess
 import sys
 
 folder, reps = sys.argv[1], int(sys.argv[2])
+# Every repetition of every benchmark, in the order run: runs[key][i] is rep i.
 runs, contexts = {}, {}
 for name in sorted(os.listdir(folder)):
     if not name.endswith(".json"):
@@ -22,27 +23,32 @@ for name in sorted(os.listdir(folder)):
         data = json.load(f)
     contexts[name[:-5]] = data.get("context", {})
     for b in data.get("benchmarks", []):
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate" or b.get("error_occurred"):
             continue
-        if b.get("error_occurred"):
-            continue
-        key = re.sub(r"(/iterations:\d+|/manual_time|/real_time|_median)", "", b["name"])
-        runs[key] = b
+        key = re.sub(r"(/iterations:\d+|/repeats:\d+|/manual_time|/real_time)", "", b["name"])
+        runs.setdefault(key, []).append(b)
 
 SCALE = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}
 
 
 def us(key):
-    b = runs.get(key)
-    return None if b is None else b["real_time"] * SCALE[b["time_unit"]]
+    """The time of each repetition, in µs."""
+    return [b["real_time"] * SCALE[b["time_unit"]] for b in runs.get(key, [])]
 
 
 def counter(key, name):
-    b = runs.get(key)
-    return None if b is None or name not in b else float(b[name])
+    """A counter of each repetition that reported it."""
+    return [float(b[name]) for b in runs.get(key, []) if name in b]
 
 
-def fmt_us(v):
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return None if n == 0 else (v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2)
+
+
+def fmt_us(values):
+    v = median(values) if isinstance(values, list) else values
     if v is None:
         return "not run"
     if v >= 10000:
@@ -55,23 +61,34 @@ def fmt_us(v):
 rows = []
 
 
-def row(area, bench, ours, floor, ratio, goal, met=None):
+def row(area, bench, ours, floor, ratios, goal, limit=None, at_least=False):
+    """One line of the table. `ratios` holds one ratio a repetition; a goal is
+    met when both the median and the worst repetition meet it."""
+    ratios = [r for r in (ratios or []) if r is not None]
+    m = median(ratios)
+    if m is None:
+        shown = "—"
+    elif len(ratios) == 1:
+        shown = f"{m:.2f}×"
+    else:
+        shown = f"{m:.2f}× ({min(ratios):.2f}–{max(ratios):.2f})"
     verdict = ""
-    if met is not None and ratio is not None:
-        verdict = " ✓" if met else " ✗"
-    rows.append((area, bench, ours, floor, "—" if ratio is None else f"{ratio:.2f}×", goal + verdict))
+    if limit is not None and m is not None:
+        worst = min(ratios) if at_least else max(ratios)
+        meets = (lambda r: r >= limit) if at_least else (lambda r: r <= limit)
+        verdict = " ✓" if meets(m) and meets(worst) else " ✗"
+    rows.append((area, bench, ours, floor, shown, goal + verdict))
 
 
 def paired(area, bench, ours_key, floor_key, goal=None, limit=None, floor_name=None):
     o, f = us(ours_key), us(floor_key)
-    ratio = o / f if o and f else None
-    row(area, bench, fmt_us(o), f"{fmt_us(f)} ({floor_name or floor_key})", ratio, goal or "—",
-        None if limit is None or ratio is None else ratio <= limit)
+    ratios = [a / b for a, b in zip(o, f) if a and b]
+    row(area, bench, fmt_us(o), f"{fmt_us(f)} ({floor_name or floor_key})", ratios, goal or "—", limit)
 
 
 def alternated(area, bench, key, ours_counter, floor_counter, floor_name, goal, limit):
     o, f, r = counter(key, ours_counter), counter(key, floor_counter), counter(key, "ratio")
-    row(area, bench, fmt_us(o), f"{fmt_us(f)} ({floor_name})", r, goal, None if limit is None or r is None else r <= limit)
+    row(area, bench, fmt_us(o), f"{fmt_us(f)} ({floor_name})", r, goal, limit)
 
 
 screens = ["Home", "GM0", "GM1", "GM2", "GM3", "GM4", "GM5", "GM6", "GM7", "GM8", "GM9", "GM10", "GM11", "Multi"]
@@ -91,8 +108,7 @@ for s in screens:
 o = us("TweenOverFloor/10000")
 r = counter("TweenOverFloor/10000", "ratio")
 row("tweens", "10,000 running tweens, one pass", fmt_us(o),
-    f"{fmt_us(o / r if o and r else None)} (10,000 plain eased lerps, each its own timing)", r, "≤ 2×",
-    None if r is None else r <= 2)
+    f"{fmt_us([a / b for a, b in zip(o, r) if b])} (10,000 plain eased lerps, each its own timing)", r, "≤ 2×", 2)
 paired("engine", "a frame, 10,000 objects with update and a sequence", "EngineFrame/10000", "FloorVirtualLoop/10000",
        "≤ 10×", 10, "10,000 virtual update calls")
 paired("engine", "the same frame", "EngineFrame/10000", "FloorVirtualLoopWithTimers/10000", "≤ 10×", 10,
@@ -104,11 +120,13 @@ paired("audio", "decoding a 15 s song clip", "DecodeClip", "FloorSndfileRead", N
 paired("network", "50 MB download to memory", "Download50MB_OurClient", "Download50MB_FloorCurlEasy", None, None,
        "libcurl easy into a reserved buffer")
 paired("network", "50 MB download to a file (.part, fsync, rename)", "Download50MB_OurClientToFile",
-       "Download50MB_FloorCurlEasy", None, None, "libcurl easy into a reserved buffer")
+       "Download50MB_FloorCurlEasyToFile", None, None, "libcurl easy into the same file, fsync, rename")
 paired("network", "puzzle photo from the cache", "PhotoFromCache", "FloorBareImageLoad", None, None,
        "a bare SDL_image load")
-paired("store", "save, 1 pending write", "StoreSave/1", "SqliteCommitFloor", None, None, "a bare SQLite commit")
-paired("store", "save, 50 pending writes", "StoreSave/50", "SqliteCommitFloor", None, None, "a bare SQLite commit")
+paired("store", "save, 1 pending write", "StoreSave/1", "SqliteCommitFloor/1", None, None,
+       "bare SQLite upserts of the same key in one transaction")
+paired("store", "save, 50 pending writes", "StoreSave/50", "SqliteCommitFloor/50", None, None,
+       "bare SQLite upserts of the same 50 keys in one transaction")
 paired("physics", "a fixed step of 200 bodies", "PhysicsStep", "Box2DStep", None, None, "a bare b2World::Step")
 for game in ["RureVazoZidEdora", "Vodado", "DeduVor"]:
     row("game frames", f"arcade {game}, a bot playing", fmt_us(us(f"ArcadeFrame/{game}")),
@@ -118,13 +136,14 @@ row("game frames", "rhythm game, a song playing", fmt_us(us("BeatPlayFrame")),
 
 limits = {"Home": 130, "GM10": 140, "GM11": 150}
 for s, limit in limits.items():
-    peak, bare = counter(f"PeakMemory/Window/{s}", "peak_MB"), counter(f"PeakMemory/Window/{s}", "bare_MB")
+    peak, bare = median(counter(f"PeakMemory/Window/{s}", "peak_MB")), median(counter(f"PeakMemory/Window/{s}", "bare_MB"))
     rows.append(("memory, window", f"peak RSS, {s}", "not run" if peak is None else f"{peak:.0f} MB",
                  "not run" if bare is None else f"{bare:.0f} MB (a bare SDL window)",
                  "—" if peak is None else f"+{peak - bare:.0f} MB",
                  f"≤ {limit} MB" + ("" if peak is None else (" ✓" if peak <= limit else " ✗"))))
 for s in screens:
-    peak, bare = counter(f"PeakMemory/Headless/{s}", "peak_MB"), counter(f"PeakMemory/Headless/{s}", "bare_MB")
+    peak, bare = (median(counter(f"PeakMemory/Headless/{s}", "peak_MB")),
+                  median(counter(f"PeakMemory/Headless/{s}", "bare_MB")))
     rows.append(("memory, headless", f"peak RSS, {s}", "not run" if peak is None else f"{peak:.0f} MB",
                  "not run" if bare is None else f"{bare:.0f} MB (a bare SDL software renderer)",
                  "—" if peak is None else f"+{peak - bare:.0f} MB",
@@ -133,15 +152,52 @@ for s in screens:
 for label, ours, replay in [("hub", "Pacing_Hub", "Pacing_HubReplay"), ("rhythm game", "Pacing_Beat",
                                                                        "Pacing_BeatReplay")]:
     for q in ["p50", "p99"]:
-        o, f, b = counter(ours, f"{q}_ms"), counter(replay, f"{q}_ms"), counter("Pacing_BareWindow", f"{q}_ms")
-        r = o / f if o and f else None
-        floor = "not run" if f is None else f"{f:.2f} ms (its draws replayed bare"
-        if f is not None:
+        o, f, b = counter(ours, f"{q}_ms"), counter(replay, f"{q}_ms"), median(counter("Pacing_BareWindow", f"{q}_ms"))
+        floor = "not run" if not f else f"{median(f):.2f} ms (its draws replayed bare"
+        if f:
             floor += "" if b is None else f"; a bare clear and present: {b:.2f} ms"
             floor += ")"
         goal = "≤ 1.2×" if q == "p99" else "—"
-        row("pacing at 120, window", f"{label}, {q} frame interval", "not run" if o is None else f"{o:.2f} ms", floor,
-            r, goal, None if q != "p99" or r is None else r <= 1.2)
+        row("pacing at 120, window", f"{label}, {q} frame interval", "not run" if not o else f"{median(o):.2f} ms",
+            floor, [a / c for a, c in zip(o, f) if c], goal, 1.2 if q == "p99" else None)
+
+
+def served(bench, key, goal, limit):
+    """A content-server case against nginx on the same folder, both under wrk."""
+    o, f, r = counter(key, "ours_rps"), counter(key, "nginx_rps"), counter(key, "rps_ratio")
+    p99 = median(counter(key, "ours_p99_ms"))
+    ours = "not run" if not o else f"{median(o):,.0f} req/s, p99 {p99:.2f} ms"
+    floor = "not run" if not f else f"{median(f):,.0f} req/s (nginx, same folder)"
+    row("content server", bench, ours, floor, r, goal, limit, at_least=True)
+
+
+for clients in [1, 16, 256]:
+    served(f"small file, {clients} keep-alive clients, limits lifted", f"SmallFile/{clients}/0", "≥ 0.7×", 0.7)
+for clients in [1, 16]:
+    served(f"small file, {clients} keep-alive clients, shipped limits", f"SmallFile/{clients}/1", "≥ 0.7×", 0.7)
+served("small file, 16 clients, a connection a request", "SmallFileWithoutKeepAlive", "≥ 0.95×", 0.95)
+o, f, r = counter("Song5MB", "ours_MBps"), counter("Song5MB", "nginx_MBps"), counter("Song5MB", "MBps_ratio")
+row("content server", "5 MB song, 16 clients", "not run" if not o else f"{median(o):.0f} MB/s",
+    "not run" if not f else f"{median(f):.0f} MB/s (nginx)", r, "≥ 0.8×", 0.8, at_least=True)
+for arg, limits in [(0, "limits lifted"), (1, "shipped limits")]:
+    key = f"SmallFileBeside1000Tricklers/{arg}"
+    p = counter(key, "ours_p99_ms")
+    rows.append(("content server", f"one client's p99 beside 1000 trickling connections, {limits}",
+                 "not run" if not p else f"{median(p):.2f} ms (worst {max(p):.2f})", "none: an absolute goal", "—",
+                 "≤ 10 ms" + ("" if not p else (" ✓" if median(p) <= 10 and max(p) <= 10 else " ✗"))))
+
+SHAPES = ["spread", "narrow", "one score"]
+for shape in range(3):
+    for clients in [16, 256]:
+        p = counter(f"Million_HttpRank/{shape}/{clients}", "p99_us")
+        rows.append(("leaderboards, SQLite", f"rank with neighbours, 1M players, {SHAPES[shape]}, {clients} clients",
+                     "not run" if not p else f"p99 {fmt_us(p)} (worst {fmt_us(max(p))})", "none: an absolute goal",
+                     "—", "≤ 10 ms" + ("" if not p else (" ✓" if max(p) <= 10000 else " ✗"))))
+p, rate = counter("Million_HttpSubmitHalfImproving", "p99_us"), counter("Million_HttpSubmitHalfImproving", "per_second")
+rows.append(("leaderboards, SQLite", "signed submissions, half improving, 1M players, 16 clients",
+             "not run" if not p else f"{median(rate):,.0f}/s, p99 {fmt_us(p)} (worst {fmt_us(max(p))})",
+             "none: an absolute goal", "—",
+             "≥ 15,000/s, p99 ≤ 20 ms" + ("" if not p else (" ✓" if min(rate) >= 15000 and max(p) <= 20000 else " ✗"))))
 
 # Said under the table so that a rewritten page keeps it.
 SCREENSHOT_NOTE = (
@@ -162,7 +218,9 @@ print("work without our layer, measured in the same run of the same program, so 
 print("machine. Drawing floors replay the very frame's SDL calls, recorded by the renderer; game frames have")
 print("no program without our engine to compare with, so they are given in absolute time.\n")
 print(f"Run of {datetime.date.today().isoformat()} at commit {commit}, {cpu} CPUs ({machine}), load average "
-      f"{load:.1f} at the end, {reps} repetition(s) each (medians). Window figures ran under Xvfb with "
+      f"{load:.1f} at the end, {reps} repetition(s) each: every figure is the median, every ratio the median with "
+      "the lowest and highest repetition, and a goal counts as met when both the median and the worst repetition "
+      "meet it. Window figures ran under Xvfb with "
       "SDL's OpenGL renderer on llvmpipe, so they cost CPU like the software ones.\n")
 print("| area | bench | ours | floor | ratio | goal |")
 print("|---|---|---|---|---|---|")
