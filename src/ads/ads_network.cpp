@@ -29,7 +29,9 @@ bool AdsNetwork::CheckRewardVideo() const { return engine().system<platform::Ads
 
 void AdsNetwork::PlayRewardVideo() {
   auto& provider = engine().system<platform::AdsProvider>();
-  if (provider.rewarded_ready()) provider.show_rewarded();
+  // Only a live receiver gets a reward; without one the video promises none.
+  using Reward = platform::AdsProvider::Reward;
+  if (provider.rewarded_ready()) provider.show_rewarded(_GetRewardOBJ ? Reward::Promised : Reward::None);
 }
 
 void AdsNetwork::WatchedVideoRewarded(const std::string& /*network*/, const std::string& /*location*/) {

@@ -5,6 +5,7 @@
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "core/sound_board.hpp"
+#include "hub/confetti.hpp"
 #include "hub/count_up.hpp"
 #include "hub/end_game.hpp"
 #include "hub/results_celebration.hpp"
@@ -64,7 +65,6 @@ EndGame& build_results_panel(Object& canvas) {
       .object()
       .add<platform::BackControl>();
   ResultsCelebration& party = over.add<ResultsCelebration>();
-  party.group = &over.add<platform::CanvasGroup>();
   party.card = card.get<platform::RectTransform>();
   party.score = &count;
   party.badge = badge.object().get<platform::RectTransform>();
@@ -72,7 +72,7 @@ EndGame& build_results_panel(Object& canvas) {
   platform::AudioSource& chime = over.add<platform::AudioSource>();
   chime.set_clip(sound_clip(e, Cue::StarLanding));
   party.chime = &chime;
-  party.confetti = &ui::node(over, "Confetti", Place::fill());
+  party.confetti = &ui::node(over, "Confetti", Place::fill()).add<Confetti>();
 
   add_promotion_banner(over, Place::at({0.5f, 0}, {0, 60}, MyAd::kSize));
   over.set_active(false);

@@ -7,17 +7,9 @@
 #include "platform/engine/object.hpp"
 #include "platform/services/ads_provider.hpp"
 #include "platform/tween/tween.hpp"
-#include "platform/ui/layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
-namespace theme = platform::theme;
-using platform::Vec2;
-
-namespace {
-constexpr float kGravity = -2600;  // canvas units a second, squared
-constexpr platform::Color kPieceColours[] = {theme::kAccent, theme::kSecondary, theme::kPrimary, theme::kGood,
-                                             platform::Color::hex(0x3FA9FF)};
-}  // namespace
 
 void ResultsCelebration::celebrate(int earned, bool new_best) {
   earned_ = std::clamp(earned, 0, static_cast<int>(stars.size()));
@@ -40,13 +32,8 @@ void ResultsCelebration::on_enable() {
 
 void ResultsCelebration::open() {
   play_sound(engine(), Cue::Results);
-  if (platform::CanvasGroup* g = group.get()) {
-    g->alpha = kOpenFromAlpha;
-    platform::tween::fade(*g, 1, kOpenSeconds).unscaled();
-  }
   if (platform::RectTransform* c = card.get()) {
-    c->scale = {kOpenFromScale, kOpenFromScale, 1};
-    platform::tween::scale(*c, {1, 1, 1}, kOpenSeconds).ease(platform::Ease::OutBack).unscaled();
+    platform::ui::pop_in(object(), c->object(), {.seconds = kOpenSeconds, .from_alpha = kOpenFromAlpha});
   }
 }
 
@@ -88,46 +75,8 @@ platform::Sequence ResultsCelebration::Play(bool advert) {
   }
   if (new_best_) {
     play_sound(engine(), Cue::NewBest);
-    burst();
+    if (Confetti* paper = confetti.get()) paper->burst();
   }
-}
-
-float ResultsCelebration::next_unit() {
-  noise_ = noise_ * 1664525u + 1013904223u;
-  return static_cast<float>(noise_ >> 8) / static_cast<float>(1u << 24);
-}
-
-void ResultsCelebration::burst() {
-  platform::Object* parent = confetti.get();
-  if (!parent) return;
-  for (int i = 0; i < kConfettiPieces; ++i) {
-    const platform::Color colour = kPieceColours[i % std::size(kPieceColours)];
-    const Vec2 from{(next_unit() - 0.5f) * 700, 320 + next_unit() * 200};
-    platform::Image& piece = platform::ui::image(*parent, "Piece", platform::Place::center(from, {18, 30}), colour);
-    piece.raycast_target = false;
-    pieces_.push_back({piece.object().get<platform::RectTransform>(),
-                       {(next_unit() - 0.5f) * 1400, 700 + next_unit() * 900},
-                       (next_unit() - 0.5f) * 900});
-  }
-  confetti_left_ = kConfettiSeconds;
-}
-
-void ResultsCelebration::update() {
-  if (pieces_.empty()) return;
-  const float dt = engine().clock().delta();
-  confetti_left_ -= dt;
-  for (Piece& p : pieces_) {
-    platform::RectTransform* rect = p.rect.get();
-    if (!rect) continue;
-    p.velocity.y += kGravity * dt;
-    rect->anchored_position = rect->anchored_position + p.velocity * dt;
-    rect->rotation.z += p.spin * dt;
-  }
-  if (confetti_left_ > 0) return;
-  for (Piece& p : pieces_) {
-    if (platform::RectTransform* rect = p.rect.get()) engine().destroy(&rect->object());
-  }
-  pieces_.clear();
 }
 
 }  // namespace velora

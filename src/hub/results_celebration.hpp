@@ -11,9 +11,9 @@
 // when the panel shows.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
+#include "hub/confetti.hpp"
 #include "hub/count_up.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
@@ -26,25 +26,22 @@ class ResultsCelebration : public platform::Component {
  public:
   std::vector<platform::Ref<platform::RectTransform>> stars;  // in earning order
   platform::Ref<platform::AudioSource> chime;
-  platform::Ref<platform::Object> confetti;  // the pieces' parent, over the card
-  platform::Ref<platform::RectTransform> card;
-  platform::Ref<platform::CanvasGroup> group;  // the whole panel, for its fade in
+  platform::Ref<Confetti> confetti;             // over the card
+  platform::Ref<platform::RectTransform> card;  // scales in, as the panel it is on fades in
   platform::Ref<CountUp> score;
   platform::Ref<platform::RectTransform> badge;
 
   static constexpr float kOpenSeconds = 0.18f;  // unscaled: the card scales and fades in
-  static constexpr float kOpenFromScale = 0.9f;
   // It starts from a faint card, not from nothing, and takes taps at once:
   // the card is already in its place, so a quick tap reaches what shows.
   static constexpr float kOpenFromAlpha = 0.25f;
   static constexpr float kFirstPop = 0.15f;   // seconds after the celebration begins
   static constexpr float kPopStep = 0.28f;    // between two stars
   static constexpr float kPopSeconds = 0.3f;  // one star's landing
-  // How long an advert asked for may take to come over the panel; the ads
-  // object shows it EndGame::kInterstitialDelay after the request.
-  static constexpr float kAdvertLeeway = 0.4f;
-  static constexpr int kConfettiPieces = 48;
-  static constexpr float kConfettiSeconds = 2.2f;
+  // How long an advert asked for may take to come over the panel: the
+  // results panel asks for it 0.2 s ahead, the rhythm game's end card 0.4 s.
+  static constexpr float kAdvertLeeway = 0.6f;
+  static constexpr float kConfettiSeconds = Confetti::kSeconds;
 
   // The earned stars shrink to nothing, to land when the celebration plays.
   void celebrate(int earned, bool new_best);
@@ -53,27 +50,16 @@ class ResultsCelebration : public platform::Component {
 
  protected:
   void on_enable() override;
-  void update() override;
 
  private:
   void open();
   bool advert_coming() const;
   platform::Sequence Play(bool advert);
-  void burst();
-  float next_unit();  // 0…1, from the panel's own generator: the game's draws stay as they were
 
-  struct Piece {
-    platform::Ref<platform::RectTransform> rect;
-    platform::Vec2 velocity;
-    float spin;
-  };
   int earned_ = 0;
   bool new_best_ = false;
   bool pending_ = false;
   bool waiting_ = false;
-  std::vector<Piece> pieces_;
-  float confetti_left_ = 0;
-  uint32_t noise_ = 0x9E3779B9u;
 };
 
 }  // namespace velora

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/sound_board.hpp"
 #include "games/beat/ftb_build.hpp"
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_scoring.hpp"
@@ -44,13 +45,17 @@ void FTBCatcher::on_trigger_exit(const platform::Contact2D& contact) {
 
 void FTBCatcher::TapOnMe(double tapTime) {
   Object* orb = currentORB.get();
-  if (!IHaveFriend || !orb || !pControl) return;
+  if (!IHaveFriend || !orb || !pControl) {
+    play_sound(engine(), Cue::Tap);
+    return;
+  }
   IHaveFriend = false;
   const auto* at = orb->get<platform::Transform>();
   const float orbY = at ? at->position().y : 0;
   const float distance = std::fabs(orbY - pControl->CatcherHeightAt(pControl->TapTime(tapTime)));
   const TapJudgement judged = JudgeTheTap(distance);
   pControl->ShowTapQuality(judged.quality);
+  play_sound(engine(), judged.points >= 5 ? Cue::Perfect : judged.points >= 3 ? Cue::Good : Cue::Catch);
   pControl->ASuccesTap(judged.points);
   KillTheORB(*orb);
   currentORB.reset();

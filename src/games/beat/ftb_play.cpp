@@ -7,12 +7,14 @@
 
 #include "ads/ads_network.hpp"
 #include "core/my_utils.hpp"
+#include "core/sound_board.hpp"
 #include "games/beat/beat_file.hpp"
 #include "games/beat/ftb_build.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_scoring.hpp"
 #include "hub/ftb_calibration.hpp"
+#include "hub/results_celebration.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "platform/input/input.hpp"
@@ -98,6 +100,7 @@ void FTBPlay::ThePreloadDone() {
   if (tapQuality) tapQuality->text.clear();
   if (comboTxt) comboTxt->text.clear();
   if (_ProSlide) _ProSlide->set_value(0);
+  ShowTheRunningScore();
   show(_Loading, false);
   show(_TheGUI, true);
   show(_Gears, true);
@@ -201,7 +204,18 @@ float FTBPlay::CatcherHeightAt(double unscaledTime) const {
 }
 
 void FTBPlay::ShowTapQuality(std::string_view quality) {
-  if (tapQuality) tapQuality->text = quality;
+  platform::Text* word = tapQuality.get();
+  if (!word) return;
+  const bool repeat = quality == "MISS" && word->text == quality && word->color.a > 0.05f;
+  word->text = quality;
+  if (quality == "MISS" && !repeat) play_sound(engine(), Cue::Miss);
+  platform::tween::cancel(word->object());
+  word->color.a = 1;
+  platform::tween::fade(*word, 0, kWordFade).delay(kWordHold);
+  if (auto* rect = word->object().get<platform::RectTransform>(); rect && !repeat) {
+    rect->scale = {1.35f, 1.35f, 1};
+    platform::tween::scale(*rect, {1, 1, 1}, 0.15f).ease(platform::Ease::OutBack);
+  }
 }
 
 void FTBPlay::ASuccesTap(int tapScore) {
@@ -209,12 +223,19 @@ void FTBPlay::ASuccesTap(int tapScore) {
   const int multiplier = MultiplierOfRow(rowTap);
   if (comboTxt) comboTxt->text = composed_key("", multiplier) + "x";
   theSCORE += tapScore * multiplier;
+  ShowTheRunningScore();
 }
 
 void FTBPlay::MissATap() {
   rowTap = 0;
   if (comboTxt) comboTxt->text.clear();
   ShowTapQuality("MISS");
+  ShowTheRunningScore();
+}
+
+void FTBPlay::ShowTheRunningScore() {
+  if (_RunningScore) _RunningScore->text = composed_key("", theSCORE);
+  if (_RunningRow) _RunningRow->text = rowTap > 1 ? composed_key("row ", rowTap) : "";
 }
 
 platform::Sequence FTBPlay::EndTheSong() {
@@ -223,8 +244,9 @@ platform::Sequence FTBPlay::EndTheSong() {
   if (sPlayer) sPlayer->stop();
   co_await platform::wait(0.6);
   if (AdsNetwork* ads = fControl ? fControl->_ADS.get() : nullptr) ads->callShowAd(0.4f);
-  show(_Over, true);
+  // Filled as it shows, in the same frame, so its opening knows what to celebrate.
   ShowTheEnd();
+  show(_Over, true);
 }
 
 void FTBPlay::ShowTheEnd() {
@@ -241,6 +263,7 @@ void FTBPlay::ShowTheEnd() {
   }
   if (newBest) MyUtils::UpdateSaveInt(key, theSCORE);
   PlaceTheScoreLines();
+  if (ResultsCelebration* party = _EndParty.get(); party && theSCORE > 0) party->celebrate(0, newBest);
 }
 
 // Without a best line the score line moves down into the middle of both

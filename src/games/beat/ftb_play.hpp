@@ -41,6 +41,7 @@ namespace velora {
 class FTBBuild;
 class FTBCatcher;
 class FTBControl;
+class ResultsCelebration;
 
 class FTBPlay : public platform::Component {
  public:
@@ -82,6 +83,11 @@ class FTBPlay : public platform::Component {
   platform::Ref<platform::Text> _PPSong;
   platform::Ref<platform::Object> _PPSinger;
   platform::Ref<platform::RectTransform> _PPLine;
+  // The running score and row in the top bar, and the end card's own
+  // opening: the score counts up, a new best bursts confetti.
+  platform::Ref<platform::Text> _RunningScore;
+  platform::Ref<platform::Text> _RunningRow;
+  platform::Ref<ResultsCelebration> _EndParty;
 
   static constexpr std::string_view _KBestPrefix = "RideDovaRividur";
 
@@ -91,7 +97,12 @@ class FTBPlay : public platform::Component {
   void MissATap();
   void ClickQuit();
   void ClickReplayGame();
+  // The judgement pops up over the pads and fades; a MISS that repeats one
+  // still on screen (the orb leaving its pad, then reaching the miss
+  // catcher) sounds once.
   void ShowTapQuality(std::string_view quality);
+  static constexpr float kWordHold = 0.35f;  // seconds the word stays before it fades
+  static constexpr float kWordFade = 0.4f;
 
   // A controller plays the four pads, left to right: the d-pad's left, down,
   // up and right (as dance games lay them out), or the face buttons X, A, Y, B.
@@ -126,6 +137,7 @@ class FTBPlay : public platform::Component {
   void PlaceTheCamera();
   void ShowTheEnd();
   void PlaceTheScoreLines();
+  void ShowTheRunningScore();
   void GiveUpTheSong(std::string message);
   double PlayLength() const;
 

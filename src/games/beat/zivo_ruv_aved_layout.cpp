@@ -16,6 +16,9 @@
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/ftb_song_lib.hpp"
 #include "hub/calibration_layout.hpp"
+#include "hub/confetti.hpp"
+#include "hub/count_up.hpp"
+#include "hub/results_celebration.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
@@ -46,6 +49,9 @@ constexpr float kMissBelow = 1.9f;  // the miss catcher, under the pads
 constexpr float kItemHeight = 180;
 constexpr std::array<Color, 4> kLaneColors = {Color::hex(0xFF5FA2), Color::hex(0x4FC3FF), Color::hex(0x5BE08A),
                                               Color::hex(0xFFC83D)};
+// The painted orb of each lane colour, in the order of kLaneColors.
+constexpr std::array<const char*, 4> kOrbFaces = {"Sprites/orb_pink", "Sprites/orb_blue", "Sprites/orb_green",
+                                                  "Sprites/orb_yellow"};
 
 Object& world_object(Engine& e, std::string name, Object* parent, platform::Vec3 at = {}) {
   Object& o = e.create(std::move(name), parent);
@@ -61,6 +67,8 @@ Object& make_orb(Engine& e) {
   core.fallback = platform::SpriteRenderer::Shape::Disc;
   core.size = {2.4f * kOrbRadius, 2.4f * kOrbRadius};
   core.order = 11;
+  for (size_t i = 0; i < kLaneColors.size(); ++i)
+    look.faces.push_back({kLaneColors[i], e.resources().image(kOrbFaces[i])});
   platform::ParticleSettings glow;
   glow.sprite = e.resources().image("Sprites/particle_star");
   glow.burst = 0;
@@ -87,12 +95,12 @@ Object& make_hit_fx(Engine& e, Object& parent) {
   platform::ParticleSettings burst;
   burst.sprite = e.resources().image("Sprites/particle_spark");
   burst.start_color = Color::hex(0xFFF3B0);
-  burst.burst = 16;
-  burst.lifetime = 0.4f;
-  burst.speed = {2, 4.5f};
-  burst.size = {0.35f, 0.05f};
+  burst.burst = 24;
+  burst.lifetime = 0.45f;
+  burst.speed = {2.5f, 5.5f};
+  burst.size = {0.5f, 0.05f};
   burst.drag = 3;
-  burst.max_particles = 16;
+  burst.max_particles = 24;
   fx.add<platform::ParticleEffect>(burst).order = 20;
   return fx;
 }
@@ -178,16 +186,22 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
   play.tapQuality = &quality;
   play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", type::kHeading,
                              theme::kLight);
-  // The top bar hides the orbs that rise past the play field; the song's
-  // progress runs in its slot.
+  // The top bar hides the orbs that rise past the play field (it is opaque
+  // here: nothing shows through it); the running score and row are in its
+  // slot, the song's progress runs along its lower edge.
   TopBar bar = add_top_bar(gui, {.title = std::string(MyCommon::_ListGameNames[11]),
                                  .on_home = click_handler(play, &FTBPlay::ClickQuit),
                                  .back = true});
-  platform::Image& track = ui::image(bar.slot, "_ProSlide", Place::center({0, 0}, {220, 28}), theme::kCardShade);
-  track.corner_radius = 12;
+  bar.bar.get<platform::Image>()->color = theme::kCard;
+  play._RunningScore = &add_slot_value(bar.slot, "_RunningScore", "0");
+  if (auto* rect = play._RunningScore->object().get<platform::RectTransform>()) {
+    ui::apply(*rect, Place::top_band(70, 6));
+  }
+  play._RunningRow = &ui::label(bar.slot, "_RunningRow", Place::bottom_band(40, 10), "", type::kCaption,
+                                theme::kSecondary);
+  platform::Image& track = ui::image(bar.bar, "_ProSlide", Place::bottom_band(12), theme::kCardShade);
   track.raycast_target = false;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kSecondary);
-  fill.corner_radius = 12;
   fill.raycast_target = false;
   auto& progress = track.object().add<platform::Slider>();
   progress.interactable = false;
@@ -223,6 +237,11 @@ void build_over(Object& play_ui, FTBPlay& play) {
   card.get<platform::Image>()->drop_shadow = true;
   add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 110}), "Song complete!", type::kTitle, theme::kPrimary);
   play.cScore = &add_label(card, "cScore", Place::at({0.5f, 1}, {0, -250}, {820, 90}), "", type::kHeading);
+  ResultsCelebration& party = over.add<ResultsCelebration>();
+  party.card = card.get<platform::RectTransform>();
+  party.score = &play.cScore->object().add<CountUp>();
+  party.confetti = &ui::node(over, "Confetti", Place::fill()).add<Confetti>();
+  play._EndParty = &party;
   play.bScore = &add_label(card, "bScore", Place::at({0.5f, 1}, {0, -350}, {820, 70}), "", type::kBody,
                            theme::kInkSoft);
   ui::button(card, "ClickReplayGame", Place::at({0.5f, 0}, {0, 230}, {560, 140}), "Play again",

@@ -14,7 +14,8 @@ constexpr std::string_view kHouseAds = "HouseAds";
 // Drives one open advert: the close button's delay, the video countdown.
 class AdOverlay : public Component {
  public:
-  AdOverlay(AdsProvider& ads, AdsProvider::Kind kind) : ads_(ads), kind_(kind) {}
+  AdOverlay(AdsProvider& ads, AdsProvider::Kind kind, AdsProvider::Reward reward)
+      : ads_(ads), kind_(kind), promised_(reward == AdsProvider::Reward::Promised) {}
   Ref<Object> close;
   Ref<Text> countdown;
 
@@ -38,7 +39,7 @@ class AdOverlay : public Component {
     const double left = AdsProvider::kVideoSeconds - elapsed_;
     if (left <= 0) {
       rewarded_ = true;
-      if (auto* t = countdown.get()) t->text = "Thanks for watching!";
+      if (auto* t = countdown.get()) t->text = promised_ ? "Thanks for watching!" : "The video is over";
       ads_.video_completed();
       return;
     }
@@ -47,13 +48,14 @@ class AdOverlay : public Component {
       char digits[8];
       auto [end, ec] = std::to_chars(digits, digits + sizeof digits, whole);
       (void)ec;
-      t->text = "Reward in " + std::string(digits, end);
+      t->text = (promised_ ? "Reward in " : "Ends in ") + std::string(digits, end);
     }
   }
 
  private:
   AdsProvider& ads_;
   AdsProvider::Kind kind_;
+  bool promised_;
   double elapsed_ = 0;
   bool rewarded_ = false;
   bool done_ = false;
@@ -93,9 +95,9 @@ bool AdsProvider::show_interstitial() {
   return true;
 }
 
-bool AdsProvider::show_rewarded() {
+bool AdsProvider::show_rewarded(Reward reward) {
   if (!ready(Kind::Rewarded)) return false;
-  open(Kind::Rewarded);
+  open(Kind::Rewarded, reward);
   return true;
 }
 
@@ -112,16 +114,20 @@ const HouseAd& AdsProvider::next_ad(Kind kind) {
   return house_ads_[ads_shown_++ % house_ads_.size()];
 }
 
-void AdsProvider::open(Kind kind) {
+void AdsProvider::open(Kind kind, Reward reward) {
   const bool video = kind == Kind::Rewarded;
+  const bool promised = reward == Reward::Promised;
   const HouseAd& ad = next_ad(kind);
   Object& root = ui::canvas(engine_, video ? "RewardedVideo" : "Interstitial", kAdSortOrder);
   engine_.keep_across_screens(root);
   ui::blocker(root, "Blocker", theme::kDim);
-  AdOverlay& overlay = root.add<AdOverlay>(*this, kind);
+  AdOverlay& overlay = root.add<AdOverlay>(*this, kind, reward);
   ui::panel(root, "Card", Place::center({0, 0}, {900, 1300}));
-  ui::label(root, "Badge", Place::center({0, 590}, {800, 60}), video ? "Rewarded video" : "Advert", type::kCaption,
-            theme::kInkSoft);
+  ui::label(root, "Badge", Place::center({0, 590}, {800, 60}),
+            !video     ? "Advert"
+            : promised ? "Rewarded video"
+                       : "Video",
+            type::kCaption, theme::kInkSoft);
   if (ImageAsset art = ad.picture.empty() ? ImageAsset{} : engine_.resources().image(ad.picture)) {
     Image& picture = ui::image(root, "Art", Place::center({0, 330}, {820, 440}), Color::white(), art);
     picture.preserve_aspect = true;
@@ -130,8 +136,8 @@ void AdsProvider::open(Kind kind) {
   ui::label(root, "Title", Place::center({0, 20}, {800, 180}), ad.title, type::kTitle);
   ui::label(root, "Message", Place::center({0, -150}, {800, 160}), ad.message, type::kBody, theme::kInkSoft);
   if (video) {
-    overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}), "Reward in 5",
-                                   type::kHeading, theme::kSecondary);
+    overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}),
+                                   promised ? "Reward in 5" : "Ends in 5", type::kHeading, theme::kSecondary);
   }
   Button& close = ui::button(
       root, "Close", Place::center({0, -500}, {420, 130}), "Close", [&overlay] { overlay.shut(); },

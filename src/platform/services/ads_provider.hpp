@@ -48,7 +48,10 @@ class AdsProvider : public EngineSystem {
   bool rewarded_ready() const;
   // Shows one when ready; false (and nothing shown) otherwise.
   bool show_interstitial();
-  bool show_rewarded();
+  // A video that nobody is waiting to reward (`Reward::None`) counts down and
+  // completes the same, but promises and thanks for no reward.
+  enum class Reward { Promised, None };
+  bool show_rewarded(Reward reward = Reward::Promised);
   bool showing() const { return static_cast<bool>(overlay_); }
 
   using CompletedHandler = std::function<void(const std::string& network, const std::string& placement)>;
@@ -61,7 +64,7 @@ class AdsProvider : public EngineSystem {
   enum class Kind { Interstitial, Rewarded };
   const HouseAd& next_ad(Kind kind);
   bool ready(Kind kind) const;
-  void open(Kind kind);
+  void open(Kind kind, Reward reward = Reward::Promised);
   void overlay_closed(Kind kind);
   void video_completed();
 

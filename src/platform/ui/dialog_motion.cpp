@@ -6,17 +6,17 @@
 
 namespace velora::platform::ui {
 
-void pop_in(Object& root, Object& card) {
+void pop_in(Object& root, Object& card, const PopIn& how) {
   CanvasGroup* group = root.get<CanvasGroup>();
   if (!group) group = &root.add<CanvasGroup>();
   RectTransform* rect = card.get<RectTransform>();
   if (!rect) return;
   tween::cancel(root);
   tween::cancel(card);
-  group->alpha = 0;
+  group->alpha = how.from_alpha;
   rect->scale = {0.9f, 0.9f, 1};
-  tween::fade(*group, 1, kPopInSeconds).unscaled();
-  tween::scale(*rect, {1, 1, 1}, kPopInSeconds).ease(Ease::OutBack).unscaled();
+  tween::fade(*group, 1, how.seconds).unscaled();
+  tween::scale(*rect, {1, 1, 1}, how.seconds).ease(Ease::OutBack).unscaled();
 }
 
 }  // namespace velora::platform::ui

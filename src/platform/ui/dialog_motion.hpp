@@ -13,7 +13,14 @@ namespace velora::platform::ui {
 
 inline constexpr float kPopInSeconds = 0.22f;
 
+struct PopIn {
+  float seconds = kPopInSeconds;
+  // A card that must take taps from its first frame starts from a faint
+  // picture rather than from nothing (a tap reaches only what is drawn).
+  float from_alpha = 0;
+};
+
 // `root` gets a CanvasGroup if it has none; `card` must have a RectTransform.
-void pop_in(Object& root, Object& card);
+void pop_in(Object& root, Object& card, const PopIn& how = {});
 
 }  // namespace velora::platform::ui

@@ -11,6 +11,7 @@
 
 #include "../../platform/audio/clip_files.hpp"
 #include "beat_run.hpp"
+#include "core/sound_board.hpp"
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_scoring.hpp"
 #include "platform/audio/audio_source.hpp"
@@ -101,6 +102,54 @@ TEST(FTBPlay, AControllerPlaysThePadsLaneByLane) {
   EXPECT_EQ(bot.qualities["PERFECT"], beats) << "each press lands on its own lane, on the beat";
   EXPECT_EQ(run.play().rowTap, beats) << "no miss: no press reached another lane";
   EXPECT_TRUE(run.shown("_PlayUI")) << "A and B played pads; neither pressed a button nor went back";
+}
+
+// The lane whose pad holds the orb of `beat`, or -1.
+int lane_holding(FTBPlay& play, float beat) {
+  const float height = play._StartY + play._MoveSpeed * (beat + play.theDelayToStart);
+  for (int i = 0; i < 4; ++i) {
+    platform::Object* orb = play._TheCatchers[static_cast<size_t>(i)]->currentORB.get();
+    if (orb && std::fabs(orb->get<platform::Transform>()->position().y - height) < 1e-3f) return i;
+  }
+  return -1;
+}
+
+TEST(FTBPlay, EveryCatchSoundsOnItsFrameAndTheTopBarScoreFollows) {
+  BeatRun run;
+  start_song(run);
+  FTBPlay& play = run.play();
+  const SoundBoard& board = run.h().engine().system<SoundBoard>();
+  const struct {
+    double lateness;
+    const char* quality;
+    Cue sound;
+  } cases[] = {
+      {0.0, "PERFECT", Cue::Perfect},
+      {0.1, "GOOD", Cue::Good},
+      {0.16, "NOT BAD", Cue::Catch},
+  };
+  size_t beat = 0;
+  for (const auto& c : cases) {
+    const float at = play.theTimingNode[beat++];
+    while (play.SongTime() + kFrame / 2 < at + c.lateness) run.h().step();
+    const int lane = lane_holding(play, at);
+    ASSERT_GE(lane, 0) << c.quality << ": the orb is on its pad";
+    const std::string before = run.text("_RunningScore");
+    ASSERT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe"));
+    EXPECT_EQ(run.text("tapQuality"), c.quality);
+    const platform::AudioSource* sound = board.source(c.sound);
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->is_playing()) << c.quality << " sounds on the frame of the catch";
+    EXPECT_EQ(sound->clip(), sound_clip(run.h().engine(), c.sound)) << c.quality;
+    EXPECT_NE(run.text("_RunningScore"), before) << c.quality << ": the top bar's score moves";
+    EXPECT_EQ(run.text("_RunningScore"), std::to_string(play.theSCORE)) << c.quality;
+  }
+  // The next orb goes by untouched: one MISS, heard once, though its orb is
+  // missed twice (leaving its pad, then at the miss catcher).
+  const platform::AudioSource* miss = board.source(Cue::Miss);
+  ASSERT_TRUE(run.step_until([&] { return run.text("tapQuality") == "MISS"; })) << "the orb passes its pad";
+  EXPECT_TRUE(miss->is_playing()) << "the miss sounds as its word shows";
+  EXPECT_EQ(run.text("_RunningRow"), "") << "the row is broken";
 }
 
 TEST(FTBPlay, TapsAHundredAndFiftyMillisecondsLateAreNotBad) {

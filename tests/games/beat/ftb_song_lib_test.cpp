@@ -9,6 +9,7 @@
 #include "../../support/raw_http_server.hpp"
 #include "../../support/text_contrast.hpp"
 #include "beat_run.hpp"
+#include "platform/services/ads_provider.hpp"
 #include "platform/ui/slider.hpp"
 
 namespace velora {
@@ -108,6 +109,11 @@ TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
   EXPECT_TRUE(advert_shown(run, ads)) << "an advert after the download";
   EXPECT_EQ(run.text(item(4, "theBest")), "BEST: 77") << "the row shows the song's best";
   if (run.shown("RewardedVideo")) {
+    // Nobody here is rewarded for it, and the video says nothing of a reward.
+    EXPECT_EQ(run.text("RewardedVideo/Badge"), "Video");
+    EXPECT_EQ(run.text("RewardedVideo/Countdown").find("Reward"), std::string::npos);
+    run.h().step_seconds(platform::AdsProvider::kVideoSeconds + 0.1);
+    EXPECT_EQ(run.text("RewardedVideo/Countdown"), "The video is over") << "and no thanks for a reward";
     ASSERT_TRUE(run.h().tap("RewardedVideo/Close")) << "the video can be closed";
   }
   // Picking it now plays it without a request.

@@ -64,29 +64,44 @@ TEST(AdsProvider, HouseAdvertsTakeTurnsWithTheirOwnPictureAndCopy) {
 }
 
 TEST(AdsProvider, ARewardedVideoCompletesOnceAtTheEndOfItsCountdown) {
-  Harness h;
-  auto& ads = h.engine().system<AdsProvider>();
-  int completed = 0;
-  ads.on_rewarded_completed([&](const std::string& network, const std::string& placement) {
-    ++completed;
-    EXPECT_FALSE(network.empty());
-    EXPECT_FALSE(placement.empty());
-  });
-  h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
-  ASSERT_TRUE(ads.rewarded_ready());
-  ASSERT_TRUE(ads.show_rewarded());
-  h.step_seconds(0.5);
-  EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), "Reward in 5");
-  h.step_seconds(3);
-  EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), "Reward in 2");
-  EXPECT_EQ(completed, 0) << "no notice before the end";
-  h.step_seconds(2);
-  EXPECT_EQ(completed, 1) << "the notice comes at the end";
-  h.step_seconds(3);
-  EXPECT_EQ(completed, 1) << "and only once";
-  ASSERT_TRUE(h.tap("RewardedVideo/Close"));
-  h.step();
-  EXPECT_EQ(h.find("RewardedVideo"), nullptr);
+  // A video that rewards nobody says so: it neither promises nor thanks.
+  const struct {
+    AdsProvider::Reward reward;
+    const char* badge;
+    const char* at_start;
+    const char* later;
+    const char* at_end;
+  } cases[] = {
+      {AdsProvider::Reward::Promised, "Rewarded video", "Reward in 5", "Reward in 2", "Thanks for watching!"},
+      {AdsProvider::Reward::None, "Video", "Ends in 5", "Ends in 2", "The video is over"},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    auto& ads = h.engine().system<AdsProvider>();
+    int completed = 0;
+    ads.on_rewarded_completed([&](const std::string& network, const std::string& placement) {
+      ++completed;
+      EXPECT_FALSE(network.empty());
+      EXPECT_FALSE(placement.empty());
+    });
+    h.step_seconds(AdsProvider::kLoadSeconds + 0.05);
+    ASSERT_TRUE(ads.rewarded_ready());
+    ASSERT_TRUE(ads.show_rewarded(c.reward));
+    h.step_seconds(0.5);
+    EXPECT_EQ(h.text("RewardedVideo/Badge").value_or(""), c.badge);
+    EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), c.at_start);
+    h.step_seconds(3);
+    EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), c.later);
+    EXPECT_EQ(completed, 0) << "no notice before the end";
+    h.step_seconds(2);
+    EXPECT_EQ(completed, 1) << "the notice comes at the end";
+    EXPECT_EQ(h.text("RewardedVideo/Countdown").value_or(""), c.at_end);
+    h.step_seconds(3);
+    EXPECT_EQ(completed, 1) << "and only once";
+    ASSERT_TRUE(h.tap("RewardedVideo/Close"));
+    h.step();
+    EXPECT_EQ(h.find("RewardedVideo"), nullptr);
+  }
 }
 
 TEST(AdsProvider, AVideoClosedEarlyRewardsNothing) {

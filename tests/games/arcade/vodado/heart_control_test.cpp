@@ -67,6 +67,24 @@ TEST(Vodado, PreGameRoundShowsOneUntiltedHeartAndItsTapStartsTheClock) {
   EXPECT_EQ(g.control()._TotalShownHearts, 2) << "two hearts in the second round";
 }
 
+TEST(Vodado, AHeartFoundOnceCannotScoreAgain) {
+  Vodado g;
+  ASSERT_TRUE(g.round_ready());
+  ASSERT_TRUE(g.tap_heart(g.shown_heart())) << "the pre-game heart starts play";
+  ASSERT_TRUE(g.round_ready()) << "a round of two hearts";
+  ASSERT_EQ(g.control()._TotalShownHearts, 2);
+  const int found = g.shown_heart();
+  ASSERT_TRUE(g.tap_heart(found));
+  EXPECT_EQ(g.control()._TotalClickedHeart, 1) << "one of two found";
+  g.tap_heart(found);
+  EXPECT_EQ(g.control()._TotalClickedHeart, 1) << "the found heart counts once";
+  EXPECT_EQ(g.control().theScore, 1) << "so the round is not over";
+  const int second = g.shown_heart();
+  ASSERT_GE(second, 0) << "the other heart is still to find";
+  ASSERT_TRUE(g.tap_heart(second));
+  EXPECT_EQ(g.control().theScore, 2) << "both found: the round scores";
+}
+
 TEST(Vodado, BothFramesShowTheFirstPhotoFromTheFirstFrame) {
   Vodado g;
   auto photo = [&](const char* frame) { return g.h().find(frame)->find_child("iMem")->get<platform::Image>()->sprite; };
