@@ -1,5 +1,5 @@
-// The same seed gives the same sound. Ogg and MP3 headers carry random
-// stream serials, so files are compared by their decoded samples.
+// The same seed gives the same sound, compared here by the decoded samples
+// (ogg_serial_test.cpp holds the files to the same bytes).
 #include <gtest/gtest.h>
 #include <unistd.h>
 

@@ -6,8 +6,8 @@
 //   packaged/Sfx/<name>.wav               sound effects (sfx.cpp lists them)
 //   served/storage/<bucket>/VeloraBand/ZivoRuvAved/nb0.mp3 … nb12.mp3
 //
-// The same seed gives the same decoded samples (Ogg and MP3 headers carry
-// random stream serials, so the files' bytes may differ).
+// The same seed gives the same files, byte for byte (the Ogg streams'
+// serials come from their samples, not from libsndfile's clock).
 #pragma once
 
 #include <array>

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "ogg_serial.hpp"
+
 namespace contentgen::audio {
 namespace {
 
@@ -65,6 +67,7 @@ velora::platform::Status write_audio(const std::filesystem::path& path, const Au
   // Closing flushes the encoder (and writes the MP3 header that tells the
   // decoder how much padding to drop); only then is the file complete.
   if (sf_close(file.release()) != 0) return Error{path.string() + ": closing failed"};
+  if (format == FileFormat::OggVorbis) return set_ogg_serial(path, serial_of_samples(audio.samples));
   return velora::platform::Status::success();
 }
 

@@ -2,6 +2,8 @@
 
 #include <cairo-svg.h>
 
+#include <map>
+#include <regex>
 #include <string>
 
 #include "pictures/art/game_art.hpp"
@@ -26,9 +28,34 @@ void draw_app_icon(cairo_t* cr, double size) {
   cairo_restore(cr);
 }
 
+cairo_status_t append_to_string(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+// Cairo names the SVG's groups after a counter shared by every surface of
+// the process ("surface2560"), so the name depends on what the other
+// workers drew first. Numbered again in the order they appear, the same
+// drawing gives the same file.
+std::string with_stable_surface_ids(const std::string& svg) {
+  static const std::regex id("surface[0-9]+");
+  std::map<std::string, std::string> renamed;
+  std::string out;
+  auto last = svg.cbegin();
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), id); it != std::sregex_iterator(); ++it) {
+    auto [entry, added] = renamed.try_emplace(it->str(), "surface" + decimal(static_cast<int>(renamed.size()) + 1));
+    out.append(last, (*it)[0].first);
+    out += entry->second;
+    last = (*it)[0].second;
+  }
+  out.append(last, svg.cend());
+  return out;
+}
+
 Status write_svg(const std::filesystem::path& file) {
   if (auto made = make_parent_folder(file); !made) return made;
-  cairo_surface_t* surface = cairo_svg_surface_create(file.c_str(), 256, 256);
+  std::string svg;
+  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(append_to_string, &svg, 256, 256);
   cairo_svg_surface_restrict_to_version(surface, CAIRO_SVG_VERSION_1_1);
   cairo_t* cr = cairo_create(surface);
   draw_app_icon(cr, 256);
@@ -38,7 +65,7 @@ Status write_svg(const std::filesystem::path& file) {
   cairo_surface_destroy(surface);
   if (status != CAIRO_STATUS_SUCCESS)
     return Error{"cannot write " + file.string() + ": " + cairo_status_to_string(status)};
-  return Status::success();
+  return write_file(file, with_stable_surface_ids(svg));
 }
 }  // namespace
 
