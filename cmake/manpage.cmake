@@ -1,6 +1,8 @@
 # Writes the man page velora.6 from the program's own --help and from the
 # README's sections on keys and scripts, so the page never drifts from them.
-#   cmake -DVELORA=path/to/velora -DREADME=README.md -DVERSION=x.y.z -DOUT=velora.6 -P manpage.cmake
+#   cmake -DVELORA=path/to/velora -DREADME=README.md -DVERSION=x.y.z -DDATE=YYYY-MM-DD -DOUT=velora.6
+#         -P manpage.cmake
+# It writes OUT and, compressed as Debian installs man pages, OUT.gz.
 
 # Roff-safe text: backslashes and minus signs escaped, `code` in bold.
 function(roff_text text out)
@@ -9,6 +11,12 @@ function(roff_text text out)
   string(REGEX REPLACE "`([^`]*)`" "\\\\fB\\1\\\\fR" text "${text}")
   string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
   set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# "\-\-frames N" as man pages write it: the flag bold (by the caller), its value italic.
+function(value_in_italics flag out)
+  string(REGEX REPLACE "^([^ ]+) (.+)$" "\\1\\\\fR \\\\fI\\2" flag "${flag}")
+  set(${out} "${flag}" PARENT_SCOPE)
 endfunction()
 
 # The lines of `text` as a list; semicolons in them stay text.
@@ -33,9 +41,11 @@ foreach(line IN LISTS help_lines)
   elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)  +(.*)$")
     roff_text("${CMAKE_MATCH_1}" flag)
     roff_text("${CMAKE_MATCH_3}" text)
+    value_in_italics("${flag}" flag)
     string(APPEND options ".TP\n\\fB${flag}\\fR\n${text}\n")
   elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)$")
     roff_text("${CMAKE_MATCH_1}" flag)
+    value_in_italics("${flag}" flag)
     string(APPEND options ".TP\n\\fB${flag}\\fR\n")
   elseif(in_options AND line MATCHES "^    +(.*)$")
     roff_text("${CMAKE_MATCH_1}" text)
@@ -76,7 +86,7 @@ foreach(line IN LISTS script_lines)
   endif()
 endforeach()
 
-file(WRITE ${OUT} ".TH VELORA 6 \"\" \"velora ${VERSION}\" \"Games\"
+file(WRITE ${OUT} ".TH VELORA 6 \"${DATE}\" \"velora ${VERSION}\" \"Games\"
 .SH NAME
 velora \\- the fan game of the group Velora
 .SH SYNOPSIS
@@ -90,17 +100,73 @@ Velora, and a two\\-player duel. It starts on the hub in a window; with
 ${keys}
 .SH OPTIONS
 ${options}.SH SCRIPTS
-${script_roff}.SH FILES
+${script_roff}.SH EXIT STATUS
+.TP
+.B 0
+The program ended normally: quit from the hub, the frames of \\fB\\-\\-frames\\fR
+ran out, a script's \\fBquit\\fR, or SIGINT or SIGTERM (the game is saved first).
+.TP
+.B 1
+It could not start: no display or window, no content server for
+\\fB\\-\\-serve\\fR, or the game could not be saved at the end.
+.TP
+.B 2
+A value it cannot take: an unknown option or screen, a number out of its
+range, an unreadable settings file, or a malformed script line.
+.TP
+.B 3
+A script's expectation failed or it named a missing object; the line is named.
+.SH ENVIRONMENT
+.TP
+.B XDG_DATA_HOME
+The data folder is \\fI$XDG_DATA_HOME/velora\\fR (default
+\\fI~/.local/share/velora\\fR), unless \\fB\\-\\-data\\-dir\\fR names another.
+.TP
+.B XDG_CONFIG_HOME
+The settings file is \\fI$XDG_CONFIG_HOME/velora/settings.json\\fR (default
+\\fI~/.config/velora/settings.json\\fR).
+.TP
+.B XDG_PICTURES_DIR
+Screenshots go to its \\fIVelora\\fR folder; when it is not set, the
+\\fBXDG_PICTURES_DIR\\fR line of \\fI$XDG_CONFIG_HOME/user\\-dirs.dirs\\fR, else
+\\fI~/Pictures\\fR.
+.TP
+.B HOME
+The base of the defaults above.
+.TP
+\\fBDISPLAY\\fR, \\fBWAYLAND_DISPLAY\\fR
+The display the window opens on.
+.TP
+.B SPDLOG_LEVEL
+The least level of the log on standard error: \\fBtrace\\fR, \\fBdebug\\fR (which
+shows the content server's access log), \\fBinfo\\fR (the default), \\fBwarn\\fR,
+\\fBerror\\fR, \\fBcritical\\fR or \\fBoff\\fR.
+.TP
+.B VELORA_CONTENT
+The content folder to use instead of the packaged one.
+.SH FILES
 .TP
 \\fI$XDG_DATA_HOME/velora\\fR (else \\fI~/.local/share/velora\\fR)
 The saved state (\\fBstore.sqlite3\\fR), cached photos and downloaded songs.
 .TP
 \\fI$XDG_CONFIG_HOME/velora/settings.json\\fR (else \\fI~/.config/velora/settings.json\\fR)
-Settings: sound, fullscreen, the window's place, and the addresses of online content.
+Settings: sound, fullscreen, the window's place, and the addresses of online
+content. With \\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR it is \\fIDIR/settings.json\\fR.
 .TP
 \\fI$XDG_PICTURES_DIR/Velora\\fR (else \\fI~/Pictures/Velora\\fR)
 Screenshots taken with F12.
 .TP
-\\fI<prefix>/share/velora\\fR
-The packaged content, found relative to the binary.
+\\fI/usr/share/velora\\fR
+The packaged content (package velora\\-data), found relative to the binary as
+\\fI../share/velora\\fR.
+.TP
+\\fI/usr/share/doc/velora/copyright\\fR
+The licences: the program's (MIT), the content's (CC BY 4.0) and those of the
+libraries inside.
+.SH SEE ALSO
+.BR xdg\\-open (1),
+.BR redis\\-server (1)
 ")
+# Debian's man pages are compressed; -n keeps the name and time out, so two
+# builds write the same bytes.
+execute_process(COMMAND gzip -9nc ${OUT} OUTPUT_FILE ${OUT}.gz COMMAND_ERROR_IS_FATAL ANY)

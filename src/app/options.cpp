@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 #include <limits>
+#include <utility>
 
 #include "app/screen_table.hpp"
 #include "platform/engine/screens.hpp"
@@ -71,7 +72,7 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
         register_screens(screens);
         return screens.index_of(text) ? std::string() : fmt::format("no screen named '{}'", text);
       });
-  cli.add_option("--frames", o.frames, "Stop after this many frames")
+  cli.add_option("--frames", o.frames, "Stop after this many frames (at most 24 hours of them)")
       ->check(whole_number<int64_t>(1, platform::kMostFramesToRun));
   cli.add_option("--seed", o.seed, "Seed of the random generator")
       ->check(whole_number<uint64_t>(0, std::numeric_limits<uint64_t>::max()));
@@ -92,12 +93,26 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_flag("--offline", o.offline,
                "No content server; every network request fails at once (cached files still load)");
   auto* serve = cli.add_flag("--serve", o.serve, "Run the content server alone until SIGINT/SIGTERM");
-  cli.add_option("--port", o.port, "Port of --serve (default: the settings' server_port)")
+  cli.add_option("--port", o.port, "Port of --serve, 0 to 65535 (default: the settings' server_port)")
       ->check(whole_number(0, 65535))
       ->needs(serve);
   cli.add_option("--leaderboard-store", o.leaderboard_store,
                  "Where the served leaderboards live: redis://HOST:PORT, or a SQLite file "
                  "(default: shared-leaderboards.sqlite3 in the data folder)");
+  // Values named as a reader says them; CLI11 would print its own types
+  // and checks ("TEXT:FILE", "INT:INT in [1 - 10368000]").
+  constexpr std::pair<const char*, const char*> kValueNames[] = {{"--data-dir", "DIR"},
+                                                                 {"--config", "FILE"},
+                                                                 {"--scene", "NAME"},
+                                                                 {"--frames", "N"},
+                                                                 {"--seed", "N"},
+                                                                 {"--now", "YYYY-MM-DDTHH:MM:SS"},
+                                                                 {"--screenshot", "FILE"},
+                                                                 {"--script", "FILE"},
+                                                                 {"--window", "WxH"},
+                                                                 {"--port", "PORT"},
+                                                                 {"--leaderboard-store", "STORE"}};
+  for (const auto& [option, value] : kValueNames) cli.get_option(option)->option_text(value);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

@@ -142,8 +142,9 @@ std::string SettingsControl::AboutText(std::string_view content_seed) {
   while (!content_seed.empty() && (content_seed.back() == '\n' || content_seed.back() == '\r')) {
     content_seed.remove_suffix(1);
   }
-  std::string text = std::string("Version ") + VELORA_VERSION + "\nContent made from seed " +
-                     std::string(content_seed) + "\n\nBuilt with:";
+  // The program's and the content's licences, read as the library rows below are.
+  std::string text = std::string("Version ") + VELORA_VERSION + " \u2014 MIT\nContent from seed " +
+                     std::string(content_seed) + " \u2014 CC BY 4.0\n\nBuilt with:";
   for (const Library& library : kLibraries) {
     text += "\n" + std::string(library.name) + " \u2014 " + std::string(library.licence);
   }

@@ -19,11 +19,22 @@ installed=$(cd "$prefix/share/velora" && find . -type f | LC_ALL=C sort)
 if ! diff -u <(echo "$content") <(echo "$installed") >/dev/null; then
   echo "FAIL: share/velora is not the generated content"; diff -u <(echo "$content") <(echo "$installed") | head -20; exit 1
 fi
+icons="$prefix/share/icons/hicolor"
 for size in 48 128 256; do
-  file "$prefix/share/icons/hicolor/${size}x${size}/apps/velora.png" | grep -q "${size} x ${size}" ||
+  file "$icons/${size}x${size}/apps/net.velorafans.Velora.png" | grep -q "${size} x ${size}" ||
     { echo "FAIL: the ${size} px icon is not ${size}x${size}"; exit 1; }
 done
-grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/velora.svg" || { echo "FAIL: the SVG icon is not SVG"; exit 1; }
-grep -q '^\.SH SCRIPTS' "$prefix/share/man/man6/velora.6" && grep -q 'data\\-dir' "$prefix/share/man/man6/velora.6" ||
-  { echo "FAIL: the man page lacks the flags or the script commands"; exit 1; }
+grep -q '<svg' "$icons/scalable/apps/net.velorafans.Velora.svg" || { echo "FAIL: the SVG icon is not SVG"; exit 1; }
+# The man page: the flags with their values named as a person would, the
+# script commands, and the sections a reader looks for.
+man=$(gzip -dc "$prefix/share/man/man6/velora.6.gz")
+for wanted in '^\.SH SCRIPTS' '^\.SH EXIT STATUS' '^\.SH ENVIRONMENT' '^\.SH FILES' '^\.SH SEE ALSO' \
+  '^\\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR$' '^\\fB\\-\\-frames\\fR \\fIN\\fR$' \
+  '^\.B VELORA_CONTENT' '^\.B SPDLOG_LEVEL' '^\.B XDG_DATA_HOME' '^\.TH VELORA 6 "[0-9]{4}-[0-9]{2}-[0-9]{2}"'; do
+  echo "$man" | grep -Eq -- "$wanted" || { echo "FAIL: the man page lacks $wanted"; exit 1; }
+done
+options=$(echo "$man" | sed -n '/^\.SH OPTIONS/,/^\.SH SCRIPTS/p')
+if echo "$options" | grep -Ewq 'TEXT|UINT|INT'; then
+  echo "FAIL: the man page shows the option parser's types:"; echo "$options" | grep -Ew 'TEXT|UINT|INT'; exit 1
+fi
 "$here/run_installed.sh" "$prefix"

@@ -2,7 +2,8 @@
 # The libraries table (desktop/libraries.txt) against the binary: every
 # library it links (readelf -d, NEEDED) has a row, every row of a linked
 # library is still linked, and each row reads "name — licence" on the About
-# card and, when a package's copyright file is given, in that file too.
+# card and, when a package's copyright file is given, in that file too. The
+# card also names the program's licence and the content's.
 #   linked_libraries.sh BINARY TABLE [COPYRIGHT]
 set -euo pipefail
 binary=$1
@@ -23,6 +24,10 @@ printf 'frames 10\ntap ClickAbout\nframes 2\ntext _AboutText\nquit\n' >"$work/ab
   >"$work/about.txt" 2>"$work/log.txt" || { cat "$work/log.txt"; echo "FAIL: the About card did not open"; exit 1; }
 
 status=0
+# The program's and the content's own licences head the card.
+for line in "Version .* — MIT" "Content from seed .* — CC BY 4.0"; do
+  grep -q -- "$line" "$work/about.txt" || { echo "FAIL: the About card lacks \"$line\""; status=1; }
+done
 rows=$(grep -v '^#' "$table" | grep -v '^[[:space:]]*$')
 listed=$(echo "$rows" | cut -d'|' -f1 | tr ',' '\n' | tr -d ' ' | grep -vx -- '-' | sort -u)
 for lib in $(comm -23 <(echo "$needed") <(echo "$listed")); do

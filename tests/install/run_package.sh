@@ -1,28 +1,41 @@
 #!/usr/bin/env bash
-# Builds the .deb from the finished build (CPack installs it into its own
-# staging folder; nothing is compiled again), checks that its Depends came
-# from dpkg-shlibdeps, unpacks it with dpkg -x into a throwaway folder, checks
-# its copyright file and runs the unpacked binary.
-#   run_package.sh BUILD_DIR
+# The packages as a distribution would take them: velora (the program, its
+# Depends from dpkg-shlibdeps) and the architecture-independent velora-data
+# it depends on. Unpacks both with dpkg -x into one throwaway root, checks
+# their copyright files and runs the unpacked binary.
+#   run_package.sh PACKAGES_DIR
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$1
+packages=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1; }
-deb=$(ls "$work"/out/*.deb)
-depends=$(dpkg-deb -f "$deb" Depends)
-echo "Depends: $depends"
-for lib in libsdl2 libc6 libsqlite3 libcurl; do
-  echo "$depends" | grep -q "$lib" || { echo "FAIL: Depends lacks $lib (dpkg-shlibdeps did not run?)"; exit 1; }
+game=$(ls "$packages"/velora_*.deb)
+data=$(ls "$packages"/velora-data_*.deb)
+field() { dpkg-deb -f "$1" "$2"; }
+
+depends=$(field "$game" Depends)
+echo "velora Depends: $depends"
+for wanted in libsdl2 libc6 libsqlite3 libcurl "velora-data (= $(field "$data" Version))" fonts-; do
+  echo "$depends" | grep -qF -- "$wanted" || { echo "FAIL: velora's Depends lack $wanted"; exit 1; }
 done
-dpkg -x "$deb" "$work/root"
-# Debian's machine-readable copyright file, naming every library inside.
-copyright="$work/root/usr/share/doc/velora/copyright"
-[ -f "$copyright" ] || { echo "FAIL: the package has no usr/share/doc/velora/copyright"; exit 1; }
-head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
-  { echo "FAIL: the copyright file does not start with its Format line"; exit 1; }
-grep -qx 'Files: \*' "$copyright" || { echo "FAIL: the copyright file has no 'Files: *' paragraph"; exit 1; }
-"$here/linked_libraries.sh" "$work/root/usr/bin/velora" "$here/../../desktop/libraries.txt" "$copyright"
+[ "$(field "$game" Recommends)" = xdg-utils ] || { echo "FAIL: velora does not recommend xdg-utils"; exit 1; }
+[ "$(field "$data" Architecture)" = all ] || { echo "FAIL: velora-data is not Architecture: all"; exit 1; }
+# Each package carries what its name says, and only that.
+if dpkg-deb -c "$data" | grep -q ' \./usr/games/'; then echo "FAIL: velora-data holds the program"; exit 1; fi
+if dpkg-deb -c "$game" | grep -q ' \./usr/share/velora/'; then echo "FAIL: velora holds the content"; exit 1; fi
+
+dpkg -x "$game" "$work/root"
+dpkg -x "$data" "$work/root"
+# Debian's machine-readable copyright file, naming every library inside and both licences.
+for package in velora velora-data; do
+  copyright="$work/root/usr/share/doc/$package/copyright"
+  [ -f "$copyright" ] || { echo "FAIL: $package has no usr/share/doc/$package/copyright"; exit 1; }
+  head -n1 "$copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    { echo "FAIL: the copyright file does not start with its Format line"; exit 1; }
+  for paragraph in 'Files: \*' 'License: Expat' 'License: CC-BY-4.0'; do
+    grep -qx "$paragraph" "$copyright" || { echo "FAIL: $package's copyright file has no '$paragraph'"; exit 1; }
+  done
+done
+"$here/linked_libraries.sh" "$work/root/usr/games/velora" "$here/../../desktop/libraries.txt" \
+  "$work/root/usr/share/doc/velora/copyright"
 "$here/run_installed.sh" "$work/root/usr"

@@ -46,7 +46,7 @@ std::filesystem::path Resources::default_root(const std::filesystem::path& execu
   auto exe = std::filesystem::weakly_canonical(executable, ec);
   const auto folder = (ec ? executable : exe).parent_path();
   // The build tree keeps the content beside the binary; an installed binary
-  // (bin/velora) finds it under share/velora of its own prefix.
+  // (games/velora or bin/velora) finds it under share/velora of its own prefix.
   const auto beside = folder / "content";
   if (std::filesystem::is_directory(beside, ec)) return beside;
   const auto installed = folder.parent_path() / "share" / "velora";
