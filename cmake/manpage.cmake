@@ -2,56 +2,11 @@
 # README's sections on keys and scripts, so the page never drifts from them.
 #   cmake -DVELORA=path/to/velora -DREADME=README.md -DVERSION=x.y.z -DDATE=YYYY-MM-DD -DOUT=velora.6
 #         -P manpage.cmake
-# It writes OUT and, compressed as Debian installs man pages, OUT.gz.
+# It writes OUT and, compressed as Debian installs man pages, OUT.gz
+# (write_man_page in manpage_roff.cmake).
 
-# Roff-safe text: backslashes and minus signs escaped, `code` in bold.
-function(roff_text text out)
-  string(REPLACE "\\" "\\e" text "${text}")
-  string(REPLACE "-" "\\-" text "${text}")
-  string(REGEX REPLACE "`([^`]*)`" "\\\\fB\\1\\\\fR" text "${text}")
-  string(REGEX REPLACE "(^|\n)([.'])" "\\1\\\\&\\2" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-# "\-\-frames N" as man pages write it: the flag bold (by the caller), its value italic.
-function(value_in_italics flag out)
-  string(REGEX REPLACE "^([^ ]+) (.+)$" "\\1\\\\fR \\\\fI\\2" flag "${flag}")
-  set(${out} "${flag}" PARENT_SCOPE)
-endfunction()
-
-# The lines of `text` as a list; semicolons in them stay text.
-function(lines_of text out)
-  string(REPLACE ";" "\\;" text "${text}")
-  string(REPLACE "\n" ";" text "${text}")
-  set(${out} "${text}" PARENT_SCOPE)
-endfunction()
-
-execute_process(COMMAND ${VELORA} --help OUTPUT_VARIABLE help RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "velora --help failed (${status})")
-endif()
-
-# Options: "  --flag ARG   text", with longer texts continued on indented lines.
-set(options "")
-set(in_options FALSE)
-lines_of("${help}" help_lines)
-foreach(line IN LISTS help_lines)
-  if(line STREQUAL "Options:")
-    set(in_options TRUE)
-  elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)  +(.*)$")
-    roff_text("${CMAKE_MATCH_1}" flag)
-    roff_text("${CMAKE_MATCH_3}" text)
-    value_in_italics("${flag}" flag)
-    string(APPEND options ".TP\n\\fB${flag}\\fR\n${text}\n")
-  elseif(in_options AND line MATCHES "^  (-[^ ]*( [^ ]+)*)$")
-    roff_text("${CMAKE_MATCH_1}" flag)
-    value_in_italics("${flag}" flag)
-    string(APPEND options ".TP\n\\fB${flag}\\fR\n")
-  elseif(in_options AND line MATCHES "^    +(.*)$")
-    roff_text("${CMAKE_MATCH_1}" text)
-    string(APPEND options "${text}\n")
-  endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/manpage_roff.cmake)
+help_options(${VELORA} options)
 
 # The README: the keys paragraph, and the Scripts section with its example.
 file(READ ${README} readme)
@@ -86,7 +41,7 @@ foreach(line IN LISTS script_lines)
   endif()
 endforeach()
 
-file(WRITE ${OUT} ".TH VELORA 6 \"${DATE}\" \"velora ${VERSION}\" \"Games\"
+write_man_page(${OUT} ".TH VELORA 6 \"${DATE}\" \"velora ${VERSION}\" \"Games\"
 .SH NAME
 velora \\- the fan game of the group Velora
 .SH SYNOPSIS
@@ -164,9 +119,7 @@ The packaged content (package velora\\-data), found relative to the binary as
 The licences: the program's (MIT), the content's (CC BY 4.0) and those of the
 libraries inside.
 .SH SEE ALSO
+.BR velora\\-server (8),
 .BR xdg\\-open (1),
 .BR redis\\-server (1)
 ")
-# Debian's man pages are compressed; -n keeps the name and time out, so two
-# builds write the same bytes.
-execute_process(COMMAND gzip -9nc ${OUT} OUTPUT_FILE ${OUT}.gz COMMAND_ERROR_IS_FATAL ANY)

@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
   CLI::App cli{"The Velora content server and shared leaderboards, without the game"};
   cli.set_version_flag("--version", std::string("velora-server ") + VELORA_VERSION);
   cli.add_option("--config", config_file, "The server's configuration (JSON, see docs/server.md)")
-      ->check(CLI::ExistingFile);
+      ->check(CLI::ExistingFile)
+      ->option_text("FILE");
   cli.add_option("--port", port, "Listen on this port instead of the configuration's; 0 picks a free one")
-      ->check(CLI::Range(0, 65535));
+      ->check(CLI::Range(0, 65535))
+      ->option_text("PORT");
   CLI11_PARSE(cli, argc, argv);
 
   ServerConfig config;

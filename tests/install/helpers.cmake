@@ -19,9 +19,12 @@ add_test(NAME Install.PackagesBuild COMMAND ${VELORA_INSTALL_TESTS}/build_packag
 set_tests_properties(Install.PackagesBuild PROPERTIES FIXTURES_SETUP velora_packages)
 add_test(NAME Install.DebianPackageRunsUnpacked COMMAND ${VELORA_INSTALL_TESTS}/run_package.sh ${VELORA_PACKAGES_DIR})
 add_test(NAME Install.PackagesPassLintian COMMAND ${VELORA_INSTALL_TESTS}/lintian.sh ${VELORA_PACKAGES_DIR})
-set_tests_properties(Install.DebianPackageRunsUnpacked Install.PackagesPassLintian
-                     PROPERTIES FIXTURES_REQUIRED velora_packages)
-set_tests_properties(Install.PackagesPassLintian Install.MetainfoValidates PROPERTIES SKIP_RETURN_CODE 77)
+add_test(NAME Install.ServerPackageRunsUnpacked COMMAND ${VELORA_INSTALL_TESTS}/server_package.sh ${VELORA_PACKAGES_DIR})
+add_test(NAME Install.ServerUnitVerifies COMMAND ${VELORA_INSTALL_TESTS}/server_unit.sh ${VELORA_PACKAGES_DIR})
+set_tests_properties(Install.DebianPackageRunsUnpacked Install.PackagesPassLintian Install.ServerPackageRunsUnpacked
+                     Install.ServerUnitVerifies PROPERTIES FIXTURES_REQUIRED velora_packages)
+set_tests_properties(Install.PackagesPassLintian Install.MetainfoValidates Install.ServerUnitVerifies
+                     PROPERTIES SKIP_RETURN_CODE 77)
 
 # Installing and packaging copy the same build; one at a time keeps a 2-core machine responsive.
 set_tests_properties(Install.TreeHoldsTheProgramItsContentAndDesktopFiles Install.PackagesBuild
