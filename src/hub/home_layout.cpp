@@ -9,10 +9,13 @@
 #include "core/screen_look.hpp"
 #include "economy/daily_display.hpp"
 #include "economy/daily_mission.hpp"
+#include "hub/confetti.hpp"
 #include "hub/home_control.hpp"
 #include "hub/home_item.hpp"
 #include "hub/mission_dialog_layout.hpp"
+#include "hub/unlock_game.hpp"
 #include "hub/unlock_game_layout.hpp"
+#include "hub/unlock_invitation.hpp"
 #include "platform/audio/audio_source.hpp"
 
 namespace velora {
@@ -243,7 +246,7 @@ void add_lock(Object& parent, std::string name, Vec2 at) {
 
 // Part of the main container, so it hides with it; the invitation card
 // itself stands below the container, where the footer comes once unlocked.
-void add_invitation(Object& menu, HomeControl& hub) {
+UnlockInvitation& add_invitation(Object& menu, HomeControl& hub, Object& canvas) {
   Object& invitation = ui::node(menu, "_UnlockGame", Place::fill());
   hub._UnlockGame = &invitation;
   for (int g = 0; g < 4; ++g) {
@@ -264,6 +267,26 @@ void add_invitation(Object& menu, HomeControl& hub) {
   body.valign = platform::Text::VAlign::Top;
   ui::button(card, "ClickPlayUnlockGame", Place::at({1, 0.5f}, {-36, 0}, {250, 130}), "Start",
              click_handler(hub, &HomeControl::ClickPlayUnlockGame), platform::ButtonStyle::Accent);
+  UnlockInvitation& told = canvas.add<UnlockInvitation>();
+  told.heading = &heading;
+  told.body = &body;
+  return told;
+}
+
+// Over the hub when the quiz is passed; it lets taps through to the hub.
+void add_unlock_celebration(Object& canvas, UnlockInvitation& told) {
+  Object& shown = ui::node(canvas, "_Unlocked", Place::fill());
+  Object& card = ui::panel(shown, "Card", Place::center({0, 180}, {860, 420}));
+  card.get<platform::Image>()->drop_shadow = true;
+  card.get<platform::Image>()->raycast_target = false;
+  add_emblem(card, "Art", Place::at({0.5f, 1}, {0, 60}, {170, 170}), "UI/glyph_check", "\u2714", theme::kGood);
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -130}, {780, 100}), "Every game is open!", type::kTitle,
+            theme::kPrimary);
+  ui::label(card, "Body", Place::at({0.5f, 1}, {0, -240}, {780, 120}), "Ten right answers. Pick a game and play!",
+            type::kBody, theme::kInkSoft);
+  told.celebration = &shown;
+  told.confetti = &ui::node(shown, "Confetti", Place::fill()).add<Confetti>();
+  shown.set_active(false);
 }
 
 // Gives the mission indicators on its daily-mission button.
@@ -351,13 +374,14 @@ void build_home(platform::Engine& engine) {
   add_backdrop(canvas, "UI/bg_hub");
   add_header(canvas);
   add_settings_gear(canvas, hub);
-  add_invitation(add_main(canvas, hub), hub);
+  UnlockInvitation& invitation = add_invitation(add_main(canvas, hub), hub, canvas);
   add_group_containers(canvas, hub);
   auto indicators = add_footer(canvas, hub);
   DailyDisplay& missions = build_mission_dialog(canvas, hub);
   missions._CPLIndicators = std::move(indicators);
   missions._CPLColor = theme::kAccent;
-  build_unlock_game(canvas, hub);
+  build_unlock_game(canvas, hub)._Invitation = &invitation;
+  add_unlock_celebration(canvas, invitation);
   add_consent(canvas, hub);
   add_loading(canvas, hub);
 }

@@ -4,6 +4,7 @@
 
 #include "core/my_utils.hpp"
 #include "hub/home_control.hpp"
+#include "hub/unlock_invitation.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/tween/tween.hpp"
 
@@ -81,10 +82,12 @@ void UnlockGame::UserAnswer(int uPick) {
     } else {
       QuitToMenu();
       if (hControl) hControl->CompleteTheUnlockGame();
+      if (UnlockInvitation* invitation = _Invitation.get()) invitation->Celebrate();
     }
   } else {
     sound = sFX[1];
     QuitToMenu();
+    if (UnlockInvitation* invitation = _Invitation.get()) invitation->ShowProgress(myProgress, true);
   }
   PlaySound(sound);
 }
@@ -98,6 +101,7 @@ void UnlockGame::QuitToMenu() {
     label->text.clear();
   }
   if (myDisplay) myDisplay->set_active(false);
+  if (UnlockInvitation* invitation = _Invitation.get()) invitation->ShowProgress(myProgress, false);
   if (hControl) hControl->ShowMainSC();
 }
 

@@ -20,6 +20,7 @@
 namespace velora {
 
 class HomeControl;
+class UnlockInvitation;
 
 class UnlockGame : public platform::Component {
  public:
@@ -37,6 +38,9 @@ class UnlockGame : public platform::Component {
   // Element 0: the right-answer sound; element 1: the wrong-answer sound.
   std::array<platform::AudioClip, 2> sFX{};
   platform::Ref<platform::Object> myDisplay;
+  // The hub's invitation: told of the progress kept when the quiz closes,
+  // and asked to celebrate when the tenth right answer unlocks the games.
+  platform::Ref<UnlockInvitation> _Invitation;
 
   UnlockGame();
 

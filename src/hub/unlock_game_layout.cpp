@@ -1,5 +1,6 @@
 #include "hub/unlock_game_layout.hpp"
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
 #include "core/sound_board.hpp"
@@ -29,7 +30,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   UnlockGame& quiz = holder.add<UnlockGame>();
   quiz.hControl = &hub;
   hub.ulControl = &quiz;
-  quiz._Clr = {theme::kCardShade, theme::kGood};
+  quiz._Clr = {theme::kCardShade, answer_look::kRight};
   quiz.sFX = {sound_clip(e, Cue::Right), sound_clip(e, Cue::Wrong)};
 
   Object& display = ui::node(holder, "myDisplay", Place::fill());
@@ -70,6 +71,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
                                        Place{{0, 0}, {1, 1}, {0, .5f}, {190, 0}, {-220, -20}}, "", type::kBody);
     answer.align = platform::Text::Align::Left;
     quiz._TxtAnswer.push_back(&answer);
+    add_answer_face(face.object(), face, answer);
   }
   ui::label(card, "Hint", Place::at({0.5f, 0}, {0, 40}, {880, 60}),
             "A wrong answer ends this try. Your progress is kept.", type::kCaption, theme::kInkSoft);

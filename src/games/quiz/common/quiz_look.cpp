@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
@@ -45,7 +46,8 @@ platform::Button& add_answer_card(Object& parent, std::string name, const Place&
   platform::Image& face = ui::image(parent, std::move(name), place, theme::kCard);
   face.corner_radius = std::min(theme::kButtonRadius, place.size.y / 2);
   face.drop_shadow = true;
-  ui::label(face.object(), "Label", Place::fill(24), "", type::kBody, theme::kInk);
+  platform::Text& label = ui::label(face.object(), "Label", Place::fill(24), "", type::kBody, theme::kInk);
+  add_answer_face(face.object(), face, label);
   return face.object().add<platform::Button>(std::move(on_click));
 }
 

@@ -168,8 +168,8 @@ void MT_Control::AnUserAnswer(int ansID, int otID, int uPick) {
   if (!canAnswer || ansID < 0 || ansID > 1 || otID < 0 || otID > 1) return;
   if (platform::AudioSource* player = mPlayer.get()) player->stop();
   canAnswer = false;
-  if (MT_PlayUI* other = _UIManagers[static_cast<size_t>(otID)].get()) set_shown(other->_LossTurn, true);
   const bool right = uPick == _CurrentCorrectChoice;
+  if (MT_PlayUI* other = _UIManagers[static_cast<size_t>(otID)].get()) other->ShowTheOtherAnswered(right);
   if (MT_PlayUI* mine = _UIManagers[static_cast<size_t>(ansID)].get()) mine->ChangeAnAnswerColor(right, uPick);
   const platform::AudioClip sound = sFX[right ? 0 : 1];
   run(ShowAndCheckScore(right ? ansID : otID));

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_keyboard.h>
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
 #include "core/sound_board.hpp"
@@ -77,6 +78,7 @@ void add_question(Object& half, MT_PlayUI& panel, int player) {
     platform::Text& title = ui::label(face.object(), composed_key("_SAnswer", i), Place::fill(30), "", type::kBody,
                                       theme::kInk);
     panel._SAnswer[static_cast<size_t>(i)] = &title;
+    add_answer_face(face.object(), face, title);
     const int key = MT_Control::kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(i)];
     add_pill(face.object(), "Key", Place::at({0, 1}, {16, -14}, {64, 64}), key_name(key), kPlayerColor[player],
              type::kCaption);
@@ -100,8 +102,10 @@ void add_countdown(Object& half, MT_PlayUI& panel) {
 void add_loss_overlay(Object& half, MT_PlayUI& panel) {
   platform::Image& dim = ui::image(half, "_LossTurn", Place::fill(), {0.1f, 0.06f, 0.25f, 0.55f});
   panel._LossTurn = &dim.object();
-  add_pill(dim.object(), "TooSlow", Place::center(kQuestionCentre, {560, 140}), "Too slow!", theme::kInk,
-           type::kHeading);
+  platform::Text& words = add_pill(dim.object(), "TooSlow", Place::center(kQuestionCentre, {900, 140}), "Too slow!",
+                                   theme::kInk, type::kHeading);
+  panel._LossWords = &words;
+  panel._LossPill = words.object().parent()->get<platform::Image>();
   dim.object().set_active(false);
 }
 
@@ -111,7 +115,7 @@ MT_PlayUI& add_player_panel(Object& play, MT_Control& control, int player) {
   panel.mControl = &control;
   panel.myID = player;
   panel.otID = 1 - player;
-  panel._ANsColor = {theme::kCard, Color::hex(0x7BE3B0), Color::hex(0xFF9A9E)};
+  panel._ANsColor = {answer_look::kNeutral, answer_look::kRight, answer_look::kWrong};
   add_score_strip(half, panel, player);
   add_countdown(half, panel);
   add_question(half, panel, player);

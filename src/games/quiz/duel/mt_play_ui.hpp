@@ -26,6 +26,9 @@ class MT_PlayUI : public platform::Component {
   platform::Ref<platform::Object> _NextAlertGroup;
   platform::Ref<platform::Object> _SongQuestion;
   platform::Ref<platform::Object> _LossTurn;
+  // The overlay's words: what the other player's answer did to this one.
+  platform::Ref<platform::Image> _LossPill;
+  platform::Ref<platform::Text> _LossWords;
   std::array<platform::Ref<platform::Text>, 4> _SAnswer{};
   std::array<platform::Ref<platform::Image>, 4> _SAns{};
   // 0: neutral, 1: right pick, 2: wrong pick.
@@ -34,6 +37,10 @@ class MT_PlayUI : public platform::Component {
   void UserAnswer(int theID);
   void ChangeAnAnswerColor(bool itCorrect, int itID);
   void ResetBackColor();
+  // Shows _LossTurn: the other player answered first. Its words say what
+  // that did here: "Too slow!" when they were right, a point for this
+  // player when they picked wrong.
+  void ShowTheOtherAnswered(bool theyWereRight);
 };
 
 }  // namespace velora

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/answer_face.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "core/randomize_global.hpp"
@@ -12,6 +13,7 @@
 #include "games/quiz/vadez_ez_evav/wh_control.hpp"
 
 namespace velora {
+namespace theme = platform::theme;
 using platform::Sequence;
 using platform::wait;
 
@@ -122,6 +124,11 @@ void WHLib::userPick(int up) {
   if (platform::Text* said = verdictTxt.get()) {
     const platform::Text* title = answerTXT[static_cast<size_t>(std::clamp(correctChoice, 0, 4))].get();
     said->text = right ? std::string("\u2714 Right!") : "It was\n" + (title ? title->text : std::string());
+  }
+  // The verdict card takes the answer's colour, its words a readable ink.
+  if (platform::Object* card = _Verdict.get()) {
+    if (auto* face = card->get<platform::Image>()) face->color = right ? answer_look::kRight : answer_look::kWrong;
+    if (platform::Text* said = verdictTxt.get()) said->color = theme::kLight;
   }
   set_shown(_Verdict, true);
   ++qCount;

@@ -1,5 +1,6 @@
 #include "games/quiz/vora_zazer/song_layout.hpp"
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
@@ -87,7 +88,7 @@ void build_vora_zazer(platform::Engine& engine) {
   maker.add<platform::AudioSource>();
   SongQuiz& quiz = maker.add<SongQuiz>();
   quiz.theControl = &canvas;
-  quiz._Clr = {theme::kCard, theme::kGood, theme::kBad};
+  quiz._Clr = {answer_look::kNeutral, answer_look::kRight, answer_look::kWrong};
   game.qManager = &quiz;
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));

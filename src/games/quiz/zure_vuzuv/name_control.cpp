@@ -80,13 +80,14 @@ platform::Sequence NameControl::CheckAnswer(bool up) {
     co_return;
   }
   if (_Combo) _Combo->onAnswer(true);
-  if (_NamePlate) {
-    platform::tween::color(*_NamePlate, _RightFlash, kTurnSeconds / 2).loops(2, platform::Loop::PingPong);
+  if (_RightGlow) {
+    platform::tween::color(*_RightGlow, _RightFlash, kTurnSeconds / 2).loops(2, platform::Loop::PingPong);
   }
   PrepareNextQuestion();
   co_await platform::end_of_frame();
 
-  auto* photo = thePhoto ? thePhoto->object().get<platform::RectTransform>() : nullptr;
+  platform::RectTransform* photo = _PhotoCard.get();
+  if (!photo && thePhoto) photo = thePhoto->object().get<platform::RectTransform>();
   if (photo) platform::tween::rotate(*photo, {0, -90, 0}, kTurnSeconds).ease(Ease::Linear);
   if (theName) platform::tween::type_text(*theName, "", kTurnSeconds).ease(Ease::OutBounce);
   co_await platform::wait(kTurnSeconds);

@@ -38,9 +38,13 @@ class NameControl : public platform::Component {
   // One photo per member, in the order of MyCommon::_Members.
   std::vector<platform::ImageAsset> mImages;
   platform::Ref<platform::Image> thePhoto;
+  // The frame that carries the photo: the turn after a right answer turns
+  // it whole, frame and picture; without one, the photo turns alone.
+  platform::Ref<platform::RectTransform> _PhotoCard;
   platform::Ref<platform::Text> theName;
-  // Look only: the plate under the name flashes this colour on a right answer.
-  platform::Ref<platform::Image> _NamePlate;
+  // Look only: the photo's frame glows this colour as it turns after a
+  // right answer (the name under it stays as it is, readable to the last letter).
+  platform::Ref<platform::Image> _RightGlow;
   platform::Color _RightFlash{};
 
   // How long the photo takes to turn edge-on, and back.

@@ -35,6 +35,7 @@ void add_play_area(Object& canvas, NameControl& control) {
   photo.corner_radius = 24;
   photo.raycast_target = false;
   control.thePhoto = &photo;
+  control._PhotoCard = frame.get<platform::RectTransform>();
 
   ui::label(play, "Question", Place::at({0.5f, 1}, {0, -1235}, {900, 70}), "Is this\u2026", type::kBody, theme::kInk);
   platform::Image& plate = ui::image(play, "NamePlate", Place::at({0.5f, 1}, {0, -1310}, {860, 150}), theme::kCard);
@@ -43,7 +44,7 @@ void add_play_area(Object& canvas, NameControl& control) {
   plate.raycast_target = false;
   platform::Text& name = ui::label(plate.object(), "theName", Place::fill(16), "", type::kTitle, theme::kInk);
   control.theName = &name;
-  control._NamePlate = &plate;
+  control._RightGlow = frame.get<platform::Image>();
   control._RightFlash = theme::kGood;
 
   struct Choice {
