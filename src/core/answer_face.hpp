@@ -19,7 +19,9 @@ namespace velora {
 namespace answer_look {
 inline constexpr platform::Color kNeutral = platform::theme::kCard;
 inline constexpr platform::Color kRight = platform::theme::kGood;  // white on it: 5.0:1
-inline constexpr platform::Color kWrong = platform::theme::kBad;   // white on it: 4.8:1
+// A shade deeper than the theme's red: white on it reads at 5.6:1, and so
+// above 4.5:1 still where the glyphs' soft edges meet the face.
+inline constexpr platform::Color kWrong = platform::Color::hex(0xC42B34);
 }  // namespace answer_look
 
 // White or ink, whichever reads better on `face`.
