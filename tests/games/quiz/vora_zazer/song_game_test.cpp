@@ -9,6 +9,7 @@
 #include <set>
 
 #include "../common/combo_points.hpp"
+#include "core/answer_face.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/quiz/vora_zazer/song_layout.hpp"
@@ -132,11 +133,11 @@ TEST(VoraZazer, AWrongPickKeepsTheScoreAndColoursOnlyItsButton) {
   EXPECT_FALSE(g.player().is_playing()) << "a pick stops the clip";
   EXPECT_EQ(g.h.text("txtScore"), "score: 1") << "a wrong pick scores nothing";
   for (int i = 0; i < kButtons; ++i) {
-    const platform::Color expected = i == wrong ? platform::theme::kBad : platform::theme::kCard;
+    const platform::Color expected = i == wrong ? answer_look::kWrong : answer_look::kNeutral;
     EXPECT_EQ(g.face(i), expected) << "button " << i << (i == right ? " (the right one)" : "");
   }
   ASSERT_TRUE(g.pick(right)) << "the button is still there";
-  EXPECT_EQ(g.face(right), platform::theme::kCard) << "a second tap within 0.4 s is ignored";
+  EXPECT_EQ(g.face(right), answer_look::kNeutral) << "a second tap within 0.4 s is ignored";
   EXPECT_EQ(g.h.text("txtScore"), "score: 1");
   g.h.step_seconds(0.4);
   EXPECT_TRUE(g.player().is_playing()) << "the next song 0.4 s later";
