@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "audio/audio.hpp"
 #include "audio/codec.hpp"
@@ -54,9 +55,27 @@ TEST(BeatFiles, EachParsesAsAscendingBeatsAtATappableDensity) {
     for (size_t b = 1; b < beats.size(); ++b)
       ASSERT_GT(beats[b], beats[b - 1] + 0.2f) << "nb" << i << "time line " << b + 1 << ": not ascending, or too close";
     const double per_second = static_cast<double>(beats.size()) / (beats.back() - beats.front());
-    EXPECT_GE(per_second, 1.0) << "nb" << i << "time: too few beats to keep a player busy";
-    EXPECT_LE(per_second, 3.0) << "nb" << i << "time: too many beats to tap";
+    EXPECT_GE(per_second, 1.2) << "nb" << i << "time: too few beats to keep a player busy";
+    EXPECT_LE(per_second, 2.5) << "nb" << i << "time: too many beats to tap";
   }
+}
+
+// A player hears the song begin before the first beat, and is never left
+// waiting long for the next.
+TEST(BeatFiles, TheFirstBeatComesAfterTwoSecondsAndNoGapIsLongerThanTwo) {
+  double latest_gap = 0.0, earliest_first = 1e9;
+  std::string gap_where, first_where;
+  for (int i = 0; i < kRhythmSongs; ++i) {
+    const std::vector<float> beats = audio_test::parse_beats(content_test::read_file(audio_test::beat_file(i)));
+    ASSERT_FALSE(beats.empty()) << "nb" << i;
+    if (beats.front() < earliest_first) earliest_first = beats.front(), first_where = "nb" + std::to_string(i);
+    for (size_t b = 1; b < beats.size(); ++b)
+      if (beats[b] - beats[b - 1] > latest_gap)
+        latest_gap = beats[b] - beats[b - 1],
+        gap_where = "nb" + std::to_string(i) + " at " + std::to_string(beats[b - 1]);
+  }
+  EXPECT_GE(earliest_first, 2.0) << "first beat, s, earliest in " << first_where;
+  EXPECT_LE(latest_gap, 2.0) << "longest gap between beats, s, in " << gap_where;
 }
 
 TEST(BeatFiles, EveryBeatIsWithinFiveMillisecondsOfAnOnsetOfTheDecodedSong) {

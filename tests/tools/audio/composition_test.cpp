@@ -44,6 +44,16 @@ TEST(SongStyles, EveryTitleHasItsOwnKeyAndATempoOfItsGenre) {
     EXPECT_GE(per_genre[genre.name], 3) << genre.name << " is used too rarely: genres should spread evenly";
 }
 
+// Songs of one genre must not all sit at one tempo.
+TEST(SongStyles, TemposInsideEachGenreSpreadOverTwentyBeatsAMinute) {
+  for (const Genre& genre : genres()) {
+    double low = 1e9, high = 0.0;
+    for (const SongStyle& style : styles())
+      if (style.genre == &genre) low = std::min(low, style.bpm), high = std::max(high, style.bpm);
+    EXPECT_GE(high - low, 20.0) << genre.name << ": " << low << " to " << high << " bpm";
+  }
+}
+
 TEST(SongStyles, TitlesThatNameAFeelGetIt) {
   const std::vector<std::pair<std::string_view, std::string_view>> cases = {{"Wishbone Waltz", "waltz"},
                                                                             {"Sapphire Swing", "swing"},
@@ -69,6 +79,26 @@ TEST(Compose, ClipsAreTwelveToTwentySecondsWithTheTuneFromTheStart) {
     for (Part part : {Part::Lead, Part::Keys, Part::Bass, Part::Kick})
       EXPECT_TRUE(first_bar.count(part)) << style.describe() << ": part " << static_cast<int>(part) << " waits";
     EXPECT_TRUE(clip.taps.empty()) << "clips are not tapped";
+  }
+}
+
+// Every full song has the whole form: intro, verse, a build into the first
+// chorus, a bridge, a last chorus after it, and an outro.
+TEST(Compose, FullSongsHaveEverySectionInOrder) {
+  for (const SongStyle& style : styles()) {
+    const Score song = compose_full_song(style);
+    std::vector<SectionKind> kinds;
+    for (const SectionSpan& section : song.sections) kinds.push_back(section.kind);
+    ASSERT_GE(kinds.size(), 7u) << style.describe();
+    EXPECT_EQ(kinds.front(), SectionKind::Intro) << style.describe();
+    EXPECT_EQ(kinds[1], SectionKind::Verse) << style.describe();
+    EXPECT_EQ(kinds[2], SectionKind::Build) << style.describe();
+    EXPECT_EQ(kinds[3], SectionKind::Chorus) << style.describe();
+    EXPECT_EQ(kinds.back(), SectionKind::Outro) << style.describe();
+    EXPECT_EQ(kinds[kinds.size() - 2], SectionKind::Chorus) << style.describe() << ": the last chorus";
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), SectionKind::Bridge), kinds.end()) << style.describe();
+    for (size_t i = 1; i < song.sections.size(); ++i)
+      EXPECT_DOUBLE_EQ(song.sections[i].start, song.sections[i - 1].end) << style.describe();
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <utility>
 
 #include "onsets.hpp"
 
@@ -14,7 +16,31 @@ constexpr double kShiftSearch = 0.060;
 // attacks of a few milliseconds move the detected start a little.
 constexpr double kHitTolerance = 0.012;
 
+void fill_between(double from, double to, std::span<const double> spares, double longest_gap, double spacing,
+                  std::vector<double>& out) {
+  if (to - from <= longest_gap) return;
+  const double middle = 0.5 * (from + to);
+  double best = -1.0;
+  for (double spare : spares)
+    if (spare > from + spacing && spare < to - spacing &&
+        (best < 0.0 || std::abs(spare - middle) < std::abs(best - middle)))
+      best = spare;
+  if (best < 0.0) return;
+  fill_between(from, best, spares, longest_gap, spacing, out);
+  out.push_back(best);
+  fill_between(best, to, spares, longest_gap, spacing, out);
+}
+
 }  // namespace
+
+void fill_gaps(BeatMap& map, std::span<const double> spares, double longest_gap, double spacing) {
+  std::vector<double> filled;
+  for (size_t i = 0; i < map.beats.size(); ++i) {
+    filled.push_back(map.beats[i]);
+    if (i + 1 < map.beats.size()) fill_between(map.beats[i], map.beats[i + 1], spares, longest_gap, spacing, filled);
+  }
+  map.beats = std::move(filled);
+}
 
 BeatMap measure_beats(std::span<const double> intended, std::span<const double> onsets) {
   BeatMap map;

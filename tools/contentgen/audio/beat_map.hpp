@@ -29,6 +29,12 @@ BeatMap measure_beats(std::span<const double> intended, std::span<const double> 
 // hear them.
 void keep_clear_starts(BeatMap& map, const Audio& audio);
 
+// Where two beats lie more than `longest_gap` apart, puts beats of `spares`
+// (measured the same way, ascending) between them, each time the one nearest
+// the middle, at least `spacing` from its neighbours, until no gap is longer
+// or no spare fits: a player is never left waiting.
+void fill_gaps(BeatMap& map, std::span<const double> spares, double longest_gap, double spacing);
+
 // One beat per line, seconds with a decimal point and three decimals. No
 // newline after the last: a reader that splits on newlines would otherwise
 // see an empty last line, which the game counts as a beat at 0 s.

@@ -4,8 +4,10 @@
 #include <array>
 #include <cmath>
 
+#include "drums.hpp"
 #include "melody.hpp"
 #include "rng.hpp"
+#include "voice.hpp"
 
 namespace contentgen::audio {
 namespace {
@@ -37,6 +39,11 @@ int held_steps(std::string_view pattern, size_t at) {
   return static_cast<int>(end - at);
 }
 
+// The drums a player taps to: the kick and the backbeat.
+bool is_tap_drum(Part part) {
+  return part == Part::Kick || part == Part::Snare || part == Part::Clap || part == Part::Rim;
+}
+
 // Registers: the bass in the octave from C2, chords in the one from C3, and
 // tunes from the tonic (C4 … B4) up, so the tune never hides in the chords.
 constexpr int kBassLow = 36;
@@ -51,49 +58,59 @@ int fold_into(int pitch, int low) {
 class Arranger {
  public:
   Arranger(const SongStyle& style, Score& score, bool mark_taps)
-      : style_(style), scale_(style.scale()), score_(score), mark_taps_(mark_taps), phrases_(song_phrases(style)) {}
+      : style_(style), scale_(style.scale()), score_(score), mark_taps_(mark_taps), phrases_(song_phrases(style)) {
+    std::vector<int> pitches;
+    for (const Phrase* phrase : {&phrases_.hook, &phrases_.verse, &phrases_.bridge})
+      for (const MelodyNote& m : phrase->notes) pitches.push_back(scale_.pitch(m.degree));
+    sung_shift_ = singer_shift(*style.singer, std::move(pitches));
+  }
 
   // `harmony_from` is the bar of the section from which the tune is doubled
-  // a third below (never, when beyond the section).
-  void add(const Section& section, int harmony_from) {
+  // a third below (never, when beyond the section). `rise` ends the section
+  // with a fill and a riser into the next.
+  void add(const Section& section, int harmony_from, bool rise = false) {
     kind_ = section.kind;
     const double section_start = bar_start_;
-    const bool bridge = section.kind == SectionKind::Bridge;
+    const SectionKind kind = section.kind;
+    const bool bridge = kind == SectionKind::Bridge, chorus = kind == SectionKind::Chorus;
     const std::vector<int>& chords = bridge ? style_.bridge_progression : style_.progression;
     for (int bar = 0; bar < section.bars; ++bar) {
-      int root = chords[static_cast<size_t>(bar) % chords.size()];
-      int next_root = chords[static_cast<size_t>(bar + 1) % chords.size()];
-      bool last_bar = bar + 1 == section.bars;
-      bool closing = section.kind == SectionKind::Outro && last_bar;
-      if (closing) {
+      const int root = chords[static_cast<size_t>(bar) % chords.size()];
+      const int next_root = chords[static_cast<size_t>(bar + 1) % chords.size()];
+      const bool last_bar = bar + 1 == section.bars;
+      band_level_ = band_level(kind, bar, section.bars);
+      if (kind == SectionKind::Outro && last_bar) {
         closing_bar(root);
         break;
       }
-      DrumLevel level = section.kind == SectionKind::Chorus ? DrumLevel::Full
-                        : bridge                            ? DrumLevel::Bridge
-                                                            : DrumLevel::Light;
-      bool fill = bar % 4 == 3 && section.kind != SectionKind::Outro;
-      drums(level, fill);
-      if (bar == 0 && section.kind == SectionKind::Chorus) hit(Part::Crash, 0, 0.8f);
+      const DrumLevel level = chorus ? DrumLevel::Full : bridge ? DrumLevel::Bridge : DrumLevel::Light;
+      const bool fill = (bar % 4 == 3 && kind != SectionKind::Outro) || (rise && last_bar);
+      drums(level, fill, rise && last_bar);
+      if (bar == 0 && chorus) hit(Part::Crash, 0, 0.8f);
+      if (rise && last_bar) {
+        const double at = bar_start_ + style_.bar_seconds() - kRiserSeconds;
+        score_.notes.push_back({Part::Riser, std::max(section_start, at), 0.0, 0, 0.9f});
+      }
       bass(root, next_root);
       comping(root);
-      if (style_.has_pad && section.kind != SectionKind::Intro) pad(root);
-      switch (section.kind) {
+      // Pads and the doubled tune belong to choruses and the bridge: verses are thinner.
+      if (style_.has_pad && (chorus || bridge)) pad(root);
+      switch (kind) {
         case SectionKind::Chorus:
-          tune(phrases_.hook, bar, bar >= harmony_from);
+          tune(phrases_.hook, bar, bar >= harmony_from, 1.0f);
           break;
         case SectionKind::Verse:
-          tune(phrases_.verse, bar, false);
+          tune(phrases_.verse, bar, false, 0.85f);
           break;
         case SectionKind::Bridge:
-          tune(phrases_.bridge, bar, false);
+          tune(phrases_.bridge, bar, false, 0.9f);
           break;
         default:
           break;
       }
       bar_start_ += style_.bar_seconds();
     }
-    score_.sections.push_back({section.kind, section_start, bar_start_});
+    score_.sections.push_back({kind, section_start, bar_start_});
   }
 
   double end() const { return bar_start_; }
@@ -105,6 +122,26 @@ class Arranger {
     return bar_start_ + (step + style_.genre->swing * swing) * style_.step_seconds();
   }
 
+  // How hard the band plays in a bar of a section: verses and the bridge
+  // well under the choruses, a build rising into them.
+  static float band_level(SectionKind kind, int bar, int bars) {
+    switch (kind) {
+      case SectionKind::Intro:
+        return 0.7f;
+      case SectionKind::Verse:
+        return 0.55f;
+      case SectionKind::Build:
+        return 0.6f + 0.3f * static_cast<float>(bar) / static_cast<float>(std::max(1, bars - 1));
+      case SectionKind::Chorus:
+        return 1.0f;
+      case SectionKind::Bridge:
+        return 0.6f;
+      case SectionKind::Outro:
+        return 0.75f;
+    }
+    return 1.0f;
+  }
+
   // `delay` (seconds) moves the note off the grid, as a strum does.
   void note(Part part, int step, int length, int pitch, float velocity, double delay = 0.0) {
     double start = time_at(step) + delay;
@@ -112,10 +149,16 @@ class Arranger {
     // The tune is articulated, not slurred: each note stops a breath before
     // the next, so every note is heard to start.
     if (part == Part::Lead || part == Part::Harmony) held -= std::min(0.07, 0.3 * held);
-    if (mark_taps_ && tapped(part, step)) {
+    if (part != Part::Voice) velocity *= band_level_;
+    // Nothing is tapped in the first two seconds: the player hears the song begin first.
+    const bool tappable = mark_taps_ && start >= kFirstTap;
+    if (tappable && tapped(part, step)) {
       // Tapped hits are played a little harder, so they stand out of the mix.
       velocity = std::min(1.0f, velocity * 1.25f);
       score_.taps.push_back(start);
+    } else if (tappable && is_drum(part) && (step % 4 == 0 || (step % 2 == 0 && is_tap_drum(part))) &&
+               part != Part::Riser && part != Part::Crash) {
+      score_.spare_taps.push_back(start);
     }
     score_.notes.push_back({part, start, held, pitch, velocity});
   }
@@ -129,7 +172,7 @@ class Arranger {
     const int steps = style_.steps_per_bar();
     const int grid = 60.0 / style_.bpm > 0.6 ? 2 : 4;
     const bool on_grid = step % grid == 0, half_bar = step % (steps / 2) == 0;
-    const bool drum = part == Part::Kick || part == Part::Snare || part == Part::Clap || part == Part::Rim;
+    const bool drum = is_tap_drum(part);
     switch (kind_) {
       case SectionKind::Intro:
         return drum && on_grid;
@@ -140,15 +183,17 @@ class Arranger {
       case SectionKind::Chorus:
         return part == Part::Lead || (part == Part::Kick && half_bar);
       case SectionKind::Bridge:
-        return (part == Part::Keys || part == Part::Kick || part == Part::Bass) && half_bar;
+        return ((part == Part::Keys || part == Part::Kick || part == Part::Bass || part == Part::Lead) && half_bar) ||
+               (drum && on_grid);
     }
     return false;
   }
 
-  void drums(DrumLevel level, bool fill) {
+  // `roll` turns the last bar's fill into a roll of eighths growing over the whole bar.
+  void drums(DrumLevel level, bool fill, bool roll = false) {
     const DrumPattern& p = style_.drums;
     const int steps = style_.steps_per_bar();
-    const int fill_from = (fill && style_.genre->beats_per_bar == 4) ? steps - 4 : steps;
+    const int fill_from = roll ? steps / 2 : (fill && style_.genre->beats_per_bar == 4) ? steps - 4 : steps;
     struct Voice {
       std::string_view pattern;
       Part part;
@@ -175,7 +220,9 @@ class Arranger {
       }
     }
     for (int step = fill_from; step < steps; ++step)
-      hit(Part::Snare, step, 0.45f + 0.15f * static_cast<float>(step - fill_from));
+      hit(Part::Snare, step,
+          std::min(1.0f, 0.45f + 0.6f * static_cast<float>(step - fill_from) /
+                                     static_cast<float>(std::max(1, steps - fill_from))));
   }
 
   void bass(int root, int next_root) {
@@ -253,25 +300,31 @@ class Arranger {
     for (int pitch : voicing(root)) note(Part::Pad, 0, style_.steps_per_bar(), pitch, 0.8f);
   }
 
-  void tune(const Phrase& phrase, int section_bar, bool harmony) {
+  // The lead instrument plays the tune where it is written; the singer
+  // sings it moved by octaves into her range.
+  void tune(const Phrase& phrase, int section_bar, bool harmony, float voice_level) {
     int bar = section_bar % phrase.bars;
     for (const MelodyNote& m : phrase.notes) {
       if (m.bar != bar) continue;
       note(Part::Lead, m.step, m.length, scale_.pitch(m.degree), m.velocity);
-      note(Part::Voice, m.step, m.length, scale_.pitch(m.degree), m.velocity);
+      note(Part::Voice, m.step, m.length, scale_.pitch(m.degree) + sung_shift_, m.velocity * voice_level);
       if (harmony) note(Part::Harmony, m.step, m.length, scale_.pitch(m.degree - 2), m.velocity);
     }
   }
 
-  // The last bar: one long chord with a cymbal, left to ring.
+  // The last bar: one long chord with a cymbal, held on into the ring-out,
+  // where the render lets it die away.
   void closing_bar(int root) {
-    const int steps = style_.steps_per_bar();
+    const double held = style_.bar_seconds() + kRingOutSeconds;
+    auto chord_note = [&](Part part, int pitch, float velocity) {
+      score_.notes.push_back({part, bar_start_, held, pitch, velocity * band_level_});
+    };
     hit(Part::Kick, 0, 1.0f);
     hit(Part::Crash, 0, 0.9f);
-    note(Part::Bass, 0, steps, fold_into(scale_.pitch(root), kBassLow), 1.0f);
-    for (int pitch : voicing(root)) note(Part::Keys, 0, steps, pitch, 0.9f);
+    chord_note(Part::Bass, fold_into(scale_.pitch(root), kBassLow), 1.0f);
+    for (int pitch : voicing(root)) chord_note(Part::Keys, pitch, 0.9f);
     if (style_.has_pad)
-      for (int pitch : voicing(root)) note(Part::Pad, 0, steps, pitch, 0.8f);
+      for (int pitch : voicing(root)) chord_note(Part::Pad, pitch, 0.8f);
     bar_start_ += style_.bar_seconds();
   }
 
@@ -280,6 +333,8 @@ class Arranger {
   Score& score_;
   bool mark_taps_;
   SongPhrases phrases_;
+  int sung_shift_ = 0;
+  float band_level_ = 1.0f;
   SectionKind kind_ = SectionKind::Intro;
   double bar_start_ = 0.0;
 };
@@ -293,36 +348,49 @@ void thin_taps(std::vector<double>& taps, double min_gap) {
   taps = std::move(kept);
 }
 
+// Every form: intro, verse, build, chorus, a bridge and a last chorus, and
+// an outro whose last bar rings out; longer ones add a second verse.
 std::vector<Section> form_for(double bar_seconds) {
   using K = SectionKind;
   const std::array<std::vector<Section>, 5> forms = {{
-      {{K::Intro, 2}, {K::Verse, 4}, {K::Chorus, 8}, {K::Verse, 4}, {K::Chorus, 8}, {K::Outro, 2}},
-      {{K::Intro, 4}, {K::Verse, 8}, {K::Chorus, 8}, {K::Verse, 4}, {K::Chorus, 8}, {K::Outro, 4}},
-      {{K::Intro, 4},
+      {{K::Intro, 2}, {K::Verse, 4}, {K::Build, 2}, {K::Chorus, 8}, {K::Bridge, 4}, {K::Chorus, 8}, {K::Outro, 2}},
+      {{K::Intro, 2},
        {K::Verse, 8},
+       {K::Build, 2},
        {K::Chorus, 8},
-       {K::Verse, 8},
+       {K::Bridge, 4},
+       {K::Build, 2},
+       {K::Chorus, 8},
+       {K::Outro, 2}},
+      {{K::Intro, 2},
+       {K::Verse, 4},
+       {K::Build, 2},
+       {K::Chorus, 8},
+       {K::Verse, 4},
+       {K::Build, 2},
        {K::Chorus, 8},
        {K::Bridge, 4},
        {K::Chorus, 8},
-       {K::Outro, 4}},
+       {K::Outro, 2}},
       {{K::Intro, 4},
        {K::Verse, 8},
+       {K::Build, 2},
        {K::Chorus, 8},
        {K::Verse, 8},
+       {K::Build, 2},
        {K::Chorus, 8},
        {K::Bridge, 8},
        {K::Chorus, 8},
-       {K::Chorus, 8},
-       {K::Outro, 4}},
+       {K::Outro, 2}},
       {{K::Intro, 4},
        {K::Verse, 8},
+       {K::Build, 4},
        {K::Chorus, 8},
        {K::Verse, 8},
+       {K::Build, 4},
        {K::Chorus, 8},
        {K::Bridge, 8},
        {K::Chorus, 8},
-       {K::Verse, 8},
        {K::Chorus, 8},
        {K::Outro, 4}},
   }};
@@ -364,15 +432,21 @@ Score compose_clip(const SongStyle& style) {
 Score compose_full_song(const SongStyle& style) {
   Score score;
   Arranger arranger(style, score, true);
+  const std::vector<Section> form = form_for(style.bar_seconds());
   bool first_chorus_done = false;
-  for (const Section& section : form_for(style.bar_seconds())) {
+  for (size_t i = 0; i < form.size(); ++i) {
+    const Section& section = form[i];
     // Later choruses double the tune, so the song grows towards its end.
-    int harmony_from = (section.kind == SectionKind::Chorus && first_chorus_done) ? 4 : section.bars;
-    arranger.add(section, harmony_from);
+    const int harmony_from = (section.kind == SectionKind::Chorus && first_chorus_done) ? 4 : section.bars;
+    // A fill and a riser lead into every chorus.
+    const bool rise = i + 1 < form.size() && form[i + 1].kind == SectionKind::Chorus;
+    arranger.add(section, harmony_from, rise);
     if (section.kind == SectionKind::Chorus) first_chorus_done = true;
   }
   score.length = arranger.end();
-  thin_taps(score.taps, std::max(0.25, 0.99 * 60.0 / style.bpm / 2.0));
+  const double min_gap = std::max(0.25, 0.99 * 60.0 / style.bpm / 2.0);
+  thin_taps(score.taps, min_gap);
+  thin_taps(score.spare_taps, min_gap);
   return score;
 }
 

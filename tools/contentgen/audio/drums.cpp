@@ -118,6 +118,17 @@ void rim(Noise& noise, std::span<float> out) {
   }
 }
 
+// Noise swelling in and brightening towards its end, where the next section
+// starts: the rise into a chorus.
+void riser(Noise& noise, std::span<float> out) {
+  HighPass low(400.0f), high(2500.0f);
+  for (size_t n = 0; n < out.size(); ++n) {
+    const float x = static_cast<float>(n) / static_cast<float>(out.size());
+    const float white = noise.next(), dark = low.process(white), bright = high.process(white);
+    out[n] = 0.5f * x * x * ((1.0f - x) * dark + x * bright);
+  }
+}
+
 }  // namespace
 
 size_t drum_frames(Part part, const DrumKit& kit) {
@@ -138,6 +149,8 @@ size_t drum_frames(Part part, const DrumKit& kit) {
       return to_frames(0.1);
     case Part::Crash:
       return to_frames(2.0);
+    case Part::Riser:
+      return to_frames(kRiserSeconds);
     default:
       return 0;
   }
@@ -171,6 +184,9 @@ void render_drum(Part part, const DrumKit& kit, float velocity, uint64_t noise_s
       break;
     case Part::Crash:
       metal(noise, 4000.0f, 0.45f, 0.6f, 0.0f, out);
+      break;
+    case Part::Riser:
+      riser(noise, out);
       break;
     default:
       break;

@@ -7,7 +7,8 @@
 // sharp enough to tap to. The kit's style changes them: a chip kit uses
 // coarse 8-bit style noise; an 808 ("Boom") has a long sub kick that falls
 // slowly in pitch and short crisp hats; brushes swish on the snare and ride
-// a cymbal instead of the hats; a cajon ("Hand") thumps and slaps.
+// a cymbal instead of the hats; a cajon ("Hand") thumps and slaps. A riser
+// is noise that swells into the next section.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,9 @@
 #include "style.hpp"
 
 namespace contentgen::audio {
+
+// A riser lasts this long and ends where the next section starts.
+inline constexpr double kRiserSeconds = 1.6;
 
 size_t drum_frames(Part part, const DrumKit& kit);
 // Writes the hit over `out`, which is drum_frames() long.

@@ -76,8 +76,8 @@ void high_pass(std::vector<float>& samples, float hz) {
 // One audio-cookbook biquad, run in place.
 class Biquad {
  public:
-  enum class Shape { LowShelf, Bell, HighShelf, LowPass };
-  // `q` is the low-pass's resonance; the others ignore it.
+  enum class Shape { LowShelf, Bell, Band, HighShelf, LowPass };
+  // `q` is the low-pass's resonance and the band's width; the others ignore it.
   Biquad(Shape shape, double hz, double db, double q = 0.7071) {
     const double a = std::pow(10.0, db / 40.0), w = 6.283185307179586 * hz / kSampleRate;
     const double c = std::cos(w), s = std::sin(w);
@@ -85,8 +85,8 @@ class Biquad {
     if (shape == Shape::LowPass) {
       const double alpha = s / (2.0 * q);
       b0 = (1 - c) / 2, b1 = 1 - c, b2 = (1 - c) / 2, a0 = 1 + alpha, a1 = -2 * c, a2 = 1 - alpha;
-    } else if (shape == Shape::Bell) {
-      const double alpha = s / (2.0 * 0.8);
+    } else if (shape == Shape::Bell || shape == Shape::Band) {
+      const double alpha = s / (2.0 * (shape == Shape::Bell ? 0.8 : q));
       b0 = 1 + alpha * a, b1 = -2 * c, b2 = 1 - alpha * a, a0 = 1 + alpha / a, a1 = -2 * c, a2 = 1 - alpha / a;
     } else {
       const double alpha = s / 2.0 * std::sqrt(2.0), root = 2.0 * std::sqrt(a) * alpha;
@@ -115,6 +115,12 @@ class Biquad {
 
 float fade_curve(double x) {
   return static_cast<float>(0.5 - 0.5 * std::cos(3.14159265358979 * std::clamp(x, 0.0, 1.0)));
+}
+
+// 60 dB down at an even rate as `left` (of the fade, 1 … 0) runs out, and
+// to silence over the last 20 ms.
+float dying_gain(double left, double seconds_left) {
+  return static_cast<float>(std::pow(10.0, -3.0 * (1.0 - left)) * std::min(1.0, seconds_left / 0.02));
 }
 
 }  // namespace
@@ -154,6 +160,13 @@ void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid
   if (high_db != 0.0f) Biquad(Biquad::Shape::HighShelf, 5000.0, high_db).run(samples);
 }
 
+void shape_tone(std::vector<float>& samples, std::span<const float, kToneBands> gains_db) {
+  static constexpr std::array<double, kToneBands - 2> kBands = {640, 1230, 2070, 3280, 5030, 7530};
+  Biquad(Biquad::Shape::LowShelf, 300.0, gains_db[0]).run(samples);
+  for (size_t b = 0; b < kBands.size(); ++b) Biquad(Biquad::Shape::Band, kBands[b], gains_db[b + 1], 1.4).run(samples);
+  Biquad(Biquad::Shape::HighShelf, 10000.0, gains_db[kToneBands - 1]).run(samples);
+}
+
 Audio master(std::vector<float> left, std::vector<float> right, const Mastering& settings) {
   // Rumble out below 30 Hz, and above 15 kHz what the encoders would drop
   // anyway (a fourth-order Butterworth): what is measured here is then what
@@ -172,9 +185,21 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
     float g = 1.0f;
     if (n < fade_in) g *= fade_curve(static_cast<double>(n) / static_cast<double>(fade_in));
     size_t from_end = frames - 1 - n;
-    if (from_end < fade_out) g *= fade_curve(static_cast<double>(from_end) / static_cast<double>(fade_out));
+    if (from_end < fade_out) {
+      const double left_of_fade = static_cast<double>(from_end) / static_cast<double>(fade_out);
+      g *= settings.dying_fade ? dying_gain(left_of_fade, static_cast<double>(from_end) / kSampleRate)
+                               : fade_curve(left_of_fade);
+    }
     out.samples[2 * n] = left[n] * g;
     out.samples[2 * n + 1] = right[n] * g;
+  }
+  // A tail that has died away is cut a quarter of a second after it falls
+  // under −90 dB below full scale: no long digital silence at the end.
+  if (settings.dying_fade) {
+    size_t last = frames;
+    while (last > 0 && std::abs(out.samples[2 * last - 2]) < 3e-5f && std::abs(out.samples[2 * last - 1]) < 3e-5f)
+      --last;
+    out.samples.resize(2 * std::min(frames, last + to_frames(0.25)));
   }
   // Limiting takes a little loudness away, so the gain is set again after it.
   // The limiter takes its share of that gain too, about half of a small

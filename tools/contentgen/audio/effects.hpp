@@ -19,6 +19,11 @@ void add_echo(std::span<const float> send, size_t delay_frames, float feedback, 
 // Shelves and a bell on the whole mix (audio-cookbook biquads): `low_db`
 // below 150 Hz, `mid_db` around `mid_hz`, `high_db` above 5 kHz.
 void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid_hz, float high_db);
+// Eight bands, each about the width of five of the 40 mel bands of the
+// similarity measures: a low shelf at 300 Hz, bells from 640 Hz to 7.5 kHz
+// and a high shelf at 10 kHz, by these gains in dB.
+inline constexpr size_t kToneBands = 8;
+void shape_tone(std::vector<float>& samples, std::span<const float, kToneBands> gains_db);
 
 struct Mastering {
   // No true peak above this before encoding; the room up to the decoded
@@ -27,6 +32,10 @@ struct Mastering {
   float ceiling_dbtp = -2.4f;
   double fade_in = 0.03;  // seconds
   double fade_out = 1.2;
+  // A fade that falls at an even rate in dB (60 dB over `fade_out`, then a
+  // last 20 ms to silence), the way a room dies away, rather than the usual
+  // smooth one.
+  bool dying_fade = false;
 };
 
 // Removes rumble, fades the ends, brings the loudness to the target

@@ -66,8 +66,21 @@ void make_rhythm_song(int number, const SongStyle& style, const Outputs& out, Fa
   if (decoded.seconds() < 60.0 || decoded.seconds() > 120.0)
     failures.record(Error{song_path.string() + ": song lasts " + fixed(decoded.seconds(), 1) + " s, not 60-120"});
 
-  BeatMap beats = measure_beats(song.taps, detect_onsets(decoded));
+  const std::vector<double> onsets = detect_onsets(decoded);
+  BeatMap beats = measure_beats(song.taps, onsets);
   keep_clear_starts(beats, decoded);
+  BeatMap spares = measure_beats(song.spare_taps, onsets);
+  keep_clear_starts(spares, decoded);
+  // No gap a player waits through, and where the taps are sparse, spares
+  // in the longest gaps until the beat comes often enough; where no spare
+  // hit sounds clearly, any onset that does.
+  fill_gaps(beats, spares.beats, 1.8, 0.25);
+  for (double gap = 1.5; beat_pacing(beats.beats).per_second < 1.35 && gap > 0.6; gap -= 0.15)
+    fill_gaps(beats, spares.beats, gap, 0.25);
+  BeatMap heard;
+  heard.beats = onsets;
+  keep_clear_starts(heard, decoded);
+  fill_gaps(beats, heard.beats, 1.8, 0.25);
   auto beat_path = out.packaged / "Beats" / numbered("nb", number, "time.txt");
   // The game's orb pool lays out the first 30 beats at once.
   if (beats.beats.size() < 30)

@@ -124,6 +124,19 @@ std::string music_report(std::span<const SongStyle> styles, std::span<const File
        {&motif, &steps, &leaps, &range, &lift, &voice, &ring, &silence, &density, &gap, &first, &stereo})
     out += m->row();
 
+  // Tempo: how far the songs of each genre spread.
+  double narrowest = 1e9;
+  std::string narrowest_genre;
+  for (const Genre& genre : genres()) {
+    double low = 1e9, high = -1e9;
+    for (const SongStyle& style : styles)
+      if (style.genre == &genre) low = std::min(low, style.bpm), high = std::max(high, style.bpm);
+    if (high >= low && high - low < narrowest) narrowest = high - low, narrowest_genre = std::string(genre.name);
+  }
+  out += "| Tempo spread inside a genre, bpm | at least " + decimal(static_cast<long long>(kMinTempoSpread)) + " | " +
+         fixed(narrowest, 0) + " (" + narrowest_genre + ") | | " + (narrowest >= kMinTempoSpread ? "yes" : "**no**") +
+         " |\n";
+
   // Timbre: the genre each clip's nearest neighbour names, and the closest pairs.
   const GenreNaming naming = name_genres(styles, profiles);
   double within = -1.0, across = -1.0;

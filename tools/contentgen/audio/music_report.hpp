@@ -45,6 +45,7 @@ inline constexpr double kMinBeatsPerSecond = 1.2, kMaxBeatsPerSecond = 2.5;
 inline constexpr double kMaxBeatGap = 2.0, kMinFirstBeat = 2.0;
 inline constexpr double kMinCorrelation = 0.3, kMaxCorrelation = 0.8;
 inline constexpr int kMinGenresNamed = 40;
+inline constexpr double kMinTempoSpread = 20.0;
 inline constexpr double kMaxShapeWithinGenre = 0.98;
 
 // Nearest neighbour by spectral shape (similarity.hpp): for each clip, the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "drums.hpp"
@@ -9,6 +10,7 @@
 #include "rng.hpp"
 #include "synth.hpp"
 #include "theory.hpp"
+#include "tonal_balance.hpp"
 #include "voice.hpp"
 
 namespace contentgen::audio {
@@ -51,6 +53,8 @@ Channel base_channel(Part part, const SongStyle& style) {
       return {0.1f, 0.4f, 0.05f, 0.0f};
     case Part::Crash:
       return {0.14f, -0.2f, 0.1f, 0.0f};
+    case Part::Riser:
+      return {0.12f, 0.3f, 0.25f, 0.0f};
   }
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }
@@ -108,6 +112,14 @@ std::vector<float> side_chain(const SongStyle& style, const Score& score, size_t
 
 bool ducks(Part part) { return part == Part::Pad || part == Part::Keys; }
 
+bool doubled(Part part) { return part == Part::Pad || part == Part::Keys; }
+constexpr float kDoubleSpread = 0.7f, kDoubleShare = 0.75f;
+constexpr double kDoubleDelay = 0.011;
+// Where the voice sits against the band, in LU, and the choruses over the
+// verses, in dB.
+constexpr double kVoiceOverBand = -3.0;
+constexpr double kChorusLift = 5.6;
+
 const Timbre& timbre_for(Part part, const SongStyle& style) {
   switch (part) {
     case Part::Keys:
@@ -118,6 +130,105 @@ const Timbre& timbre_for(Part part, const SongStyle& style) {
       return style.bass;
     default:
       return style.lead;
+  }
+}
+
+// Spreads the band: the side gets the middle's sound above 250 Hz, 9 ms
+// late, so the room between the speakers fills while the bass and the kick
+// (and the voice, added after) stay in the middle; as much of it as brings
+// the band's left/right correlation to `correlation` (at most 1.5 times the
+// middle's highs). Left plus right, the mono mix, is unchanged.
+void widen(std::vector<float>& left, std::vector<float>& right, double correlation) {
+  const size_t frames = left.size(), delay = to_frames(0.009);
+  const float a = 1.0f / (1.0f + 6.2831853f * 250.0f / kSampleRate);
+  std::vector<float> side(frames, 0.0f);
+  float x1 = 0.0f, y1 = 0.0f, y2 = 0.0f, z1 = 0.0f;
+  for (size_t n = 0; n < frames; ++n) {
+    const float mid = 0.5f * (left[n] + right[n]);
+    y1 = a * (y1 + mid - x1);  // two one-pole high-passes
+    x1 = mid;
+    y2 = a * (y2 + y1 - z1);
+    z1 = y1;
+    if (n + delay < frames) side[n + delay] = y2;
+  }
+  // With L + wD and R − wD: ΣLR − w ΣD(L − R) − w²ΣD², and so on.
+  double lr = 0.0, ll = 0.0, rr = 0.0, dl = 0.0, dr = 0.0, dd = 0.0;
+  for (size_t n = 0; n < frames; ++n) {
+    const double l = left[n], r = right[n], d = side[n];
+    lr += l * r, ll += l * l, rr += r * r, dl += d * l, dr += d * r, dd += d * d;
+  }
+  auto correlation_at = [&](double w) {
+    const double cross = lr + w * (dr - dl) - w * w * dd;
+    const double lp = ll + 2.0 * w * dl + w * w * dd, rp = rr - 2.0 * w * dr + w * w * dd;
+    return lp > 0.0 && rp > 0.0 ? cross / std::sqrt(lp * rp) : 1.0;
+  };
+  double low = 0.0, high = 1.5;
+  for (int step = 0; step < 30; ++step) {
+    const double w = 0.5 * (low + high);
+    (correlation_at(w) > correlation ? low : high) = w;
+  }
+  const float width = static_cast<float>(high);
+  for (size_t n = 0; n < frames; ++n) {
+    left[n] += width * side[n];
+    right[n] -= width * side[n];
+  }
+}
+
+// The master's width control: the side (L − R) scaled against the middle
+// (L + R) so that the whole mix's left/right correlation comes to
+// `correlation` (the side at most tripled or halved); the middle, and so the
+// mono mix, is untouched.
+void set_correlation(std::vector<float>& left, std::vector<float>& right, double correlation) {
+  double mid = 0.0, side = 0.0;
+  for (size_t n = 0; n < left.size(); ++n) {
+    const double m = 0.5 * (left[n] + right[n]), s = 0.5 * (left[n] - right[n]);
+    mid += m * m, side += s * s;
+  }
+  if (side <= 0.0) return;
+  // (M² − k²S²) / (M² + k²S²) = c
+  const double k = std::clamp(std::sqrt(mid / side * (1.0 - correlation) / (1.0 + correlation)), 0.5, 3.0);
+  for (size_t n = 0; n < left.size(); ++n) {
+    const double m = 0.5 * (left[n] + right[n]), s = 0.5 * (left[n] - right[n]) * k;
+    left[n] = static_cast<float>(m + s);
+    right[n] = static_cast<float>(m - s);
+  }
+}
+
+// Loudness of the sections of one kind together (their energies averaged
+// by length), LUFS.
+double loudness_of(std::span<const SectionSpan> sections, SectionKind kind, const std::vector<float>& left,
+                   const std::vector<float>& right) {
+  double power = 0.0, seconds = 0.0;
+  for (const SectionSpan& section : sections) {
+    if (section.kind != kind) continue;
+    const size_t from = std::min(left.size(), to_frames(section.start));
+    const size_t to = std::min(left.size(), to_frames(section.end));
+    const std::span<const float> l(left.data() + from, to - from), r(right.data() + from, to - from);
+    power += std::pow(10.0, integrated_loudness(l, r, {}) / 10.0) * (section.end - section.start);
+    seconds += section.end - section.start;
+  }
+  return seconds > 0.0 ? 10.0 * std::log10(power / seconds) : -70.0;
+}
+
+// Verses sit kChorusLift dB under the choruses: their level is set by the
+// meter, the change eased in over a quarter of a second at each edge.
+void lift_choruses(std::span<const SectionSpan> sections, std::vector<float>& left, std::vector<float>& right) {
+  const double chorus = loudness_of(sections, SectionKind::Chorus, left, right);
+  const double verse = loudness_of(sections, SectionKind::Verse, left, right);
+  if (chorus <= -70.0 || verse <= -70.0) return;
+  const double change = std::clamp(chorus - kChorusLift - verse, -9.0, 3.0);
+  const float gain = static_cast<float>(std::pow(10.0, change / 20.0));
+  const size_t ease = to_frames(0.25);
+  for (const SectionSpan& section : sections) {
+    if (section.kind != SectionKind::Verse) continue;
+    const size_t from = to_frames(section.start), to = std::min(left.size(), to_frames(section.end));
+    for (size_t n = from; n < to; ++n) {
+      const size_t edge = std::min(n - from, to - n);
+      const float x = edge >= ease ? 1.0f : static_cast<float>(edge) / static_cast<float>(ease);
+      const float g = 1.0f + (gain - 1.0f) * x;
+      left[n] *= g;
+      right[n] *= g;
+    }
   }
 }
 
@@ -132,11 +243,15 @@ Rendered render(const SongStyle& style, const Score& score, double ring_out, con
   std::vector<float> scratch;
   std::vector<SungNote> sung;
   Rng seeds = Rng::for_item(style.seed, "note noise", 0);
-  auto mix = [&](Part part, std::span<const float> sound, size_t start) {
-    const Channel channel = channel_for(part, style);
-    const float angle = (channel.pan + 1.0f) * 0.785398f;  // constant-power pan
-    const float to_left = channel.gain * std::cos(angle) * 1.4142f;
-    const float to_right = channel.gain * std::sin(angle) * 1.4142f;
+  // `pan` and `share` (of the channel's gain) place one take of a doubled
+  // part; `dry` false sends a part to the room and the echo only.
+  auto mix = [&](Part part, std::span<const float> sound, size_t start, std::optional<float> pan = std::nullopt,
+                 float share = 1.0f, bool dry = true) {
+    Channel channel = channel_for(part, style);
+    channel.gain *= share;
+    const float angle = (pan.value_or(channel.pan) + 1.0f) * 0.785398f;  // constant-power pan
+    const float to_left = dry ? channel.gain * std::cos(angle) * 1.4142f : 0.0f;
+    const float to_right = dry ? channel.gain * std::sin(angle) * 1.4142f : 0.0f;
     const float to_reverb = channel.gain * channel.reverb, to_echo = channel.gain * channel.echo;
     const bool duck = pumping && ducks(part);
     float* out_left = duck ? ducked_left.data() : left.data();
@@ -165,16 +280,27 @@ Rendered render(const SongStyle& style, const Score& score, double ring_out, con
       const Timbre& timbre = timbre_for(note.part, style);
       scratch.assign(voice_frames(timbre, note.length), 0.0f);
       render_voice(timbre, midi_to_hz(note.pitch), note.length, note.velocity, noise_seed, scratch);
+      if (doubled(note.part)) {
+        // Chords and pads are played twice, a little apart in time and
+        // tuning, one take to each side: the band is wide, the middle left
+        // to the bass, the kick and the voice.
+        mix(note.part, scratch, start, -kDoubleSpread, kDoubleShare);
+        scratch.assign(voice_frames(timbre, note.length), 0.0f);
+        render_voice(timbre, midi_to_hz(note.pitch + 0.07), note.length, note.velocity, noise_seed ^ 0x5eed, scratch);
+        const size_t late = start + to_frames(kDoubleDelay);
+        if (late < frames) mix(note.part, scratch, late, kDoubleSpread, kDoubleShare);
+        continue;
+      }
     }
     mix(note.part, scratch, start);
   }
-  // The sung line, kept as mixed (it sits in the middle) to be measured
-  // against the band.
+  // The sung line goes to the room now and into the middle of the mix at the
+  // end, at the level that carries over the band.
   std::vector<float> voice;
   if (!sung.empty()) {
     voice.assign(frames, 0.0f);
     sing(*style.singer, sung, style.seed, voice);
-    mix(Part::Voice, voice, 0);
+    mix(Part::Voice, voice, 0, std::nullopt, 1.0f, false);
     const float gain = channel_for(Part::Voice, style).gain;
     for (float& s : voice) s *= gain;
   }
@@ -199,11 +325,24 @@ Rendered render(const SongStyle& style, const Score& score, double ring_out, con
   add_reverb(reverb, room, production.damping, left, right);
   for (std::vector<float>* side : {&left, &right, &voice})
     equalise(*side, production.low_db, production.mid_db, production.mid_hz, production.high_db);
+  widen(left, right, 0.45);
   Rendered out;
-  out.voice_to_band_lu = voice.empty()
-                             ? -70.0
-                             : integrated_loudness(voice, voice, {}) - integrated_loudness(left, right, voice);
-  voice = {};
+  if (!voice.empty()) {
+    // A fader set by the meter: the voice lands kVoiceOverBand from the
+    // band's loudness, within what a fader would move.
+    const double sung = integrated_loudness(voice, voice, {}), band = integrated_loudness(left, right, {});
+    const double lift = std::clamp(kVoiceOverBand - (sung - band), -6.0, 12.0);
+    const float gain = static_cast<float>(std::pow(10.0, lift / 20.0));
+    for (size_t n = 0; n < frames; ++n) {
+      left[n] += gain * voice[n];
+      right[n] += gain * voice[n];
+    }
+    out.voice_to_band_lu = sung + lift - band;
+    voice = {};
+  }
+  match_tonal_balance(left, right, style.tone);
+  set_correlation(left, right, style.correlation);
+  lift_choruses(score.sections, left, right);
   out.audio = master(std::move(left), std::move(right), mastering);
   return out;
 }

@@ -20,7 +20,8 @@ enum class Part : uint8_t {
   OpenHat,
   Rim,
   Shaker,
-  Crash,  // drums
+  Crash,
+  Riser,  // drums and effects: a swell of noise into the next section
 };
 constexpr bool is_drum(Part part) { return part >= Part::Kick; }
 
@@ -44,6 +45,7 @@ struct Score {
   double length = 0.0;  // seconds of music; the render adds a ring-out
   std::vector<Note> notes;
   std::vector<double> taps;           // for a rhythm song: the times a player taps
+  std::vector<double> spare_taps;     // other hits on the beat, to fill a gap the taps leave
   std::vector<SectionSpan> sections;  // the form, in time order
 };
 

@@ -25,5 +25,7 @@ struct Spectrogram {
 
 // `size` is a power of two.
 Spectrogram spectrogram(const Audio& audio, size_t size, size_t hop);
+// The same of the sum of two channels held apart.
+Spectrogram spectrogram(std::span<const float> left, std::span<const float> right, size_t size, size_t hop);
 
 }  // namespace contentgen::audio

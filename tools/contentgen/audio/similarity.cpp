@@ -10,7 +10,6 @@ namespace contentgen::audio {
 namespace {
 
 constexpr size_t kFftSize = 2048, kHop = 1024;
-constexpr size_t kMelBands = 40;
 constexpr double kMelLowHz = 50.0, kMelHighHz = 14000.0;
 constexpr double kChromaLowHz = 200.0, kChromaHighHz = 2000.0;
 constexpr size_t kBeats = 16;
@@ -41,6 +40,23 @@ std::vector<MelFilter> mel_filters(size_t bins, double bin_hz) {
     }
   }
   return filters;
+}
+
+// log10 of the energy in each mel band of one frame's power spectrum.
+void mel_log_energies(std::span<const float> power, const std::vector<MelFilter>& filters,
+                      std::array<double, kMelBands>& out) {
+  for (size_t b = 0; b < kMelBands; ++b) {
+    double energy = 0.0;
+    for (size_t i = 0; i < filters[b].weights.size() && filters[b].first + i < power.size(); ++i)
+      energy += filters[b].weights[i] * power[filters[b].first + i];
+    out[b] = std::log10(energy + 1e-9);
+  }
+}
+
+double total_power(std::span<const float> power) {
+  double total = 0.0;
+  for (size_t k = 1; k < power.size(); ++k) total += power[k];
+  return total;
 }
 
 double cosine(const double* a, const double* b, size_t n) {
@@ -78,13 +94,8 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
     }
     out.flatness += std::exp(log_sum / static_cast<double>(flat_bins)) /
                     (band_total / static_cast<double>(flat_bins) + 1e-12);
-    for (size_t b = 0; b < kMelBands; ++b) {
-      double energy = 0.0;
-      for (size_t i = 0; i < filters[b].weights.size() && filters[b].first + i < power.size(); ++i)
-        energy += filters[b].weights[i] * power[filters[b].first + i];
-      log_energy[b] = std::log10(energy + 1e-9);
-      out.log_mel[b] += 10.0 * log_energy[b];
-    }
+    mel_log_energies(power, filters, log_energy);
+    for (size_t b = 0; b < kMelBands; ++b) out.log_mel[b] += 10.0 * log_energy[b];
     for (size_t c = 1; c <= out.mfcc.size(); ++c) {
       double sum = 0.0;
       for (size_t b = 0; b < kMelBands; ++b)
@@ -121,6 +132,21 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
   for (auto& chroma : out.beat_chroma)
     for (size_t pc = 0; pc < 12; ++pc) chroma[pc] -= mean[pc];
   return out;
+}
+
+std::array<double, kMelBands> mean_log_mel(const Spectrogram& spectra) {
+  const std::vector<MelFilter> filters = mel_filters(spectra.bins, spectra.bin_hz);
+  std::array<double, kMelBands> sum{}, frame{};
+  size_t counted = 0;
+  for (size_t f = 0; f < spectra.frames(); ++f) {
+    const std::span<const float> power = spectra.frame(f);
+    if (total_power(power) < 1e-6) continue;
+    mel_log_energies(power, filters, frame);
+    for (size_t b = 0; b < kMelBands; ++b) sum[b] += 10.0 * frame[b];
+    ++counted;
+  }
+  for (double& band : sum) band /= static_cast<double>(std::max<size_t>(1, counted));
+  return sum;
 }
 
 double timbre_similarity(const ClipProfile& a, const ClipProfile& b) {

@@ -18,12 +18,15 @@
 #include <vector>
 
 #include "audio_buffer.hpp"
+#include "short_time_power.hpp"
 
 namespace contentgen::audio {
 
+inline constexpr size_t kMelBands = 40;
+
 struct ClipProfile {
   std::array<double, 12> mfcc{};
-  std::array<double, 40> log_mel{};                 // mean level of each mel band, dB
+  std::array<double, kMelBands> log_mel{};          // mean level of each mel band, dB
   std::vector<std::array<double, 12>> beat_chroma;  // 16 beats
   double centroid_hz = 0.0;                         // mean spectral centroid
   double flatness = 0.0;                            // mean spectral flatness (0 tonal … 1 noise)
@@ -31,6 +34,8 @@ struct ClipProfile {
 
 // `beat_seconds` is the clip's beat.
 ClipProfile profile(const Audio& audio, double beat_seconds);
+// The mean log-mel spectrum alone (as in the profile), of any spectrogram.
+std::array<double, kMelBands> mean_log_mel(const Spectrogram& spectra);
 
 double timbre_similarity(const ClipProfile& a, const ClipProfile& b);
 // The plain measure beside it: the Pearson correlation of the mean log-mel

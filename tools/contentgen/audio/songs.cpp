@@ -22,16 +22,20 @@ float ceiling_before_encoding(FileFormat format) { return format == FileFormat::
 
 Rendered render_song_clip(const SongStyle& style) {
   Mastering mastering;
+  mastering.fade_out = 0.5;
   mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::OggVorbis);
   return render(style, compose_clip(style), 0.0, mastering);
 }
 
 RhythmSong render_rhythm_song(const SongStyle& style) {
   Mastering mastering;
-  mastering.fade_out = 0.8;  // the song ends on a held chord; only its last ring fades
+  // The last chord is held into the ring-out and dies away over it.
+  mastering.fade_out = kRingOutSeconds;
+  mastering.dying_fade = true;
   mastering.ceiling_dbtp = ceiling_before_encoding(FileFormat::Mp3);
   Score score = compose_full_song(style);
-  return {render(style, score, 2.5, mastering), std::move(score.taps), std::move(score.sections)};
+  return {render(style, score, kRingOutSeconds, mastering), std::move(score.taps), std::move(score.spare_taps),
+          std::move(score.sections)};
 }
 
 Result<WrittenSong> write_at_target_loudness(const std::filesystem::path& path, Audio audio, FileFormat format) {

@@ -18,6 +18,7 @@ Rendered render_song_clip(const SongStyle& style);
 struct RhythmSong {
   Rendered rendered;
   std::vector<double> taps;           // intended tap times, seconds
+  std::vector<double> spare_taps;     // other hits on the beat, for gaps the taps leave
   std::vector<SectionSpan> sections;  // the form
 };
 RhythmSong render_rhythm_song(const SongStyle& style);

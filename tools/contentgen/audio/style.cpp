@@ -138,7 +138,8 @@ void assign_keys(std::vector<SongStyle>& styles, Rng& rng) {
   }
 }
 
-// Inside a genre, tempos take evenly spaced slots of its range in a random order.
+// Inside a genre, tempos take evenly spaced slots of its range, from end to
+// end, in a random order: the songs of a genre spread over most of it.
 void assign_tempos(std::vector<SongStyle>& styles, Rng& rng) {
   for (const Genre& genre : genres()) {
     std::vector<SongStyle*> members;
@@ -148,7 +149,8 @@ void assign_tempos(std::vector<SongStyle>& styles, Rng& rng) {
     for (size_t i = 0; i < slots.size(); ++i) slots[i] = i;
     rng.shuffle(slots);
     for (size_t i = 0; i < members.size(); ++i) {
-      double at = (static_cast<double>(slots[i]) + rng.uniform(0.3, 0.7)) / static_cast<double>(members.size());
+      const double last = static_cast<double>(std::max<size_t>(1, members.size() - 1));
+      const double at = std::clamp((static_cast<double>(slots[i]) + rng.uniform(-0.12, 0.12)) / last, 0.0, 1.0);
       members[i]->bpm = std::round(genre.bpm_low + at * (genre.bpm_high - genre.bpm_low));
     }
   }
@@ -162,6 +164,29 @@ void assign_singers(std::vector<SongStyle>& styles, Rng& rng) {
     size_t next = static_cast<size_t>(rng.between(0, static_cast<int>(voices.size()) - 1));
     for (SongStyle& style : styles)
       if (style.genre == &genre) style.singer = &voices[next++ % voices.size()];
+  }
+}
+
+// The twelve genres take the twelve directions of the six tone axes (each
+// axis both ways), so any two differ in their balance as far as any two
+// genres can; each song of a genre leans a little along one of the other
+// axes, a different one for each, so no two songs share a balance.
+void assign_tones(std::vector<SongStyle>& styles, Rng& rng) {
+  constexpr float kGenreTone = 13.0f, kSongLean = 5.8f;
+  const int shift = rng.between(0, static_cast<int>(kToneAxes) - 1);
+  for (size_t g = 0; g < genres().size(); ++g) {
+    const size_t axis = (g / 2 + static_cast<size_t>(shift)) % kToneAxes;
+    const float sign = g % 2 ? -1.0f : 1.0f;
+    size_t k = 0;
+    for (SongStyle& style : styles) {
+      if (style.genre != &genres()[g]) continue;
+      const size_t lean_axis = (axis + 1 + k % (kToneAxes - 1)) % kToneAxes;
+      const float lean_sign = k % 2 ? -1.0f : 1.0f;
+      style.tone = tone_shape(axis, sign * kGenreTone);
+      const ToneShape lean = tone_shape(lean_axis, lean_sign * kSongLean);
+      for (size_t r = 0; r < style.tone.size(); ++r) style.tone[r] += lean[r];
+      ++k;
+    }
   }
 }
 
@@ -181,7 +206,8 @@ Timbre varied(Timbre timbre, Rng& rng) {
   return timbre;
 }
 
-void choose_parts(SongStyle& style, Rng& rng) {
+// `lead` is the song's turn among its genre's leads (assign_leads).
+void choose_parts(SongStyle& style, size_t lead, Rng& rng) {
   const Genre& genre = *style.genre;
   auto progressions = progressions_for(style.mode);
   size_t main = static_cast<size_t>(rng.between(0, static_cast<int>(progressions.size()) - 1));
@@ -196,7 +222,7 @@ void choose_parts(SongStyle& style, Rng& rng) {
   style.drums = pick(rng, genre.drums);
   style.bass_line = pick(rng, genre.bass_lines);
   style.comping = pick(rng, genre.comping);
-  style.lead = varied(pick(rng, genre.leads), rng);
+  style.lead = varied(genre.leads[lead % genre.leads.size()], rng);
   style.keys = varied(pick(rng, genre.keys), rng);
   style.bass = varied(pick(rng, genre.basses), rng);
   style.has_pad = !genre.pads.empty();
@@ -211,7 +237,7 @@ void choose_parts(SongStyle& style, Rng& rng) {
   switch (style.kit.style) {
     case KitStyle::Boom:
       style.kit.kick_hz = static_cast<float>(rng.uniform(40, 48));
-      style.kit.kick_decay = static_cast<float>(rng.uniform(0.7, 1.0));
+      style.kit.kick_decay = static_cast<float>(rng.uniform(0.6, 0.9));
       break;
     case KitStyle::Hand:
       style.kit.kick_hz = static_cast<float>(rng.uniform(70, 86));
@@ -227,6 +253,7 @@ void choose_parts(SongStyle& style, Rng& rng) {
 
   style.reverb = vary(rng, genre.reverb, 0.2f);
   style.echo = vary(rng, genre.echo, 0.3f);
+  style.correlation = rng.uniform(0.45, 0.65);
   style.notes_per_second = rng.uniform(1.9, 3.1);
 }
 
@@ -265,9 +292,14 @@ std::vector<SongStyle> song_styles(uint64_t seed) {
   assign_keys(styles, rng);
   assign_tempos(styles, rng);
   assign_singers(styles, rng);
+  assign_tones(styles, rng);
+  // Inside a genre, the songs take the genre's leads in turn from a random
+  // first one, so they share one only when the genre has fewer than songs.
+  std::vector<size_t> next_lead(genres().size());
+  for (size_t& next : next_lead) next = static_cast<size_t>(rng.between(0, 11));
   for (SongStyle& style : styles) {
     Rng song_rng(style.seed);
-    choose_parts(style, song_rng);
+    choose_parts(style, next_lead[static_cast<size_t>(style.genre - genres().data())]++, song_rng);
   }
   return styles;
 }

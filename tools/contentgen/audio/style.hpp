@@ -14,6 +14,7 @@
 //   comping 'C' chord, 'a' next arpeggio note, '-' hold, '.' rest
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "theory.hpp"
 #include "timbre.hpp"
+#include "tonal_balance.hpp"
 #include "voice.hpp"
 
 namespace contentgen::audio {
@@ -96,6 +98,8 @@ struct SongStyle {
   Timbre lead, keys, bass, pad;
   bool has_pad = false;
   float reverb = 0.2f, echo = 0.1f;
+  double correlation = 0.5;        // of the mix's left and right: how wide it spreads (render.cpp)
+  ToneShape tone;                  // the tonal balance the mix is mastered to (tonal_balance.hpp)
   const Singer* singer = nullptr;  // who sings the tune
   double notes_per_second = 2.5;   // density of the tune
   uint64_t seed = 0;               // the song's own random streams

@@ -58,12 +58,12 @@ constexpr std::array<std::array<uint8_t, 4>, 5> kHabits = {{
 }};
 
 constexpr std::array<Singer, 6> kSingers = {{
-    {"Mira", 72, 1.18f, 0.06f, 0.65f, 32, 5.6f},
-    {"Ari", 75, 1.24f, 0.16f, 0.45f, 22, 5.2f},
-    {"Noa", 69, 1.12f, 0.08f, 0.8f, 40, 6.0f},
-    {"Jun", 64, 1.05f, 0.05f, 0.7f, 28, 5.4f},
-    {"Sol", 59, 0.98f, 0.09f, 0.5f, 36, 5.0f},
-    {"Kai", 55, 0.94f, 0.12f, 0.4f, 26, 4.8f},
+    {"Mira", 72, 1.18f, 0.06f, 0.65f, 50, 5.6f},
+    {"Ari", 73, 1.24f, 0.16f, 0.45f, 44, 5.2f},
+    {"Noa", 69, 1.12f, 0.08f, 0.8f, 56, 6.0f},
+    {"Jun", 64, 1.05f, 0.05f, 0.7f, 46, 5.4f},
+    {"Sol", 59, 0.98f, 0.09f, 0.5f, 52, 5.0f},
+    {"Kai", 55, 0.94f, 0.12f, 0.4f, 42, 4.8f},
 }};
 
 // A two-pole resonator with unity gain at 0 Hz, so a cascade of them shapes
@@ -118,11 +118,8 @@ int singer_shift(const Singer& singer, std::vector<int> pitches) {
   return 12 * static_cast<int>(std::lround((singer.centre_pitch - pitches[pitches.size() / 2]) / 12.0));
 }
 
-int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, std::span<float> out) {
-  if (notes.empty()) return 0;
-  std::vector<int> pitches;
-  for (const SungNote& note : notes) pitches.push_back(note.pitch);
-  const int shift = singer_shift(singer, std::move(pitches));
+void sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, std::span<float> out) {
+  if (notes.empty()) return;
 
   Rng rng = Rng::for_item(seed, "syllables", 0);
   const auto& habit = kHabits[static_cast<size_t>(rng.between(0, static_cast<int>(kHabits.size()) - 1))];
@@ -140,7 +137,7 @@ int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, s
     const bool before_close = i + 1 < notes.size() && notes[i + 1].start - (note.start + note.length) < kLegato;
     // A long last note of a run opens up; short ones cycle through the song's habit.
     const Syllable& syllable = kSyllables[habit[(i + (note.length > 0.6 ? 2 : 0)) % habit.size()]];
-    const double target_hz = 440.0 * std::exp2((note.pitch + shift - 69) / 12.0);
+    const double target_hz = 440.0 * std::exp2((note.pitch - 69) / 12.0);
     const double from_hz = (after_close && hz > 0.0) ? hz : target_hz;
     const double onset = note.start - (syllable.consonant || after_close ? kConsonant : 0.0);
     const double end = note.start + note.length + (before_close ? 0.0 : 0.06);
@@ -183,6 +180,8 @@ int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, s
       // Pitch: the glide, then vibrato that grows on a held note.
       const double glide = t <= 0.0 ? 0.0 : std::min(1.0, t / kGlide);
       hz = from_hz * std::pow(target_hz / from_hz, glide * glide * (3.0 - 2.0 * glide));
+      // Vibrato waits 0.15 s, then deepens to the singer's full depth by 0.4 s:
+      // short notes stay straight, held ones shake.
       const double vibrato_depth = std::clamp((t - 0.15) / 0.25, 0.0, 1.0) * singer.vibrato_cents;
       vibrato_phase += singer.vibrato_hz / kSr;
       const double sung_hz = hz * (1.0 + 0.000577623 * vibrato_depth * sine_turns(vibrato_phase));
@@ -199,7 +198,6 @@ int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, s
       out[n] += y * level * tract_gain;
     }
   }
-  return shift;
 }
 
 }  // namespace contentgen::audio

@@ -25,7 +25,7 @@ struct Singer {
   float formant_scale;  // 1 = an adult male tract
   float breath;         // share of noise in the source
   float brightness;     // 0 dark … 1 bright
-  float vibrato_cents;
+  float vibrato_cents;  // depth on a held note, either way
   float vibrato_hz;
 };
 
@@ -33,7 +33,7 @@ std::span<const Singer> singers();
 
 struct SungNote {
   double start, length;  // seconds
-  int pitch;             // MIDI, before the singer's octave shift
+  int pitch;             // MIDI, as sung
   float velocity;
 };
 
@@ -41,9 +41,8 @@ struct SungNote {
 // around the singer's centre.
 int singer_shift(const Singer& singer, std::vector<int> pitches);
 
-// Sings `notes` (ascending starts) into `out` (mono, added), picking the
-// syllables from `seed`. Returns the octave shift, in semitones, that the
-// singer applied.
-int sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, std::span<float> out);
+// Sings `notes` (ascending starts, at the pitches sung: singer_shift moves a
+// line there) into `out` (mono, added), picking the syllables from `seed`.
+void sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, std::span<float> out);
 
 }  // namespace contentgen::audio
