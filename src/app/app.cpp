@@ -319,6 +319,10 @@ int run(const Options& o) {
   // We save on SIGINT/SIGTERM ourselves; SDL must not turn them into a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   const Uint32 subsystems = o.headless ? 0 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+  // Only drivers that show a window, unless the player names one: a display
+  // that cannot be reached fails here with SDL's reason, instead of falling
+  // back on an invisible driver.
+  if (!o.headless && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   if (SDL_Init(subsystems) != 0) {
     spdlog::critical("cannot start SDL: {}", SDL_GetError());
     return 1;
