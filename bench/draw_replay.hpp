@@ -83,14 +83,21 @@ void time_alternately(benchmark::State& state, const std::string& first_name, Fi
   state.counters["ratio"] = seconds(a) / seconds(b);
 }
 
+// What the replay of draw_over_replay() plays: the very calls the renderer
+// made, or every draw the screen asked for (as a renderer that drew what
+// later opaque draws cover would call them).
+enum class Replayed { SameCalls, EveryDraw };
+
 // Times the renderer drawing its current frame against the replay of that
 // frame's recorded calls, alternately, and reports both and their ratio;
 // the benchmark's own time is ours. `window`: each frame ends with a present,
 // else with a flush of the software renderer.
-inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window) {
-  platform::DrawList list;
-  renderer.record_next_frame(list);
+inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window,
+                             Replayed replayed = Replayed::SameCalls) {
+  platform::DrawList calls, requests;
+  renderer.record_next_frame(calls, &requests);
   renderer.draw_frame();
+  const platform::DrawList& list = replayed == Replayed::SameCalls ? calls : requests;
   SDL_Renderer* sdl = renderer.sdl();
   time_alternately(
       state, "ours",
@@ -107,7 +114,8 @@ inline void draw_over_replay(benchmark::State& state, platform::Renderer& render
           SDL_RenderFlush(sdl);
         }
       });
-  state.counters["draws"] = static_cast<double>(list.commands.size());
+  state.counters["draws"] = static_cast<double>(calls.commands.size());
+  state.counters["asked"] = static_cast<double>(requests.commands.size());
 }
 
 }  // namespace velora::bench

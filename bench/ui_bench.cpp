@@ -4,6 +4,9 @@
 //       replayed bare (draw_replay.hpp), alternately in the same run, on the
 //       software renderer (headless) and in a window (needs DISPLAY, e.g.
 //       under xvfb-run); "ratio" is ours over the replay;
+//   DrawOverEveryDraw/<target>/<screen>  the same frame against a bare
+//       replay of every draw the screen asked for, the covered ones too, as
+//       the renderer drew before it left those out: what the culling saves;
 //   ScreenshotOverDraw/<screen>  what a screenshot costs the frame that
 //       takes it (drawing and reading back; the PNG is encoded and written
 //       on a worker since screenshots left the frame) against drawing the
@@ -86,13 +89,13 @@ struct ScreenRun {
   }
 };
 
-void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target) {
+void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target, bench::Replayed replayed) {
   ScreenRun run(c, target);
   if (!run.failure.empty()) {
     state.SkipWithError(run.failure.c_str());
     return;
   }
-  bench::draw_over_replay(state, *run.renderer, target == Target::Window);
+  bench::draw_over_replay(state, *run.renderer, target == Target::Window, replayed);
 }
 
 void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
@@ -136,12 +139,14 @@ const ScreenCase kScreens[] = {
 void register_all() {
   for (const ScreenCase& c : kScreens) {
     for (Target t : {Target::Software, Target::Window}) {
-      const std::string name = std::string("DrawOverReplay/") + (t == Target::Software ? "Software/" : "Window/") +
-                               c.screen;
-      benchmark::RegisterBenchmark(name.c_str(), DrawOverReplay, c, t)
-          ->UseManualTime()
-          ->Iterations(150)
-          ->Unit(benchmark::kMicrosecond);
+      const std::string where = std::string(t == Target::Software ? "Software/" : "Window/") + c.screen;
+      for (auto [prefix, replayed] : {std::pair{"DrawOverReplay/", bench::Replayed::SameCalls},
+                                      std::pair{"DrawOverEveryDraw/", bench::Replayed::EveryDraw}}) {
+        benchmark::RegisterBenchmark((prefix + where).c_str(), DrawOverReplay, c, t, replayed)
+            ->UseManualTime()
+            ->Iterations(150)
+            ->Unit(benchmark::kMicrosecond);
+      }
     }
   }
   for (const ScreenCase& c : kScreens) {

@@ -3,6 +3,8 @@
 // the screen table is the program's manifest.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "../support/picture.hpp"
 #include "app/screen_table.hpp"
 #include "platform/render/renderer.hpp"
@@ -58,6 +60,46 @@ TEST(ScreenTable, EveryScreenRunsAndShowsAPicture) {
     ASSERT_TRUE(h.engine().system<platform::Renderer>().screenshot(backdrop).ok()) << name;
     const double own = testing_support::share_differing(file, backdrop);
     EXPECT_GT(own, 0.05) << name << " draws little or nothing over its backdrop (" << own << " of the picture)";
+  }
+}
+
+std::vector<uint32_t> read_frame(platform::Renderer& r, int w, int h) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  r.draw_frame();
+  SDL_RenderReadPixels(r.sdl(), nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), w * 4);
+  return pixels;
+}
+
+// The renderer leaves out what later opaque draws paint over; on every
+// screen, upright and landscape (where the clear shows beside the game),
+// the frame must come out the same to the pixel as when it draws everything.
+TEST(ScreenTable, EveryScreenLooksTheSameWithoutItsCoveredDraws) {
+  std::vector<std::string> names;
+  {
+    platform::Harness probe({.screens = app::register_screens});
+    for (int i = 0; i < probe.engine().screens().size(); ++i) names.push_back(probe.engine().screens().name_of(i));
+  }
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{540, 960}, Size{640, 360}}) {
+    for (const std::string& name : names) {
+      platform::Harness h({.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
+      auto& renderer = h.engine().system<platform::Renderer>();
+      ASSERT_TRUE(renderer.open_offscreen(size.w, size.h).ok());
+      h.start(name);
+      h.step_seconds(3.0);
+      for (int i = 0; i < 4; ++i) renderer.draw_frame();  // pictures drawn scaled settle on their copies
+      const auto culled = read_frame(renderer, size.w, size.h);
+      renderer.set_culling(false);
+      const auto everything = read_frame(renderer, size.w, size.h);
+      size_t differ = 0, first = 0;
+      for (size_t i = 0; i < culled.size(); ++i) {
+        if (culled[i] != everything[i] && differ++ == 0) first = i;
+      }
+      EXPECT_EQ(differ, 0u) << name << " at " << size.w << "x" << size.h << ": pixels differ, the first at "
+                            << first % static_cast<size_t>(size.w) << "," << first / static_cast<size_t>(size.w);
+    }
   }
 }
 

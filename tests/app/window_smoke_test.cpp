@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/child_process.hpp"
@@ -180,8 +182,14 @@ TEST(WindowSmoke, ThePrivacyLinkOpensInTheDesktopsBrowser) {
   while (velora.read_line()) {
   }
   EXPECT_EQ(velora.wait_exit(), 0);
-  std::ifstream in(record);
-  const std::string opened{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The opener runs on its own and may still be writing after the game quits;
+  // its line is awaited, within a bound.
+  std::string opened;
+  for (int i = 0; i < 200 && opened.find('\n') == std::string::npos; ++i) {
+    if (i > 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::ifstream in(record);
+    opened.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   EXPECT_EQ(opened, address + "\n") << "xdg-open was started with the address as its one argument";
   std::filesystem::remove_all(dir);
 }

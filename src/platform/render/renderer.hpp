@@ -53,8 +53,13 @@ class Renderer : public EngineSystem {
   Status screenshot(const std::filesystem::path& file);
   // Returns once every queued screenshot is written (or has failed).
   void wait_screenshots() { shots_.wait_all(); }
-  // Records the SDL calls of the next draw_frame() into `list` (benchmarks).
-  void record_next_frame(DrawList& list);
+  // Records the SDL calls of the next draw_frame() into `list`, and what it
+  // was asked to draw before the covered parts were dropped into `requested`
+  // (benchmarks, tests).
+  void record_next_frame(DrawList& list, DrawList* requested = nullptr);
+  // Off: draws even what later opaque draws cover (sdl_draw.hpp), as a
+  // reference to compare the frame with.
+  void set_culling(bool on);
 
   Viewport viewport() const;
   SDL_Renderer* sdl() const { return sdl_; }
@@ -93,6 +98,8 @@ class Renderer : public EngineSystem {
   bool clipping_ = false;
   SDL_Rect clip_{};  // while clipping_
   DrawList* record_next_ = nullptr;
+  DrawList* requested_next_ = nullptr;
+  bool culling_ = true;
   uint64_t frames_drawn_ = 0;
 };
 

@@ -80,30 +80,22 @@ SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-void SdlDraw::clear(SDL_Color color) {
-  if (recording_) recording_->commands.push_back({.kind = DrawCommand::Kind::Clear, .color = color});
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderClear(renderer_);
+SdlDraw::~SdlDraw() {
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
+void SdlDraw::clear(SDL_Color color) { frame_.commands.push_back({.kind = DrawCommand::Kind::Clear, .color = color}); }
+
 void SdlDraw::set_clip(const SDL_Rect* clip) {
-  if (recording_) {
-    DrawCommand c{.kind = clip ? DrawCommand::Kind::Clip : DrawCommand::Kind::NoClip};
-    if (clip) c.rect = *clip;
-    recording_->commands.push_back(c);
-  }
-  SDL_RenderSetClipRect(renderer_, clip);
+  DrawCommand c{.kind = clip ? DrawCommand::Kind::Clip : DrawCommand::Kind::NoClip};
+  if (clip) c.rect = *clip;
+  frame_.commands.push_back(c);
 }
 
 void SdlDraw::fill_rect(const SDL_FRect& dst, SDL_Color color) {
   // Full opacity replaces what is below: no per-pixel blend needed.
   const SDL_BlendMode blend = color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (recording_) {
-    recording_->commands.push_back({.kind = DrawCommand::Kind::FillRect, .color = color, .blend = blend, .dst = dst});
-  }
-  SDL_SetRenderDrawBlendMode(renderer_, blend);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
-  SDL_RenderFillRectF(renderer_, &dst);
+  frame_.commands.push_back({.kind = DrawCommand::Kind::FillRect, .color = color, .blend = blend, .dst = dst});
 }
 
 SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
@@ -118,15 +110,16 @@ SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, con
     if (info->scaled.size() >= kMaxScaledCopies) {
       auto oldest = std::min_element(info->scaled.begin(), info->scaled.end(),
                                      [](const auto& a, const auto& b) { return a.last_frame < b.last_frame; });
-      if (oldest->texture) SDL_DestroyTexture(oldest->texture);
+      // A call of this frame may still name it: it goes once the frame is drawn.
+      if (oldest->texture) retired_.push_back(oldest->texture);
       info->scaled.erase(oldest);
     }
     info->scaled.push_back({.src = src, .w = w, .h = h});
     it = info->scaled.end() - 1;
   }
   TextureInfo::Scaled& s = *it;
-  if (s.last_frame != frame_) s.streak = s.last_frame + 1 == frame_ ? s.streak + 1 : 1;
-  s.last_frame = frame_;
+  if (s.last_frame != frame_number_) s.streak = s.last_frame + 1 == frame_number_ ? s.streak + 1 : 1;
+  s.last_frame = frame_number_;
   if (s.texture || s.streak < kSteadyFrames) return s.texture;
 
   Uint32 format = 0;
@@ -156,51 +149,99 @@ void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& d
     from = {0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
   }
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-  if (recording_) {
-    recording_->commands.push_back({.kind = DrawCommand::Kind::Copy,
-                                    .color = modulation,
-                                    .blend = blend,
-                                    .texture = texture,
-                                    .rect = from,
-                                    .dst = dst,
-                                    .flip = flip,
-                                    .angle = angle});
-  }
-  SDL_SetTextureBlendMode(texture, blend);
-  SDL_SetTextureColorMod(texture, modulation.r, modulation.g, modulation.b);
-  SDL_SetTextureAlphaMod(texture, modulation.a);
-  if (flip == SDL_FLIP_NONE && angle == 0) {
-    SDL_RenderCopyF(renderer_, texture, &from, &dst);
-  } else {
-    // About a corner on a whole pixel: SDL's software renderer truncates a centre
-    // between pixels and would shift a quarter-turned copy of odd size by one.
-    const SDL_FPoint corner{0, 0};
-    SDL_RenderCopyExF(renderer_, texture, &from, &dst, angle, &corner, flip);
-  }
+  frame_.commands.push_back({.kind = DrawCommand::Kind::Copy,
+                             .color = modulation,
+                             .blend = blend,
+                             .texture = texture,
+                             .rect = from,
+                             .dst = dst,
+                             .flip = flip,
+                             .angle = angle});
 }
 
 void SdlDraw::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int vertex_count, const int* indices,
                        int index_count) {
-  if (texture) {
-    // Geometry takes its colour from the vertices.
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-  } else {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  }
-  if (recording_) {
-    DrawList& list = *recording_;
-    list.commands.push_back({.kind = DrawCommand::Kind::Geometry,
+  frame_.commands.push_back({.kind = DrawCommand::Kind::Geometry,
                              .texture = texture,
-                             .first_vertex = static_cast<int>(list.vertices.size()),
+                             .first_vertex = static_cast<int>(frame_.vertices.size()),
                              .vertex_count = vertex_count,
-                             .first_index = static_cast<int>(list.indices.size()),
+                             .first_index = static_cast<int>(frame_.indices.size()),
                              .index_count = index_count});
-    list.vertices.insert(list.vertices.end(), vertices, vertices + vertex_count);
-    list.indices.insert(list.indices.end(), indices, indices + index_count);
+  frame_.vertices.insert(frame_.vertices.end(), vertices, vertices + vertex_count);
+  frame_.indices.insert(frame_.indices.end(), indices, indices + index_count);
+}
+
+void SdlDraw::flush() {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (requested_) append(*requested_, frame_);
+  const DrawList* drawn = &frame_;
+  if (culling_) {
+    culling_pass_.cull(frame_, w, h, culled_);
+    drawn = &culled_;
   }
-  SDL_RenderGeometry(renderer_, texture, vertices, vertex_count, indices, index_count);
+  if (recording_) append(*recording_, *drawn);
+  for (const DrawCommand& c : drawn->commands) issue(c, *drawn);
+  frame_.clear();
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
+}
+
+void SdlDraw::append(DrawList& to, const DrawList& from) {
+  const int first_vertex = static_cast<int>(to.vertices.size()), first_index = static_cast<int>(to.indices.size());
+  for (DrawCommand c : from.commands) {
+    c.first_vertex += first_vertex;
+    c.first_index += first_index;
+    to.commands.push_back(c);
+  }
+  to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
+  to.indices.insert(to.indices.end(), from.indices.begin(), from.indices.end());
+}
+
+void SdlDraw::issue(const DrawCommand& c, const DrawList& list) {
+  using Kind = DrawCommand::Kind;
+  switch (c.kind) {
+    case Kind::Clear:
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderClear(renderer_);
+      break;
+    case Kind::Clip:
+      SDL_RenderSetClipRect(renderer_, &c.rect);
+      break;
+    case Kind::NoClip:
+      SDL_RenderSetClipRect(renderer_, nullptr);
+      break;
+    case Kind::FillRect:
+      SDL_SetRenderDrawBlendMode(renderer_, c.blend);
+      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
+      SDL_RenderFillRectF(renderer_, &c.dst);
+      break;
+    case Kind::Copy:
+      SDL_SetTextureBlendMode(c.texture, c.blend);
+      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+      SDL_SetTextureAlphaMod(c.texture, c.color.a);
+      if (c.flip == SDL_FLIP_NONE && c.angle == 0) {
+        SDL_RenderCopyF(renderer_, c.texture, &c.rect, &c.dst);
+      } else {
+        // About a corner on a whole pixel: SDL's software renderer truncates a centre
+        // between pixels and would shift a quarter-turned copy of odd size by one.
+        const SDL_FPoint corner{0, 0};
+        SDL_RenderCopyExF(renderer_, c.texture, &c.rect, &c.dst, c.angle, &corner, c.flip);
+      }
+      break;
+    case Kind::Geometry:
+      if (c.texture) {
+        // Geometry takes its colour from the vertices.
+        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(c.texture, 255);
+      } else {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+      }
+      SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.first_vertex, c.vertex_count,
+                         list.indices.data() + c.first_index, c.index_count);
+      break;
+  }
 }
 
 void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]) {

@@ -12,13 +12,19 @@
 // opacity. On a software renderer a picture drawn at another size than its
 // own is scaled once into a copy of that size, kept while it is drawn at
 // that size, instead of being scaled every frame.
+//
+// The calls of a frame are kept until flush(), which drops what later opaque
+// draws paint over (draw_culling.hpp) and only then makes the SDL calls, in
+// order; nothing else may draw with the same SDL renderer in between.
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/math/vec.hpp"
+#include "platform/render/draw_culling.hpp"
 #include "platform/render/draw_list.hpp"
 
 namespace velora::platform {
@@ -26,11 +32,22 @@ namespace velora::platform {
 class SdlDraw {
  public:
   explicit SdlDraw(SDL_Renderer* renderer);
+  ~SdlDraw();
+  SdlDraw(const SdlDraw&) = delete;
+  SdlDraw& operator=(const SdlDraw&) = delete;
 
-  // Appends every call from now on to `list` (nullptr: stop recording).
+  // Appends every SDL call made from now on to `list` (nullptr: stop recording).
   void record_into(DrawList* list) { recording_ = list; }
+  // Appends every call asked for from now on to `list`, before culling: what
+  // a renderer drawing everything it is asked would call.
+  void record_requests_into(DrawList* list) { requested_ = list; }
+  // Off: every call asked for is made (a benchmark's or a test's reference).
+  void set_culling(bool on) { culling_ = on; }
+
+  // Makes the SDL calls of what was asked since the last flush.
+  void flush();
   // Counts frames, for the scaled copies' lifetimes.
-  void end_frame() { ++frame_; }
+  void end_frame() { ++frame_number_; }
 
   void clear(SDL_Color color);
   void set_clip(const SDL_Rect* clip);  // nullptr: no clip
@@ -46,11 +63,19 @@ class SdlDraw {
 
  private:
   SDL_Texture* scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  void issue(const DrawCommand& c, const DrawList& list);
+  static void append(DrawList& to, const DrawList& from);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
+  bool culling_ = true;
+  DrawList frame_;   // asked for since the last flush
+  DrawList culled_;  // what of it shows
+  DrawCulling culling_pass_;
+  std::vector<SDL_Texture*> retired_;  // scaled copies replaced during the frame
   DrawList* recording_ = nullptr;
-  uint64_t frame_ = 0;
+  DrawList* requested_ = nullptr;
+  uint64_t frame_number_ = 0;
 };
 
 }  // namespace velora::platform

@@ -136,6 +136,7 @@ TEST(SdlDraw, UprightQuadsLookAsTheirTriangles) {
       draw.quad(q.c, {255, 255, 255, 255}, fast.texture(q), q.uv);
       draw_as_triangles(plain, q);
     }
+    draw.flush();
     int differ = 0;
     std::string first;
     for (int y = 0; y < kSize; ++y) {
