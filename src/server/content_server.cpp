@@ -129,8 +129,6 @@ struct ContentServer::Impl {
   ConnectionGuard guard;
   FileCache cache{kCacheCapacity};
   MHD_Daemon* daemon = nullptr;
-  std::mutex faults_mutex;
-  std::vector<std::pair<std::string, Fault>> faults;
   std::atomic<uint64_t> bytes_sent{0};
   std::atomic<uint64_t> cache_hits{0};
 
@@ -150,17 +148,6 @@ struct ContentServer::Impl {
           self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped(),
           guard.evicted());
     }
-  }
-
-  bool find_fault(std::string_view path, Fault& out) {
-    std::lock_guard lock(faults_mutex);
-    for (const auto& [prefix, fault] : faults) {
-      if (path.starts_with(prefix)) {
-        out = fault;
-        return true;
-      }
-    }
-    return false;
   }
 
   const ApiRoute* route_of(std::string_view path) const {
@@ -203,19 +190,23 @@ struct ContentServer::Impl {
     return queue(c, ex, MHD_HTTP_METHOD_NOT_ALLOWED, r, 19);
   }
 
+  // Filtered: a test's filter is installed (the server's callbacks are
+  // chosen once at start, so a server without one never asks).
+  template <bool Filtered>
   MHD_Result answer(MHD_Connection* c, Exchange& ex) {
     if (ex.route) return answer_api(c, ex);
     if (!ex.target.starts_with('/')) return error(c, ex, MHD_HTTP_BAD_REQUEST, "bad request target");
-    Fault fault;
-    const bool faulty = find_fault(ex.path, fault);
+    std::optional<Fault> fault;
+    if constexpr (Filtered) fault = def.filter->fault_for(ex.path);
+    const bool faulty = fault.has_value();
     if (faulty) {
-      switch (fault.kind) {
+      switch (fault->kind) {
         case Fault::Kind::Status:
-          return error(c, ex, static_cast<unsigned>(fault.status), "injected fault");
+          return error(c, ex, static_cast<unsigned>(fault->status), "injected fault");
         case Fault::Kind::RedirectLoop:
           return redirect(c, ex, ex.target);
         case Fault::Kind::Redirect:
-          return redirect(c, ex, fault.location);
+          return redirect(c, ex, fault->location);
         case Fault::Kind::GarbageJson:
           return json(c, ex, MHD_HTTP_OK, "{\"mediaLink\": <<not json");
         default:
@@ -237,7 +228,7 @@ struct ContentServer::Impl {
     auto file = resolve_served_path(def.root, target.substr(1), &why);
     if (!file)
       return error(c, ex, why == PathRefusal::NotFound ? MHD_HTTP_NOT_FOUND : MHD_HTTP_FORBIDDEN, file.error());
-    return serve_file(c, ex, file->file, &ex.target, faulty ? &fault : nullptr);
+    return serve_file(c, ex, file->file, &ex.target, faulty ? &*fault : nullptr);
   }
 
   static FileConditions conditions(MHD_Connection* c) {
@@ -341,6 +332,7 @@ struct ContentServer::Impl {
 
   // The library's callbacks: each gets this Impl as its closure.
 
+  template <bool Filtered>
   static MHD_Result on_request(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
                                const char* upload, size_t* upload_size, void** request_context) {
     Impl& s = *static_cast<Impl*>(cls);
@@ -384,7 +376,7 @@ struct ContentServer::Impl {
       return MHD_YES;
     }
     ConnectionGuard::request_received(*ex->connection);
-    return s.answer(c, *ex);
+    return s.answer<Filtered>(c, *ex);
   }
 
   static void on_completed(void* cls, MHD_Connection*, void** request_context, MHD_RequestTerminationCode code) {
@@ -467,7 +459,7 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
   if (v6) flags |= MHD_USE_IPv6;
   const unsigned threads = static_cast<unsigned>(std::max(1, s.def.threads));
   s.daemon = MHD_start_daemon(
-      flags, 0, nullptr, nullptr, &Impl::on_request, &s,   //
+      flags, 0, nullptr, nullptr, s.def.filter ? &Impl::on_request<true> : &Impl::on_request<false>, &s,  //
       MHD_OPTION_EXTERNAL_LOGGER, &Impl::log_library, &s,  // first, so that it takes every message
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&address), MHD_OPTION_THREAD_POOL_SIZE, threads,
       MHD_OPTION_CONNECTION_LIMIT, static_cast<unsigned>(std::max(1, limits.max_connections) + kRefusedHeadroom),
@@ -487,15 +479,5 @@ Result<std::unique_ptr<ContentServer>> ContentServer::start(ContentServerDef def
 }
 
 ContentServer::~ContentServer() = default;
-
-void ContentServer::inject(std::string path_prefix, Fault fault) {
-  std::lock_guard lock(impl_->faults_mutex);
-  impl_->faults.emplace_back(std::move(path_prefix), fault);
-}
-
-void ContentServer::clear_faults() {
-  std::lock_guard lock(impl_->faults_mutex);
-  impl_->faults.clear();
-}
 
 }  // namespace velora::platform

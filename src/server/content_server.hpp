@@ -22,15 +22,14 @@
 // of ServerLimits keep many, slow or hostile clients from starving the rest.
 // One access-log line per request at debug level; a stats line when it stops.
 //
-// Tests inject faults per path prefix (see Fault) to exercise every failure
-// path of the client against a real socket.
+// Tests install a filter that picks faults per request (see Fault) to
+// exercise every failure path of the client against a real socket.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,8 @@ struct ContentServerDef {
   int threads = 8;
   std::vector<ApiRoute> apis{};  // JSON APIs mounted under their prefixes
   ServerLimits limits{};
+  // Tests only: what to fault (fault.hpp). Without it no request is checked.
+  std::shared_ptr<RequestFilter> filter{};
   // Front ends whose X-Forwarded-For names the client (trusted_proxies.hpp);
   // their own connections are not held to the per-address limit.
   TrustedProxies trusted_proxies{};
@@ -68,9 +69,6 @@ class ContentServer {
   // "http://127.0.0.1:PORT", no trailing slash.
   const std::string& base() const { return base_; }
 
-  // Requests whose decoded path starts with `path_prefix` get `fault` until cleared.
-  void inject(std::string path_prefix, Fault fault);
-  void clear_faults();
   uint64_t requests() const { return requests_; }
 
  private:

@@ -1,8 +1,12 @@
-// The faults a test injects into the content server (ContentServer::inject),
-// to drive every failure path of a client against a real socket.
+// The faults a test makes the content server answer with, to drive every
+// failure path of a client against a real socket. A test installs a
+// RequestFilter (ContentServerDef::filter); a server started without one
+// never looks for a fault at all.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace velora::platform {
@@ -42,6 +46,14 @@ struct Fault {
     f.location = std::move(location);
     return f;
   }
+};
+
+// Asked once for each file request, on any of the server's threads.
+class RequestFilter {
+ public:
+  virtual ~RequestFilter() = default;
+  // The fault to answer a request for the decoded `path` with, if any.
+  virtual std::optional<Fault> fault_for(std::string_view path) = 0;
 };
 
 }  // namespace velora::platform

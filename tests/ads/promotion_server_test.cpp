@@ -13,6 +13,7 @@
 #include "platform/engine/object.hpp"
 #include "platform/net/net.hpp"
 #include "server/content_server.hpp"
+#include "support/fault_table.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -20,10 +21,11 @@ namespace {
 
 struct Served {
   explicit Served(std::optional<platform::Fault> fault = std::nullopt) {
-    auto started = platform::ContentServer::start({.root = VELORA_TEST_BIN_DIR "/content/served"});
+    auto faults = std::make_shared<platform::testing::FaultTable>();
+    if (fault) faults->inject("/feed.xml", *fault);
+    auto started = platform::ContentServer::start({.root = VELORA_TEST_BIN_DIR "/content/served", .filter = faults});
     if (!started) ADD_FAILURE() << "content server: " << started.error();
     server = std::move(*started);
-    if (fault) server->inject("/feed.xml", *fault);
     h = std::make_unique<platform::Harness>();
     h->resources().set_server_base(server->base());
     h->engine().keep_across_screens(make_my_promotion(h->engine()));

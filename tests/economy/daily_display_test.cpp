@@ -47,7 +47,7 @@ TEST(DailyDisplay, TappingAnOpenMissionStartsItsGame) {
   DailyMission& dm = run.start_hub();
   set_missions(run, dm, {6, 2, 3});
   // A photo request would fail at once and say so in an alert.
-  run.server().inject("/rewards/", platform::Fault::status_code(500));
+  run.faults().inject("/rewards/", platform::Fault::status_code(500));
   ASSERT_TRUE(run.h().tap("ClickOnMission0"));
   EXPECT_FALSE(run.shown("myContainer")) << "the overlay closes";
   run.h().step(3);
@@ -121,7 +121,7 @@ TEST(DailyDisplay, AFailedDownloadOffersTryAgainAndCancel) {
   DailyMission& dm = run.start_hub();
   set_missions(run, dm, {0, 5, 8});
   ASSERT_TRUE(dm.AMissionCompleted(0));
-  run.server().inject("/rewards/", platform::Fault::status_code(500));
+  run.faults().inject("/rewards/", platform::Fault::status_code(500));
   dialog_of(run).CallShowDialog();
   run.h().step();
   ASSERT_TRUE(run.h().tap("ClickOnMission0"));
@@ -139,7 +139,7 @@ TEST(DailyDisplay, AFailedDownloadOffersTryAgainAndCancel) {
   EXPECT_FALSE(run.shown("myContainer")) << "Cancel closes the overlay";
   EXPECT_TRUE(run.shown("_CTNMain")) << "and shows the hub's main screen";
 
-  run.server().clear_faults();
+  run.faults().clear();
   dialog_of(run).CallShowDialog();
   run.h().step();
   ASSERT_TRUE(run.h().tap("ClickOnMission0"));
@@ -152,7 +152,7 @@ TEST(DailyDisplay, SaveAndShareWithoutAPhotoDoNothing) {
   DailyMission& dm = run.start_hub();
   set_missions(run, dm, {0, 5, 8});
   ASSERT_TRUE(dm.AMissionCompleted(5));
-  run.server().inject("/rewards/", platform::Fault::slow_body(10));
+  run.faults().inject("/rewards/", platform::Fault::slow_body(10));
   dialog_of(run).CallShowDialog();
   run.h().step();
   ASSERT_TRUE(run.h().tap("ClickOnMission1"));

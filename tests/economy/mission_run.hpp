@@ -23,6 +23,7 @@
 #include "platform/engine/object_path.hpp"
 #include "platform/ui/graphic.hpp"
 #include "server/content_server.hpp"
+#include "support/fault_table.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_missions {
@@ -44,7 +45,7 @@ class MissionRun {
     for (int i = 0; i < def.reward_lines; ++i) links << "{server}/rewards/" << composed_key("r", i) << ".jpg\n";
     links.close();
     for (int i = 0; i < def.photos; ++i) write_photo(folder_ / "served" / "rewards" / (composed_key("r", i) + ".jpg"));
-    auto started = platform::ContentServer::start({.root = folder_ / "served"});
+    auto started = platform::ContentServer::start({.root = folder_ / "served", .filter = faults_});
     EXPECT_TRUE(started.ok()) << started.error();
     if (started) server_ = std::move(*started);
 
@@ -70,6 +71,7 @@ class MissionRun {
   platform::Engine& engine() { return harness_->engine(); }
   platform::Store& store() { return harness_->store(); }
   platform::ContentServer& server() { return *server_; }
+  platform::testing::FaultTable& faults() { return *faults_; }
   const std::filesystem::path& folder() const { return folder_; }
 
   platform::Object* object(std::string_view path) { return platform::find_by_object_path(engine(), path); }
@@ -108,6 +110,7 @@ class MissionRun {
   }
 
   std::filesystem::path folder_;
+  std::shared_ptr<platform::testing::FaultTable> faults_ = std::make_shared<platform::testing::FaultTable>();
   std::unique_ptr<platform::ContentServer> server_;
   std::unique_ptr<platform::Harness> harness_;
 };

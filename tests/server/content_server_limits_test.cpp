@@ -103,7 +103,7 @@ TEST(ContentServerLimits, ConnectionsBeyondALimitAre503WhileHeldOnesAreStillServ
   for (const Case& c : {Case{"in all", {.max_connections = 3, .max_connections_per_address = 3}, nullptr},
                         Case{"per address", {.max_connections = 50, .max_connections_per_address = 3}, "127.0.0.2"}}) {
     ServerFixture f({.limits = c.limits});
-    f.server->inject("/data.bin", Fault::slow_body(1000));
+    f.faults->inject("/data.bin", Fault::slow_body(1000));
     // Only connections busy with a request hold their place (waiting ones make way).
     std::vector<std::unique_ptr<BusyDownload>> held;
     for (int i = 0; i < 3; ++i) {
@@ -141,7 +141,7 @@ TEST(ContentServerLimits, ATrustedProxysConnectionsAreHeldOnlyToTheTotal) {
     auto trusted = TrustedProxies::parse({c.trusted});
     ASSERT_TRUE(trusted) << trusted.error();
     ServerFixture f({.limits = {.max_connections = 50, .max_connections_per_address = 3}, .trusted_proxies = *trusted});
-    f.server->inject("/data.bin", Fault::slow_body(1000));
+    f.faults->inject("/data.bin", Fault::slow_body(1000));
     std::vector<std::unique_ptr<BusyDownload>> held;
     for (int i = 0; i < 3; ++i) {
       held.push_back(std::make_unique<BusyDownload>(f.server->port()));
@@ -165,7 +165,7 @@ TEST(ContentServerLimits, WaitingConnectionsMakeWayForANewcomerWhileBusyOnesKeep
        {Case{"in all", {.max_connections = kLimit, .max_connections_per_address = 50, .head_deadline = 60}},
         Case{"per address", {.max_connections = 50, .max_connections_per_address = kLimit, .head_deadline = 60}}}) {
     ServerFixture f({.limits = c.limits});
-    f.server->inject("/data.bin", Fault::slow_body(1000));
+    f.faults->inject("/data.bin", Fault::slow_body(1000));
     std::vector<std::unique_ptr<BusyDownload>> busy;
     for (int i = 0; i < kBusy; ++i) {
       busy.push_back(std::make_unique<BusyDownload>(f.server->port()));
@@ -203,7 +203,7 @@ TEST(ContentServerLimits, WaitingConnectionsMakeWayForANewcomerWhileBusyOnesKeep
 
 TEST(ContentServerLimits, ASlowBodyPausesOnlyItsOwnConnection) {
   ServerFixture f({.threads = 1});
-  f.server->inject("/data.bin", Fault::slow_body(1000));
+  f.faults->inject("/data.bin", Fault::slow_body(1000));
   std::atomic<bool> slow_done{false};
   std::thread slow([&] {
     fetch(f.url("/data.bin"));  // 300 KiB at 1 kB/s: ended by the client's bound, long after

@@ -252,18 +252,18 @@ TEST(ContentServer, StorageApiLinksToTheObjectOnTheSameServer) {
 
 TEST(ContentServer, InjectedFaultsApplyByPrefixUntilCleared) {
   ServerFixture f;
-  f.server->inject("/rewards/", Fault::status_code(503));
-  f.server->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
+  f.faults->inject("/rewards/", Fault::status_code(503));
+  f.faults->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
   EXPECT_EQ(fetch(f.url("/rewards/r0.jpg")).status, 503);
   EXPECT_EQ(fetch(f.url("/probe.html")).status, 200) << "other paths are untouched";
   const Reply garbage = fetch(f.url("/storage/v1/b/bkt/o/VeloraBand%2FZivoRuvAved%2Fnb1.mp3"));
   EXPECT_EQ(garbage.status, 200);
   EXPECT_TRUE(nlohmann::json::parse(garbage.body, nullptr, false).is_discarded()) << garbage.body;
-  f.server->inject("/data.bin", Fault::of(Fault::Kind::CutConnection));
+  f.faults->inject("/data.bin", Fault::of(Fault::Kind::CutConnection));
   const Reply cut = fetch(f.url("/data.bin"));
   EXPECT_EQ(cut.length, 300 * 1024) << "the full length is announced";
   EXPECT_LT(cut.body.size(), 300u * 1024) << "but not all of it arrives";
-  f.server->clear_faults();
+  f.faults->clear();
   EXPECT_EQ(fetch(f.url("/rewards/r0.jpg")).status, 200);
 }
 

@@ -17,6 +17,7 @@
 
 #include "platform/net/http_client.hpp"
 #include "server/content_server.hpp"
+#include "support/fault_table.hpp"
 
 namespace velora::platform::testing {
 
@@ -84,9 +85,11 @@ class ServedFolder {
 // A served folder with its server on a free port (`def.root` is the folder's).
 struct ServerFixture {
   ServedFolder folder;
+  std::shared_ptr<FaultTable> faults = std::make_shared<FaultTable>();
   std::unique_ptr<ContentServer> server;
   explicit ServerFixture(ContentServerDef def = {}) {
     def.root = folder.root();
+    def.filter = faults;
     auto started = ContentServer::start(std::move(def));
     EXPECT_TRUE(started.ok()) << started.error();
     if (started) server = std::move(*started);

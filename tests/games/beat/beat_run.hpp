@@ -25,6 +25,7 @@
 #include "platform/services/alerts.hpp"
 #include "platform/world/transform.hpp"
 #include "server/content_server.hpp"
+#include "support/fault_table.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_beat {
@@ -46,7 +47,7 @@ class BeatRun {
     hd.data_dir = data_;
     if (!storage_api.empty()) hd.settings.storage_api = std::move(storage_api);
     h_ = std::make_unique<platform::Harness>(std::move(hd));
-    auto started = platform::ContentServer::start({.root = kContent / "served"});
+    auto started = platform::ContentServer::start({.root = kContent / "served", .filter = faults_});
     EXPECT_TRUE(started.ok()) << "the content server starts: " << started.error();
     if (started) server_ = std::move(started.value());
     if (server_) h_->resources().set_server_base(server_->base());
@@ -60,6 +61,7 @@ class BeatRun {
 
   platform::Harness& h() { return *h_; }
   platform::ContentServer& server() { return *server_; }
+  platform::testing::FaultTable& faults() { return *faults_; }
   std::filesystem::path song_file(int i) const { return data_ / "ZivoRuvAved" / ("nb" + std::to_string(i) + ".mp3"); }
   // A song as if downloaded before.
   void have_song(int i) {
@@ -109,6 +111,7 @@ class BeatRun {
  private:
   std::filesystem::path data_;
   std::unique_ptr<platform::Harness> h_;
+  std::shared_ptr<platform::testing::FaultTable> faults_ = std::make_shared<platform::testing::FaultTable>();
   std::unique_ptr<platform::ContentServer> server_;
 };
 

@@ -40,19 +40,19 @@ void ask_for_song_4(BeatRun& run) {
 
 TEST(FTBSongLib, ProbeAnsweringAnErrorStatusOpensTheConnectionAlert) {
   BeatRun run;
-  run.server().inject("/probe.html", Fault::status_code(503));
+  run.faults().inject("/probe.html", Fault::status_code(503));
   run.open();
   ASSERT_TRUE(run.wait_alert());
   EXPECT_EQ(run.alert(), "Connection Error") << "an HTTP error status fails the check";
   EXPECT_FALSE(run.shown("_Container")) << "no list before a check succeeds";
-  run.server().clear_faults();
+  run.faults().clear();
   ASSERT_TRUE(run.h().tap("Alert/Try again"));
   EXPECT_TRUE(run.wait_list()) << "the check runs again and passes";
 }
 
 TEST(FTBSongLib, QuitFromTheConnectionAlertGoesHome) {
   BeatRun run;
-  run.server().inject("/probe.html", Fault::status_code(500));
+  run.faults().inject("/probe.html", Fault::status_code(500));
   run.open();
   ASSERT_TRUE(run.wait_alert());
   ASSERT_TRUE(run.h().tap("Alert/Quit"));
@@ -126,7 +126,7 @@ TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
 TEST(FTBSongLib, ACutDownloadLeavesNoFileAndOffersARetry) {
   BeatRun run;
   AdsNetwork& ads = run.add_ads();
-  run.server().inject(kSongPath, Fault::of(Fault::Kind::CutConnection));
+  run.faults().inject(kSongPath, Fault::of(Fault::Kind::CutConnection));
   run.open();
   ASSERT_TRUE(run.wait_list());
   ask_for_song_4(run);
@@ -136,7 +136,7 @@ TEST(FTBSongLib, ACutDownloadLeavesNoFileAndOffersARetry) {
   run.h().step(2);
   EXPECT_FALSE(run.shown("_DownloadDialog")) << "hidden after a failed transfer";
   EXPECT_FALSE(advert_shown(run, ads)) << "no advert for a failed download";
-  run.server().clear_faults();
+  run.faults().clear();
   ASSERT_TRUE(run.h().tap("Alert/Try again"));
   EXPECT_TRUE(run.step_until([&] { return run.shown(item(4, "icPlay")); })) << "a fresh download of the same song";
 }
@@ -162,8 +162,8 @@ TEST(FTBSongLib, ASongShorterThanTheListingSaysIsNoDownload) {
 
 TEST(FTBSongLib, ALinkThatCannotBeResolvedMakesNoFileRequest) {
   BeatRun run;
-  run.server().inject("/storage/v1/", Fault::status_code(500));
-  run.server().inject(kSongPath, Fault::status_code(410));  // would show if it were asked
+  run.faults().inject("/storage/v1/", Fault::status_code(500));
+  run.faults().inject(kSongPath, Fault::status_code(410));  // would show if it were asked
   run.open();
   ASSERT_TRUE(run.wait_list());
   ask_for_song_4(run);
@@ -179,7 +179,7 @@ TEST(FTBSongLib, ALinkThatCannotBeResolvedMakesNoFileRequest) {
 TEST(FTBSongLib, CancellingADownloadShowsNoAdvertAndNoAlert) {
   BeatRun run;
   AdsNetwork& ads = run.add_ads();
-  run.server().inject(kSongPath, Fault::slow_body(64 * 1024));
+  run.faults().inject(kSongPath, Fault::slow_body(64 * 1024));
   run.open();
   ASSERT_TRUE(run.wait_list());
   ask_for_song_4(run);

@@ -88,7 +88,7 @@ TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {
     DataFolder data;
     const bool server = std::string(c.path) != "";
     PuzzleRun run({.data = &data, .server = server});
-    if (server) run.server()->inject(c.path, c.fault);
+    if (server) run.faults().inject(c.path, c.fault);
     run.open();
     ASSERT_TRUE(run.wait_alert()) << c.what << ": an alert opens";
     EXPECT_EQ(run.alert(), "Connection Error") << c.what;
@@ -102,7 +102,7 @@ TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {
 TEST(ENL_Play, TryAgainFetchesAgainAndQuitGoesHome) {
   DataFolder data;
   PuzzleRun run({.data = &data});
-  run.server()->inject("/storage/v1/", platform::Fault::status_code(503));
+  run.faults().inject("/storage/v1/", platform::Fault::status_code(503));
   run.open();
   ASSERT_TRUE(run.wait_alert()) << "the first fetch fails";
   const uint64_t first = run.server()->requests();
@@ -110,11 +110,11 @@ TEST(ENL_Play, TryAgainFetchesAgainAndQuitGoesHome) {
   ASSERT_TRUE(run.wait_alert()) << "the second fetch fails too";
   EXPECT_GT(run.server()->requests(), first) << "Try again asked the server again";
 
-  run.server()->clear_faults();
+  run.faults().clear();
   ASSERT_TRUE(run.h().tap("Alert/Try again")) << "Try again can be tapped";
   ASSERT_TRUE(run.wait_level_ready()) << "once the server answers, the level loads";
 
-  run.server()->inject("/storage/v1/", platform::Fault::status_code(503));
+  run.faults().inject("/storage/v1/", platform::Fault::status_code(503));
   std::filesystem::remove(data.cached("pz2.jpg"));
   run.play().CallNextLevel(1);
   ASSERT_TRUE(run.wait_alert()) << "level 2's fetch fails";

@@ -23,6 +23,7 @@
 #include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
 #include "server/content_server.hpp"
+#include "support/fault_table.hpp"
 #include "support/harness.hpp"
 
 namespace velora::testing_puzzle {
@@ -69,12 +70,13 @@ class PuzzleRun {
   }
 
   void start_server() {
-    auto started = platform::ContentServer::start({.root = kContent / "served"});
+    auto started = platform::ContentServer::start({.root = kContent / "served", .filter = faults_});
     ASSERT_TRUE(started.ok()) << "the content server starts: " << started.error();
     server_ = std::move(started.value());
     h_->resources().set_server_base(server_->base());
   }
   platform::ContentServer* server() { return server_.get(); }
+  platform::testing::FaultTable& faults() { return *faults_; }
 
   platform::Harness& h() { return *h_; }
   platform::Store& store() { return h_->store(); }
@@ -118,6 +120,7 @@ class PuzzleRun {
  private:
   // The server goes last: the client closes its kept-alive connections
   // first, so the server's workers are not left waiting for them to time out.
+  std::shared_ptr<platform::testing::FaultTable> faults_ = std::make_shared<platform::testing::FaultTable>();
   std::unique_ptr<platform::ContentServer> server_;
   std::unique_ptr<platform::Harness> h_;
 };

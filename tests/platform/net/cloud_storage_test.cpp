@@ -83,8 +83,8 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f.server->clear_faults();
-    if (c.garbage) f.server->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
+    f.faults->clear();
+    if (c.garbage) f.faults->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
     HttpClient client;
     LinkRequest link = CloudStorage(client, c.api).download_link(bucket.child(c.object));
     ASSERT_TRUE(wait_link(client, link));

@@ -98,8 +98,8 @@ TEST(HttpClient, ReadsLocalFilesByPathAndNeverByAnAddressFromOutside) {
 TEST(HttpClient, FollowsRedirectsOnlyToWebAddresses) {
   ServerFixture f;
   HttpClient client;
-  f.server->inject("/moved", Fault::redirect(f.url("/probe.html")));
-  f.server->inject("/to-file", Fault::redirect("file://" + (f.folder.outside() / "secret.txt").string()));
+  f.faults->inject("/moved", Fault::redirect(f.url("/probe.html")));
+  f.faults->inject("/to-file", Fault::redirect("file://" + (f.folder.outside() / "secret.txt").string()));
   HttpRequest moved = client.get_text(f.url("/moved"));
   HttpRequest to_file = client.get_text(f.url("/to-file"));
   ASSERT_TRUE(wait_done(client, moved) && wait_done(client, to_file));
@@ -149,8 +149,8 @@ TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    f.server->clear_faults();
-    if (c.fault) f.server->inject(c.url.substr(c.url.find('/', 8)), *c.fault);
+    f.faults->clear();
+    if (c.fault) f.faults->inject(c.url.substr(c.url.find('/', 8)), *c.fault);
     HttpClient client(c.limits);
     const auto dest = f.folder.outside() / "dl" / "file.bin";
     std::filesystem::create_directories(dest.parent_path());
@@ -250,7 +250,7 @@ TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
 TEST(HttpClient, CancelStopsADownloadAndLeavesNoFile) {
   ServerFixture f;
   HttpClient client;
-  f.server->inject("/data.bin", Fault::slow_body(20000));
+  f.faults->inject("/data.bin", Fault::slow_body(20000));
   const auto dest = f.folder.outside() / "cancelled.bin";
   HttpRequest r = client.get_file(f.url("/data.bin"), dest);
   for (int i = 0; i < 5000 && r.bytes_received() == 0; ++i) {
