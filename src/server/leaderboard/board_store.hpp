@@ -19,11 +19,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/util/result.hpp"
+#include "server/leaderboard/allowances.hpp"
 
 namespace velora::platform {
 
@@ -46,6 +48,19 @@ struct SubmitOutcome {
   bool improved = false;  // this score became the best
 };
 
+// A submission as the service makes it (submit_counted).
+struct CountedSubmission {
+  enum class Kind {
+    improved,        // kept as the new best; the allowances were charged
+    unchanged,       // not better than the best: nothing changed and nothing was charged
+    unknown_player,  // no such player: nothing changed
+    limited,         // an allowance had no room: not kept
+  };
+  Kind kind = Kind::improved;
+  int64_t best = 0;  // improved, unchanged: the best after it
+  Charge charge;     // limited: when to come back
+};
+
 class BoardStore {
  public:
   virtual ~BoardStore() = default;
@@ -62,6 +77,17 @@ class BoardStore {
   // Keeps `score` as the player's best on `board` when it beats the best so
   // far (or is the first); an equal or lower score changes nothing.
   virtual Result<SubmitOutcome> submit(std::string_view board, std::string_view player, int64_t score) = 0;
+  // A store that several servers share may count the rate limits itself,
+  // so that they hold across the servers; null when it does not.
+  virtual Allowances* shared_allowances() { return nullptr; }
+  // A signed submission: nothing for an unknown player; for a score that
+  // does not beat the player's best (a replay, a retry, a worse game)
+  // nothing changes and no allowance is spent; otherwise `charges` are
+  // charged against `allowances` in order, and only when all had room is
+  // the score kept. This default asks player(), bests() and submit() in
+  // turn; a store that shares its allowances does it all in one round trip.
+  virtual Result<CountedSubmission> submit_counted(std::string_view board, std::string_view player, int64_t score,
+                                                   std::span<const Allowance> charges, Allowances& allowances);
   // Ranks 1…count (fewer when the board holds fewer players).
   virtual Result<std::vector<BoardEntry>> top(std::string_view board, int count) = 0;
   // The player's entry with up to `reach` entries above and below it, best

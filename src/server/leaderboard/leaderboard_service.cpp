@@ -21,6 +21,12 @@ constexpr size_t kRegistrationMin = 32, kRegistrationMax = 64;
 ApiReply reply(int status, const json& body) { return {status, "application/json", body.dump(), {}}; }
 ApiReply failure(int status, std::string_view why) { return reply(status, json{{"error", why}}); }
 
+ApiReply too_many(const Charge& charge) {
+  ApiReply refused = failure(429, "too many requests; try again later");
+  refused.headers.emplace_back("Retry-After", std::to_string(std::max<int64_t>(1, charge.retry_after.count())));
+  return refused;
+}
+
 // A store that fails is the server's fault, never the client's; the reason
 // goes to the log, not to the client.
 ApiReply store_failure(const std::string& reason) {
@@ -82,12 +88,25 @@ std::vector<std::string> segments(std::string_view path) {
 
 }  // namespace
 
-LeaderboardService::LeaderboardService(LeaderboardServiceDef def)
-    : def_(std::move(def)),
-      player_submissions_(def_.limits.per_player, std::chrono::minutes(1), def_.now),
-      address_submissions_(def_.limits.per_address, std::chrono::minutes(1), def_.now),
-      address_registrations_(def_.limits.registrations, std::chrono::minutes(1), def_.now) {
+std::optional<ApiReply> TopCache::find(const std::string& key, Clock::time_point now, Clock::duration life) {
+  std::lock_guard lock(mutex_);
+  auto it = pages_.find(key);
+  if (it == pages_.end() || now - it->second.first >= life) return std::nullopt;
+  return it->second.second;
+}
+
+void TopCache::keep(const std::string& key, Clock::time_point now, const ApiReply& reply) {
+  std::lock_guard lock(mutex_);
+  pages_[key] = {now, reply};
+}
+
+LeaderboardService::LeaderboardService(LeaderboardServiceDef def) : def_(std::move(def)), memory_(def_.now) {
   for (const auto& [board, ceiling] : def_.ceilings) boards_.push_back(board);
+}
+
+Allowances& LeaderboardService::allowances() {
+  Allowances* shared = def_.store->shared_allowances();
+  return shared ? *shared : memory_;
 }
 
 ApiRoute LeaderboardService::route() {
@@ -113,11 +132,11 @@ ApiReply LeaderboardService::handle(const ApiRequest& r) {
   return failure(404, "no such call");
 }
 
-ApiReply LeaderboardService::too_many(RateLimiter& limiter, std::string_view key) {
-  const auto wait = std::chrono::ceil<std::chrono::seconds>(limiter.wait_for(key)).count();
-  ApiReply refused = failure(429, "too many requests; try again later");
-  refused.headers.emplace_back("Retry-After", std::to_string(std::max<int64_t>(1, wait)));
-  return refused;
+std::optional<ApiReply> LeaderboardService::refused_by(const Allowance& allowance) {
+  Result<Charge> charged = allowances().charge({&allowance, 1});
+  if (!charged) return store_failure(charged.error());
+  if (!charged->allowed) return too_many(*charged);
+  return std::nullopt;
 }
 
 ApiReply LeaderboardService::registered(int status, const LeaderboardPlayer& player) const {
@@ -135,7 +154,7 @@ ApiReply LeaderboardService::register_player(const ApiRequest& r) {
        (!body["registration"].is_string() || !is_registration_key(body["registration"].get<std::string>())))) {
     return failure(400, "expected {\"name\": \"…\"}, and a registration of 32 to 64 letters, digits, _ or -");
   }
-  if (!address_registrations_.allow(r.client_address)) return too_many(address_registrations_, r.client_address);
+  if (auto refused = refused_by({"reg:a:" + r.client_address, def_.limits.registrations})) return *refused;
   const std::optional<std::string> name = checked_player_name(body["name"].get<std::string>());
   if (!name) {
     return failure(422, "a name has 3 to 16 letters, digits, spaces or _-. characters, one at least a letter or digit");
@@ -175,19 +194,17 @@ ApiReply LeaderboardService::submit(const ApiRequest& r, const std::string& boar
     return failure(400, "expected {\"player\": \"…\", \"board\": \"…\", \"score\": integer}");
   }
   if (body["board"].get<std::string>() != board) return failure(400, "the body names another board");
-  // Every attempt from an address counts, forged or not, so that guessing
-  // signatures is as slow as playing.
-  if (!address_submissions_.allow(r.client_address)) return too_many(address_submissions_, r.client_address);
+  const Allowance address{"sub:a:" + r.client_address, def_.limits.per_address};
 
   const std::string player = body["player"].get<std::string>();
   const auto signature = r.headers.find(std::string(kSignatureHeader));
   if (!is_player_id(player) || signature == r.headers.end() ||
       !equal_in_constant_time(signature->second, hmac_sha256_hex(token_of(player), r.body))) {
+    // Every forged attempt counts against its address, so that guessing
+    // signatures is as slow as playing.
+    if (auto refused = refused_by(address)) return *refused;
     return failure(401, "bad or missing signature");
   }
-  // Only a signed submission counts against its player, so nobody can use
-  // up another player's allowance.
-  if (!player_submissions_.allow(player)) return too_many(player_submissions_, player);
 
   const int64_t ceiling = def_.ceilings.at(board);
   if (body["score"].is_number_unsigned() && body["score"].get<uint64_t>() > static_cast<uint64_t>(ceiling)) {
@@ -197,12 +214,23 @@ ApiReply LeaderboardService::submit(const ApiRequest& r, const std::string& boar
   if (score < 0 || score > ceiling)
     return failure(422, fmt::format("a score on {} lies between 0 and {}", board, ceiling));
 
-  Result<std::optional<LeaderboardPlayer>> known = def_.store->player(player);
-  if (!known) return store_failure(known.error());
-  if (!*known) return failure(401, "unknown player");
-  Result<SubmitOutcome> outcome = def_.store->submit(board, player, score);
+  // A signed submission counts against its address, then its player (so
+  // nobody can use up another player's allowance), unless it changes
+  // nothing: a replayed body, or a score below the best, costs nothing.
+  const Allowance charges[] = {address, {"sub:p:" + player, def_.limits.per_player}};
+  Result<CountedSubmission> outcome = def_.store->submit_counted(board, player, score, charges, allowances());
   if (!outcome) return store_failure(outcome.error());
-  return reply(200, json{{"board", board}, {"best", outcome->best}, {"improved", outcome->improved}});
+  switch (outcome->kind) {
+    case CountedSubmission::Kind::unknown_player:
+      return failure(401, "unknown player");
+    case CountedSubmission::Kind::limited:
+      return too_many(outcome->charge);
+    case CountedSubmission::Kind::improved:
+    case CountedSubmission::Kind::unchanged:
+      break;
+  }
+  const bool improved = outcome->kind == CountedSubmission::Kind::improved;
+  return reply(200, json{{"board", board}, {"best", outcome->best}, {"improved", improved}});
 }
 
 ApiReply LeaderboardService::top(const ApiRequest& r, const std::string& board) {
@@ -214,9 +242,17 @@ ApiReply LeaderboardService::top(const ApiRequest& r, const std::string& board) 
       return failure(400, fmt::format("n lies between 1 and {}", def_.limits.max_top));
     }
   }
+  const bool cached = def_.limits.top_cache.count() > 0;
+  const std::string key = board + "/" + std::to_string(n);
+  const auto now = def_.now();
+  if (cached) {
+    if (auto page = top_cache_.find(key, now, def_.limits.top_cache)) return *page;
+  }
   Result<std::vector<BoardEntry>> entries = def_.store->top(board, n);
   if (!entries) return store_failure(entries.error());
-  return reply(200, json{{"board", board}, {"entries", entries_json(*entries)}});
+  ApiReply page = reply(200, json{{"board", board}, {"entries", entries_json(*entries)}});
+  if (cached) top_cache_.keep(key, now, page);
+  return page;
 }
 
 ApiReply LeaderboardService::around(const std::string& board, const std::string& player) {

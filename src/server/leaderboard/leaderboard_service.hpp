@@ -15,19 +15,21 @@
 // from one client address, is 429 with Retry-After; malformed JSON is 400; a
 // name outside the rules 422. Only a better score replaces a player's best,
 // so sending the same score again is harmless (the game's retries rely on
-// it). Tokens are derived from the server key and never stored or logged.
-// Safe to call from the server's threads at once.
+// it), and one that changes nothing (a replay) spends no allowance. Tokens are derived from the server key and never
+// stored or logged. Safe to call from the server's threads at once.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "server/api_route.hpp"
+#include "server/leaderboard/allowances.hpp"
 #include "server/leaderboard/board_store.hpp"
-#include "server/leaderboard/rate_limiter.hpp"
 
 namespace velora::platform {
 
@@ -39,6 +41,8 @@ struct LeaderboardLimits {
   int registrations = 20;  // new players a minute per client address
   int max_top = 100;
   int reach = 5;  // entries shown above and below a player's rank
+  // How long a top-N page may be answered again from memory; 0: never.
+  std::chrono::milliseconds top_cache{0};
 };
 
 struct LeaderboardServiceDef {
@@ -46,7 +50,19 @@ struct LeaderboardServiceDef {
   std::string server_key;
   std::map<std::string, int64_t> ceilings;  // board → best score the game can give
   LeaderboardLimits limits;
-  RateLimiter::Now now = RateLimiter::Clock::now;
+  MemoryAllowances::Now now = MemoryAllowances::Clock::now;
+};
+
+// Top-N pages as they were answered, for LeaderboardLimits::top_cache.
+class TopCache {
+ public:
+  using Clock = MemoryAllowances::Clock;
+  std::optional<ApiReply> find(const std::string& key, Clock::time_point now, Clock::duration life);
+  void keep(const std::string& key, Clock::time_point now, const ApiReply& reply);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::string, std::pair<Clock::time_point, ApiReply>, std::less<>> pages_;
 };
 
 class LeaderboardService {
@@ -67,11 +83,15 @@ class LeaderboardService {
   ApiReply top(const ApiRequest& r, const std::string& board);
   ApiReply around(const std::string& board, const std::string& player);
   ApiReply bests(const std::string& player);
-  ApiReply too_many(RateLimiter& limiter, std::string_view key);
+  // The store's shared allowances, else this process's.
+  Allowances& allowances();
+  // Charges `allowance` alone: nullopt when it had room, else the reply.
+  std::optional<ApiReply> refused_by(const Allowance& allowance);
 
   LeaderboardServiceDef def_;
   std::vector<std::string> boards_;
-  RateLimiter player_submissions_, address_submissions_, address_registrations_;
+  MemoryAllowances memory_;
+  TopCache top_cache_;
 };
 
 }  // namespace velora::platform

@@ -6,9 +6,11 @@
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "server/leaderboard/connection_pool.hpp"
+#include "server/leaderboard/redis_scripts.hpp"
 
 namespace velora::platform {
 namespace {
@@ -122,7 +124,7 @@ Result<std::unique_ptr<Connection>> connect(const RedisBoardStoreDef& def) {
   return c;
 }
 
-class RedisBoardStore final : public BoardStore {
+class RedisBoardStore final : public BoardStore, public Allowances {
  public:
   explicit RedisBoardStore(RedisBoardStoreDef def)
       : names_key_(def.key_prefix + "lb:{players}:names"),
@@ -176,18 +178,50 @@ class RedisBoardStore final : public BoardStore {
     return SubmitOutcome{*best, (*replies)[0]->integer == 1};
   }
 
+  // The rate limits live in Redis beside the boards: every server that
+  // shares this Redis counts against the same allowances.
+  Allowances* shared_allowances() override { return this; }
+
+  Result<Charge> charge(std::span<const Allowance> allowances) override {
+    std::vector<std::string> args = {prefix_, decimal(kAllowanceWindow.count())};
+    add_allowances(args, allowances);
+    auto replies = eval(redis_charge_script(), {}, args);
+    if (!replies) return Error{replies.error()};
+    const redisReply* r = (*replies)[0].get();
+    if (r->type != REDIS_REPLY_INTEGER) return Error{"leaderboard store: Redis gave no count"};
+    return Charge{r->integer == 0, std::chrono::seconds(r->integer)};
+  }
+
+  // One round trip: the player's existence, the best so far, the charges
+  // and the new best, in one script.
+  Result<CountedSubmission> submit_counted(std::string_view board, std::string_view player, int64_t score,
+                                           std::span<const Allowance> charges, Allowances&) override {
+    std::vector<std::string> args = {std::string(player), decimal(score), prefix_, decimal(kAllowanceWindow.count())};
+    add_allowances(args, charges);
+    auto replies = eval(redis_submit_script(), {players_key_, board_key(board)}, args);
+    if (!replies) return Error{replies.error()};
+    const redisReply* r = (*replies)[0].get();
+    if (r->type != REDIS_REPLY_ARRAY || r->elements < 1 || r->element[0]->type != REDIS_REPLY_INTEGER) {
+      return Error{"leaderboard store: Redis answered a submission oddly"};
+    }
+    using Kind = CountedSubmission::Kind;
+    const long long code = r->element[0]->integer;
+    if (code == 0) return CountedSubmission{Kind::unknown_player};
+    if (r->elements < 2) return Error{"leaderboard store: Redis answered a submission oddly"};
+    const redisReply* value = r->element[1];
+    if (code == 2) return CountedSubmission{Kind::limited, 0, Charge{false, std::chrono::seconds(value->integer)}};
+    const std::optional<int64_t> best = score_of(value);
+    if (!best) return Error{"leaderboard store: Redis gave a best that is no number"};
+    return CountedSubmission{code == 3 ? Kind::improved : Kind::unchanged, *best};
+  }
+
   Result<std::vector<BoardEntry>> top(std::string_view board, int count) override {
     if (count <= 0) return std::vector<BoardEntry>();
-    return page(board_key(board), 0, count - 1);
+    return page(board, {"top", "0", decimal(count - 1)});
   }
 
   Result<std::vector<BoardEntry>> around(std::string_view board, std::string_view player, int reach) override {
-    const std::string key = board_key(board);
-    auto ranked = run({{"ZREVRANK", key, player}});
-    if (!ranked) return Error{ranked.error()};
-    const redisReply* r = (*ranked)[0].get();
-    if (r->type != REDIS_REPLY_INTEGER) return std::vector<BoardEntry>();
-    return page(key, std::max<int64_t>(0, r->integer - reach), r->integer + reach);
+    return page(board, {"around", std::string(player), decimal(reach)});
   }
 
   Result<std::map<std::string, int64_t>> bests(std::string_view player,
@@ -227,29 +261,48 @@ class RedisBoardStore final : public BoardStore {
     return false;
   }
 
-  // Ranks first+1 … last+1 of the board (0-based positions), with names.
-  Result<std::vector<BoardEntry>> page(const std::string& key, int64_t first, int64_t last) {
-    const std::string from = decimal(first), to = decimal(last);
-    auto ranged = run({{"ZREVRANGE", key, from, to, "WITHSCORES"}});
-    if (!ranged) return Error{ranged.error()};
-    const redisReply* list = (*ranged)[0].get();
+  static void add_allowances(std::vector<std::string>& args, std::span<const Allowance> allowances) {
+    for (const Allowance& a : allowances) {
+      args.push_back(a.key);
+      args.push_back(decimal(a.limit));
+    }
+  }
+
+  // Runs a script by its digest, and by its text when Redis does not know it.
+  Result<std::vector<Reply>> eval(const RedisScript& script, const std::vector<std::string>& keys,
+                                  const std::vector<std::string>& args) {
+    const std::string count = decimal(static_cast<int64_t>(keys.size()));
+    auto command = [&](std::string_view verb, std::string_view body) {
+      std::vector<std::string_view> c = {verb, body, count};
+      c.insert(c.end(), keys.begin(), keys.end());
+      c.insert(c.end(), args.begin(), args.end());
+      return c;
+    };
+    auto replies = run({command("EVALSHA", script.sha1)});
+    if (!replies && replies.error().find("NOSCRIPT") != std::string::npos) {
+      replies = run({command("EVAL", script.text)});
+    }
+    return replies;
+  }
+
+  // A page of the board with names, in one round trip (redis_page_script).
+  Result<std::vector<BoardEntry>> page(std::string_view board, const std::vector<std::string>& how) {
+    auto replies = eval(redis_page_script(), {board_key(board), players_key_}, how);
+    if (!replies) return Error{replies.error()};
+    const redisReply* list = (*replies)[0].get();
     std::vector<BoardEntry> entries;
-    std::vector<std::string_view> lookup{"HMGET", players_key_};
-    for (size_t i = 0; i + 1 < list->elements; i += 2) {
+    if (list->type != REDIS_REPLY_ARRAY || list->elements < 1 || list->element[0]->type != REDIS_REPLY_INTEGER) {
+      return Error{"leaderboard store: Redis answered a page oddly"};
+    }
+    const int64_t first = list->element[0]->integer;
+    if (first < 0) return entries;
+    for (size_t i = 1; i + 2 < list->elements; i += 3) {
       BoardEntry e;
-      e.rank = first + static_cast<int64_t>(i / 2) + 1;
+      e.rank = first + static_cast<int64_t>(i / 3) + 1;
       e.player = std::string(text_of(list->element[i]));
       e.score = score_of(list->element[i + 1]).value_or(0);
+      if (auto parts = untagged(text_of(list->element[i + 2]))) std::tie(e.name, e.tag) = *parts;
       entries.push_back(std::move(e));
-    }
-    if (entries.empty()) return entries;
-    for (const BoardEntry& e : entries) lookup.push_back(e.player);
-    auto names = run({lookup});
-    if (!names) return Error{names.error()};
-    const redisReply* shown = (*names)[0].get();
-    for (size_t i = 0; i < entries.size() && i < shown->elements; ++i) {
-      if (shown->element[i]->type != REDIS_REPLY_STRING) continue;
-      if (auto parts = untagged(text_of(shown->element[i]))) std::tie(entries[i].name, entries[i].tag) = *parts;
     }
     return entries;
   }

@@ -398,6 +398,46 @@ TEST_P(BoardStoreTest, AcceptedScoresSurviveAKilledServer) {
   EXPECT_EQ((*top)[0].name, "Ann");
 }
 
+TEST_P(BoardStoreTest, ACountedSubmissionSpendsAllowancesOnlyWhenItChangesTheBoard) {
+  MemoryAllowances memory;
+  Allowances& allowances = store_->shared_allowances() ? *store_->shared_allowances() : memory;
+  EXPECT_EQ(store_->shared_allowances() != nullptr, GetParam() == Backend::Redis)
+      << "only the store that several servers share keeps the counts";
+  add("p1", "Ann", 1);
+  using Kind = CountedSubmission::Kind;
+  // The address may act three times, the player twice.
+  const Allowance charges[] = {{name_ + "-address", 3}, {name_ + "-player", 2}};
+  struct Step {
+    const char* what;
+    const char* player;
+    int64_t score;
+    Kind kind;
+    int64_t best;
+  };
+  const Step steps[] = {
+      {"a first score", "p1", 100, Kind::improved, 100},
+      {"the same score again changes nothing", "p1", 100, Kind::unchanged, 100},
+      {"a lower one neither", "p1", 50, Kind::unchanged, 100},
+      {"a better one spends the player's second", "p1", 120, Kind::improved, 120},
+      {"a third better one finds the player's allowance spent", "p1", 130, Kind::limited, 0},
+      {"the refusal left the best as it was", "p1", 120, Kind::unchanged, 120},
+      {"an unknown player changes nothing", "nobody", 500, Kind::unknown_player, 0},
+  };
+  for (const Step& s : steps) {
+    auto outcome = store_->submit_counted("Leaderboard0", s.player, s.score, charges, allowances);
+    ASSERT_TRUE(outcome) << s.what << ": " << outcome.error();
+    EXPECT_EQ(outcome->kind, s.kind) << s.what;
+    if (s.kind == Kind::limited) EXPECT_GT(outcome->charge.retry_after.count(), 0) << s.what;
+    if (s.kind == Kind::improved || s.kind == Kind::unchanged) EXPECT_EQ(outcome->best, s.best) << s.what;
+  }
+  // The address was charged three times (the refused one too, as every
+  // attempt from an address counts): it has no room left either.
+  const Allowance address_alone[] = {charges[0]};
+  auto charged = allowances.charge(address_alone);
+  ASSERT_TRUE(charged) << charged.error();
+  EXPECT_FALSE(charged->allowed) << "the address's three were spent";
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BoardStoreTest, ::testing::Values(Backend::Sqlite, Backend::Redis),
                          [](const auto& info) { return info.param == Backend::Sqlite ? "Sqlite" : "Redis"; });
 

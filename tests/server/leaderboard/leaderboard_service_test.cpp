@@ -111,7 +111,7 @@ class LeaderboardApi : public ::testing::Test {
   }
 
   std::filesystem::path folder_;
-  RateLimiter::Clock::time_point now_ = RateLimiter::Clock::time_point() + std::chrono::hours(1);
+  MemoryAllowances::Clock::time_point now_ = MemoryAllowances::Clock::time_point() + std::chrono::hours(1);
   std::unique_ptr<LeaderboardService> service_;
   std::unique_ptr<ContentServer> server_;
 };
@@ -297,6 +297,45 @@ TEST_F(LeaderboardApi, SubmissionsAreLimitedPerPlayerAndPerAddress) {
   EXPECT_EQ(submit(more.back(), 99).status, 429) << "the hundred-and-first from one address in a minute";
   now_ += std::chrono::seconds(61);
   EXPECT_EQ(submit(p, 12).status, 200) << "a minute later the player may submit again";
+}
+
+TEST_F(LeaderboardApi, ASubmissionThatChangesNothingSpendsNoAllowance) {
+  // One captured signed body sent again and again must not lock its player
+  // out: only a submission that raises the best spends the allowance.
+  const Player p = join();
+  struct Step {
+    const char* what;
+    int64_t score;
+    int times;
+    long status;
+    bool improved;
+    int64_t best;
+  };
+  const Step steps[] = {
+      {"the first score", 100, 1, 200, true, 100},
+      {"the same signed body, replayed", 100, 25, 200, false, 100},
+      {"a lower score", 40, 5, 200, false, 100},
+      {"nine better ones use up the rest of the ten", 101, 1, 200, true, 101},
+      {"", 102, 1, 200, true, 102},
+      {"", 103, 1, 200, true, 103},
+      {"", 104, 1, 200, true, 104},
+      {"", 105, 1, 200, true, 105},
+      {"", 106, 1, 200, true, 106},
+      {"", 107, 1, 200, true, 107},
+      {"", 108, 1, 200, true, 108},
+      {"the tenth better score", 109, 1, 200, true, 109},
+      {"an eleventh better one", 110, 1, 429, false, 0},
+      {"a replay still answers as before while the player is limited", 109, 3, 200, false, 109},
+  };
+  for (const Step& s : steps) {
+    for (int i = 0; i < s.times; ++i) {
+      const Reply r = submit(p, s.score);
+      ASSERT_EQ(r.status, s.status) << s.what << " (" << s.score << ", time " << i + 1 << ") → " << r.body;
+      if (r.status != 200) continue;
+      EXPECT_EQ(r.parsed().value("improved", !s.improved), s.improved) << s.what;
+      EXPECT_EQ(r.parsed().value("best", int64_t{-1}), s.best) << s.what;
+    }
+  }
 }
 
 TEST_F(LeaderboardApi, TopAndRanksShowNamesAndNeighbours) {

@@ -1,0 +1,24 @@
+#include "server/leaderboard/board_store.hpp"
+
+namespace velora::platform {
+
+Result<CountedSubmission> BoardStore::submit_counted(std::string_view board, std::string_view player, int64_t score,
+                                                     std::span<const Allowance> charges, Allowances& allowances) {
+  using Kind = CountedSubmission::Kind;
+  Result<std::optional<LeaderboardPlayer>> known = this->player(player);
+  if (!known) return Error{known.error()};
+  if (!*known) return CountedSubmission{Kind::unknown_player};
+  Result<std::map<std::string, int64_t>> bests = this->bests(player, {std::string(board)});
+  if (!bests) return Error{bests.error()};
+  if (auto best = bests->find(std::string(board)); best != bests->end() && best->second >= score) {
+    return CountedSubmission{Kind::unchanged, best->second};
+  }
+  Result<Charge> charged = allowances.charge(charges);
+  if (!charged) return Error{charged.error()};
+  if (!charged->allowed) return CountedSubmission{Kind::limited, 0, *charged};
+  Result<SubmitOutcome> kept = submit(board, player, score);
+  if (!kept) return Error{kept.error()};
+  return CountedSubmission{kept->improved ? Kind::improved : Kind::unchanged, kept->best};
+}
+
+}  // namespace velora::platform
