@@ -40,6 +40,7 @@
 #include <vector>
 
 #include "../tests/support/loopback.hpp"
+#include "../tests/support/nginx.hpp"
 #include "server/content_server.hpp"
 
 extern char** environ;
@@ -48,6 +49,7 @@ namespace {
 using namespace velora::platform;
 using velora::testing_support::find_program;
 using velora::testing_support::free_port;
+using velora::testing_support::Nginx;
 
 const int kThreads = ContentServerDef{}.threads;  // what the server ships with
 constexpr size_t kSmallBytes = 4096;
@@ -73,55 +75,6 @@ int connect_loopback(int port) {
   }
   return fd;
 }
-
-// nginx over `root`, with its config, pid and logs in `dir`, until destroyed.
-class Nginx {
- public:
-  Nginx(const std::filesystem::path& program, const std::filesystem::path& root, const std::filesystem::path& dir) {
-    port_ = free_port();
-    std::filesystem::create_directories(dir);
-    const std::string d = dir.string();
-    std::ofstream(dir / "nginx.conf")
-        << "worker_processes " << kThreads << ";\n"
-        << "daemon off;\npid " << d << "/nginx.pid;\nerror_log " << d << "/error.log;\n"
-        << "events { worker_connections 4096; }\n"
-        << "http {\n  access_log off;\n  sendfile on;\n  tcp_nopush on;\n  keepalive_requests 100000;\n"
-        << "  open_file_cache max=1000;\n  default_type application/octet-stream;\n"
-        << "  client_body_temp_path " << d << "/body;\n  proxy_temp_path " << d << "/proxy;\n"
-        << "  fastcgi_temp_path " << d << "/fastcgi;\n  uwsgi_temp_path " << d << "/uwsgi;\n"
-        << "  scgi_temp_path " << d << "/scgi;\n"
-        << "  server { listen 127.0.0.1:" << port_ << "; root " << root.string() << "; }\n}\n";
-    const std::string conf = (dir / "nginx.conf").string();
-    const std::string log = (dir / "error.log").string();
-    std::vector<std::string> args = {program.string(), "-c", conf, "-p", d, "-e", log};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    // Ready once it accepts a connection (bounded, in case it cannot start).
-    for (int i = 0; i < 500 && pid_ > 0; ++i) {
-      const int fd = connect_loopback(port_);
-      if (fd >= 0) {
-        close(fd);
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-  }
-  ~Nginx() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  bool ready() const { return ready_; }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  bool ready_ = false;
-};
 
 // What wrk measured.
 struct Load {
@@ -267,7 +220,9 @@ struct Bench {
       missing = "nginx or wrk is missing (scripts/bootstrap --bench installs nginx-light and wrk)";
       return;
     }
-    nginx = std::make_unique<Nginx>(*program, root, dir / "nginx");
+    nginx = std::make_unique<Nginx>(*program, dir / "nginx", kThreads, [&](int port) {
+      return "  server { listen 127.0.0.1:" + std::to_string(port) + "; root " + root.string() + "; }\n";
+    });
     if (!nginx->ready()) missing = "nginx did not start; see " + (dir / "nginx" / "error.log").string();
   }
   ~Bench() {

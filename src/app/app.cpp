@@ -101,6 +101,7 @@ platform::ServerConfig game_server_config(const Options& o, const std::filesyste
   config.state_dir = data;
   config.port = port;
   config.leaderboard_store = o.leaderboard_store;
+  config.leaderboard.top_cache = {};  // the player's own new best shows at once
   return config;
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -92,6 +93,9 @@ Status read_limits(const json& j, ServerConfig& c) {
   r.take_in("submissions_per_player", b.per_player, 1, 1000000);
   r.take_in("submissions_per_address", b.per_address, 1, 1000000);
   r.take_in("registrations_per_address", b.registrations, 1, 1000000);
+  double top_cache = std::chrono::duration<double>(b.top_cache).count();
+  r.take_in("top_cache", top_cache, 0.0, 1.0);
+  b.top_cache = std::chrono::milliseconds(std::llround(top_cache * 1000));
   return r.finish();
 }
 

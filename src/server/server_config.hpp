@@ -9,7 +9,8 @@
 //    "trusted_proxies": ["127.0.0.1", "10.0.0.0/8"],
 //    "limits": {"max_connections": 1024, "max_connections_per_address": 64,
 //               "head_deadline": 10, "idle_timeout": 10, "submissions_per_player": 10,
-//               "submissions_per_address": 100, "registrations_per_address": 20}}
+//               "submissions_per_address": 100, "registrations_per_address": 20,
+//               "top_cache": 1}}
 //
 // Unlike the game's settings, a server's configuration is strict: an unknown
 // key, a wrong type or a value out of range is an error naming it, so a typo
@@ -44,7 +45,9 @@ struct ServerConfig {
   std::filesystem::path ceilings;  // empty: kCeilingsFile in the served folder
   std::vector<std::string> trusted_proxies;
   ServerLimits limits;
-  LeaderboardLimits leaderboard;
+  // A top-N page is answered from memory for up to a second: the board a
+  // crowd looks at costs the store once a second, not once a request.
+  LeaderboardLimits leaderboard{.top_cache = std::chrono::milliseconds(1000)};
 
   std::filesystem::path key_file_or_default() const;
   std::filesystem::path ceilings_or_default() const;

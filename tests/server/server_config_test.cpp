@@ -18,7 +18,7 @@ TEST(ServerConfig, EveryKeyIsReadAndRelativePathsAreTheFilesOwn) {
       "ceilings": "/usr/share/ceilings.json", "trusted_proxies": ["127.0.0.1", "10.0.0.0/8"],
       "limits": {"max_connections": 2000, "max_connections_per_address": 20, "head_deadline": 2.5,
                  "idle_timeout": 30, "submissions_per_player": 5, "submissions_per_address": 500,
-                 "registrations_per_address": 7}})",
+                 "registrations_per_address": 7, "top_cache": 0.25}})",
                                      "/etc/velora-server");
   ASSERT_TRUE(c) << c.error();
   EXPECT_EQ(c->host, "0.0.0.0");
@@ -37,6 +37,7 @@ TEST(ServerConfig, EveryKeyIsReadAndRelativePathsAreTheFilesOwn) {
   EXPECT_EQ(c->leaderboard.per_player, 5);
   EXPECT_EQ(c->leaderboard.per_address, 500);
   EXPECT_EQ(c->leaderboard.registrations, 7);
+  EXPECT_EQ(c->leaderboard.top_cache, std::chrono::milliseconds(250));
 }
 
 TEST(ServerConfig, AnEmptyFileGivesTheDefaults) {
@@ -69,6 +70,7 @@ TEST(ServerConfig, AFaultIsAnErrorThatNamesItsKey) {
       {R"({"limits": {"idle_timeout": 0}})", "limits.idle_timeout"},
       {R"({"limits": {"submissions_per_player": 0}})", "limits.submissions_per_player"},
       {R"({"limits": 5})", "limits"},
+      {R"({"limits": {"top_cache": 2}})", "limits.top_cache"},
       {R"({"leaderboard_store": "mysql://db"})", "leaderboard_store"},
       {R"({"leaderboard_store": "sqlite:"})", "leaderboard_store"},
       {R"({"trusted_proxies": "127.0.0.1"})", "trusted_proxies"},
@@ -94,7 +96,9 @@ TEST(ServerConfig, CeilingsAreAnObjectOfWholeNumbers) {
     std::ofstream(file) << c.text;
     const auto ceilings = load_ceilings(file);
     EXPECT_EQ(ceilings.ok(), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(ceilings->at("Leaderboard0"), 100);
+    if (c.ok) {
+      EXPECT_EQ(ceilings->at("Leaderboard0"), 100);
+    }
   }
   fs::remove(file);
   const auto missing = load_ceilings(file);

@@ -1,4 +1,4 @@
-// Running the real `velora` binary from a test: spawn it with arguments and
+// Running the real `velora` binary (or another of the build) from a test: spawn it with arguments and
 // extra environment, read its standard output line by line, signal it, and
 // wait for its exit status.
 #pragma once
@@ -21,8 +21,16 @@ class Child {
   // What read_line() reads: standard output alone, or with standard error.
   enum class Read { Output, OutputAndErrors };
 
+  // Another program of the build than `velora` (VELORA_TEST_BIN_DIR/name).
+  struct Program {
+    std::string name = "velora";
+  };
+
   Child(const std::vector<std::string>& args, const std::vector<std::pair<std::string, std::string>>& env = {},
-        Read read = Read::Output) {
+        Read read = Read::Output)
+      : Child(Program{}, args, env, read) {}
+  Child(const Program& program, const std::vector<std::string>& args,
+        const std::vector<std::pair<std::string, std::string>>& env = {}, Read read = Read::Output) {
     int out[2];
     if (pipe(out) != 0) return;
     pid_ = fork();
@@ -32,7 +40,7 @@ class Child {
       close(out[0]);
       close(out[1]);
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-      const std::string exe = VELORA_TEST_BIN_DIR "/velora";
+      const std::string exe = VELORA_TEST_BIN_DIR "/" + program.name;
       std::vector<char*> argv{const_cast<char*>(exe.c_str())};
       for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
       argv.push_back(nullptr);

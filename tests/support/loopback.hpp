@@ -45,4 +45,16 @@ inline int free_port() {
   return ntohs(a.sin_port);
 }
 
+// Whether something accepts connections on 127.0.0.1:`port` now.
+inline bool accepts(int port) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool connected = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  close(fd);
+  return connected;
+}
+
 }  // namespace velora::testing_support

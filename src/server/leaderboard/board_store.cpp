@@ -7,18 +7,18 @@ Result<CountedSubmission> BoardStore::submit_counted(std::string_view board, std
   using Kind = CountedSubmission::Kind;
   Result<std::optional<LeaderboardPlayer>> known = this->player(player);
   if (!known) return Error{known.error()};
-  if (!*known) return CountedSubmission{Kind::unknown_player};
+  if (!*known) return CountedSubmission::of(Kind::unknown_player);
   Result<std::map<std::string, int64_t>> bests = this->bests(player, {std::string(board)});
   if (!bests) return Error{bests.error()};
   if (auto best = bests->find(std::string(board)); best != bests->end() && best->second >= score) {
-    return CountedSubmission{Kind::unchanged, best->second};
+    return CountedSubmission::of(Kind::unchanged, best->second);
   }
   Result<Charge> charged = allowances.charge(charges);
   if (!charged) return Error{charged.error()};
-  if (!charged->allowed) return CountedSubmission{Kind::limited, 0, *charged};
+  if (!charged->allowed) return CountedSubmission::refused(*charged);
   Result<SubmitOutcome> kept = submit(board, player, score);
   if (!kept) return Error{kept.error()};
-  return CountedSubmission{kept->improved ? Kind::improved : Kind::unchanged, kept->best};
+  return CountedSubmission::of(kept->improved ? Kind::improved : Kind::unchanged, kept->best);
 }
 
 }  // namespace velora::platform

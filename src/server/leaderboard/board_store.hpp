@@ -59,6 +59,9 @@ struct CountedSubmission {
   Kind kind = Kind::improved;
   int64_t best = 0;  // improved, unchanged: the best after it
   Charge charge;     // limited: when to come back
+
+  static CountedSubmission of(Kind kind, int64_t best = 0) { return {kind, best, Charge{}}; }
+  static CountedSubmission refused(Charge charge) { return {Kind::limited, 0, charge}; }
 };
 
 class BoardStore {

@@ -206,13 +206,13 @@ class RedisBoardStore final : public BoardStore, public Allowances {
     }
     using Kind = CountedSubmission::Kind;
     const long long code = r->element[0]->integer;
-    if (code == 0) return CountedSubmission{Kind::unknown_player};
+    if (code == 0) return CountedSubmission::of(Kind::unknown_player);
     if (r->elements < 2) return Error{"leaderboard store: Redis answered a submission oddly"};
     const redisReply* value = r->element[1];
-    if (code == 2) return CountedSubmission{Kind::limited, 0, Charge{false, std::chrono::seconds(value->integer)}};
+    if (code == 2) return CountedSubmission::refused(Charge{false, std::chrono::seconds(value->integer)});
     const std::optional<int64_t> best = score_of(value);
     if (!best) return Error{"leaderboard store: Redis gave a best that is no number"};
-    return CountedSubmission{code == 3 ? Kind::improved : Kind::unchanged, *best};
+    return CountedSubmission::of(code == 3 ? Kind::improved : Kind::unchanged, *best);
   }
 
   Result<std::vector<BoardEntry>> top(std::string_view board, int count) override {

@@ -427,8 +427,11 @@ TEST_P(BoardStoreTest, ACountedSubmissionSpendsAllowancesOnlyWhenItChangesTheBoa
     auto outcome = store_->submit_counted("Leaderboard0", s.player, s.score, charges, allowances);
     ASSERT_TRUE(outcome) << s.what << ": " << outcome.error();
     EXPECT_EQ(outcome->kind, s.kind) << s.what;
-    if (s.kind == Kind::limited) EXPECT_GT(outcome->charge.retry_after.count(), 0) << s.what;
-    if (s.kind == Kind::improved || s.kind == Kind::unchanged) EXPECT_EQ(outcome->best, s.best) << s.what;
+    if (s.kind == Kind::limited) {
+      EXPECT_GT(outcome->charge.retry_after.count(), 0) << s.what;
+    } else if (s.kind != Kind::unknown_player) {
+      EXPECT_EQ(outcome->best, s.best) << s.what;
+    }
   }
   // The address was charged three times (the refused one too, as every
   // attempt from an address counts): it has no room left either.
