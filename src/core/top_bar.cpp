@@ -29,6 +29,7 @@ TopBar add_top_bar(Object& parent, const TopBarDef& def) {
       parent, def.button_name, Place{{0, 1}, {0, 1}, {0, 0.5f}, {kInset, middle}, {kButtonSize, kButtonSize}},
       def.back ? "UI/glyph_back" : "UI/glyph_home", def.back ? "\u2190" : "\u2302", theme::kPrimary, def.on_home);
   button.object().add<platform::BackControl>();
+  button.object().add<platform::QuitControl>();
   // Centred on the screen, clear of the button and of the slot.
   const float title_width = platform::kCanvasSize.x - 2 * (kInset + kSlotSize.x + 12);
   platform::Text& title = ui::label(parent, def.title_name,

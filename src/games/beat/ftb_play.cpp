@@ -159,21 +159,20 @@ void FTBPlay::update() {
     ending_ = run(EndTheSong());
     return;
   }
-  PlayThePadsFromControllers();
+  PlayThePadsFromKeysAndControllers();
   AdvanceSongClock();
   PlaceTheCamera();
   if (_ProSlide) _ProSlide->set_value(static_cast<float>(1 - (_EndTime - clock.time()) / PlayLength()));
 }
 
-void FTBPlay::PlayThePadsFromControllers() {
+void FTBPlay::PlayThePadsFromKeysAndControllers() {
   auto& input = engine().system<platform::Input>();
-  input.claim_pads();
-  for (const platform::PadPress& press : input.pad_presses()) {
-    for (size_t lane = 0; lane < kPadLanes.size() && lane < _TheCatchers.size(); ++lane) {
-      const auto& buttons = kPadLanes[lane];
-      if (std::find(buttons.begin(), buttons.end(), press.button) == buttons.end()) continue;
-      if (FTBCatcher* catcher = _TheCatchers[lane].get()) catcher->TapOnMe(press.time);
-    }
+  input.claim_play();
+  platform::lane_taps(input, laneTaps_);
+  for (const platform::LaneTap& tap : laneTaps_) {
+    const auto lane = static_cast<size_t>(tap.lane);
+    if (lane >= _TheCatchers.size()) continue;
+    if (FTBCatcher* catcher = _TheCatchers[lane].get()) catcher->TapOnMe(tap.time);
   }
 }
 

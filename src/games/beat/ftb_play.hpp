@@ -32,6 +32,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/slider.hpp"
@@ -104,14 +105,8 @@ class FTBPlay : public platform::Component {
   static constexpr float kWordHold = 0.35f;  // seconds the word stays before it fades
   static constexpr float kWordFade = 0.4f;
 
-  // A controller plays the four pads, left to right: the d-pad's left, down,
-  // up and right (as dance games lay them out), or the face buttons X, A, Y, B.
-  static constexpr std::array<std::array<platform::PadButton, 2>, 4> kPadLanes = {{
-      {platform::PadButton::Left, platform::PadButton::X},
-      {platform::PadButton::Down, platform::PadButton::A},
-      {platform::PadButton::Up, platform::PadButton::Y},
-      {platform::PadButton::Right, platform::PadButton::B},
-  }};
+  // A controller plays the four pads, left to right (play_keys.hpp).
+  static constexpr const auto& kPadLanes = platform::kLanePads;
 
   // The song clock now (as of this frame), and at a time on the unscaled clock.
   double SongTime() const { return songTime_; }
@@ -126,7 +121,7 @@ class FTBPlay : public platform::Component {
   void update() override;
 
  private:
-  void PlayThePadsFromControllers();
+  void PlayThePadsFromKeysAndControllers();
   platform::Sequence LoadTheSong();
   platform::Sequence StartTheMusic();
   platform::Sequence ShowTheTitle();
@@ -148,8 +143,9 @@ class FTBPlay : public platform::Component {
   double heardLater_ = 0;   // seconds: the calibrated offset
   double leadInStart_ = 0;  // game time at which play started
   double songTime_ = 0;
-  double songTimeAt_ = 0;            // unscaled time of the frame songTime_ belongs to
-  std::optional<float> scoreLineY_;  // where the layout put the score line
+  std::vector<platform::LaneTap> laneTaps_;  // this frame's, kept to spare an allocation
+  double songTimeAt_ = 0;                    // unscaled time of the frame songTime_ belongs to
+  std::optional<float> scoreLineY_;          // where the layout put the score line
 };
 
 }  // namespace velora

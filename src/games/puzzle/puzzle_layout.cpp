@@ -11,6 +11,7 @@
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
 #include "games/puzzle/puzzle_look.hpp"
+#include "platform/input/answer_key.hpp"
 #include "platform/ui/rotated_mask.hpp"
 
 namespace velora {
@@ -68,6 +69,7 @@ void add_options(Object& area, ENL_Play& play) {
     OptionCard card = add_option_card(area, composed_key("_Opts", i), composed_key("_MNames", i),
                                       Place::center({x, y}, kOptionSize),
                                       click_handler(play, &ENL_Play::UserAnswer, i));
+    card.option.add<platform::AnswerKey>(i);
     play._Opts.push_back(&card.option);
     play._MNames.push_back(&card.label);
   }

@@ -34,10 +34,14 @@ Object& Focus::card() {
   return root;
 }
 
+bool Focus::can_pause() const {
+  const int screen = engine_.screen_index();
+  return !play_paused_ && screen >= 0 && engine_.screens().on_focus_loss(screen) == OnFocusLoss::PausePlay;
+}
+
 bool Focus::pause_play() {
   Object& shown = card();
-  const int screen = engine_.screen_index();
-  if (play_paused_ || screen < 0 || engine_.screens().on_focus_loss(screen) != OnFocusLoss::PausePlay) return false;
+  if (!can_pause()) return false;
   play_paused_ = true;
   time_scale_before_ = engine_.clock().time_scale();
   engine_.clock().set_time_scale(0);

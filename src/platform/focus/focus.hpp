@@ -6,7 +6,7 @@
 // resumes (the Resume button, Esc or a controller's B) or goes home. Home
 // leaves the run as the screen's own home button does, asking nothing more.
 // Without a card, the sound comes back with the focus. pause_play() brings
-// the same card up on purpose (a pause key).
+// the same card up on purpose (Esc, P or a controller's Start, input.hpp).
 //
 // The window tells it; headless runs have no window and never pause.
 #pragma once
@@ -27,6 +27,8 @@ class Focus : public EngineSystem {
   // Stops the game clock and the sound behind the card, on a screen played
   // against time that is not paused yet; false (and nothing done) elsewhere.
   bool pause_play();
+  // pause_play() would pause now.
+  bool can_pause() const;
   // The card's buttons: play and sound go on; or the hub, the run lost.
   void Resume();
   void Home();

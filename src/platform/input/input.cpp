@@ -1,6 +1,8 @@
 #include "platform/input/input.hpp"
 
+#include <SDL2/SDL_keycode.h>
 #include <spdlog/spdlog.h>
+
 #include <algorithm>
 
 #include "platform/focus/focus.hpp"
@@ -23,6 +25,9 @@ PointerTarget* target_for(Object* hit) {
   }
   return nullptr;
 }
+
+// The pointer of the taps made for the keyboard, clear of mouse (0) and fingers (1 up).
+constexpr int kKeyTapPointer = 1000;
 
 bool is_within(const Object* hit, const Object& ancestor) {
   for (const Object* o = hit; o; o = o->parent()) {
@@ -47,11 +52,28 @@ void Input::push_pad(const PadPress& press) { pad_queue_.push_back(press); }
 
 PointerTarget* Input::target_at(Vec2 canvas) const { return target_for(hit_test(canvas)); }
 
-void Input::push_key_code(int sdl_keycode) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, 0}); }
+void Input::push_key_code(int sdl_keycode, double time) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, time}); }
+void Input::push_key_up(int sdl_keycode) { queue_.push_back({Event::KeyUp, sdl_keycode, {}, 0}); }
 void Input::push_text(std::string_view utf8) { typed_ += utf8; }
+void Input::push_pad_up(int player, PadButton button) { pad_releases_.emplace_back(player, button); }
+
+void Input::tap_at(Vec2 canvas) {
+  queue_.push_back({Event::Down, kKeyTapPointer, canvas, 0, true});
+  key_taps_to_release_.push_back(canvas);
+}
 
 bool Input::key_pressed_this_frame(int sdl_keycode) const {
-  return std::find(keys_this_frame_.begin(), keys_this_frame_.end(), sdl_keycode) != keys_this_frame_.end();
+  return std::any_of(keys_this_frame_.begin(), keys_this_frame_.end(),
+                     [sdl_keycode](const KeyPress& k) { return k.key == sdl_keycode; });
+}
+
+bool Input::key_held(int sdl_keycode) const {
+  return std::find(keys_held_.begin(), keys_held_.end(), sdl_keycode) != keys_held_.end();
+}
+
+bool Input::pad_held(PadButton button) const {
+  return std::any_of(pads_held_.begin(), pads_held_.end(),
+                     [button](const auto& held) { return held.second == button; });
 }
 
 PointerState* Input::find(int id) {
@@ -77,28 +99,43 @@ void Input::apply_events() {
   for (auto& p : pointers_) p.pressed_this_frame = false;
   keys_this_frame_.clear();
   pads_this_frame_.clear();
-  pads_claimed_ = pads_claimed_next_;
-  pads_claimed_next_ = false;
+  // Behind the "Paused" card the keys and controllers are the card's again.
+  const Focus* focus = engine_.find_system<Focus>();
+  play_claimed_ = play_claimed_next_ && !(focus && focus->play_paused());
+  play_claimed_next_ = false;
   text_this_frame_.clear();
   text_this_frame_.swap(typed_);
+  // Last frame's taps for the keyboard let go, before anything new comes.
+  for (Vec2 at : key_taps_to_release_) queue_.push_front({Event::Up, kKeyTapPointer, at, 0, true});
+  key_taps_to_release_.clear();
 
   while (!queue_.empty()) {
     const Event e = queue_.front();
     queue_.pop_front();
     switch (e.kind) {
       case Event::Escape:
-        run_back_control();
+        keyboard_in_use_ = true;
+        if (!toggle_pause()) run_back_control();
         break;
       case Event::KeyCode:
-        keys_this_frame_.push_back(e.id);
-        engine_.system<Navigation>().on_key(e.id);
+        keyboard_in_use_ = true;
+        if (!key_held(e.id)) keys_held_.push_back(e.id);
+        if (e.id == SDLK_p && toggle_pause()) break;
+        keys_this_frame_.push_back({e.id, e.time});
+        if (!play_claimed_) engine_.system<Navigation>().on_key(e.id);
+        break;
+      case Event::KeyUp:
+        std::erase(keys_held_, e.id);
         break;
 
       case Event::Down: {
         if (engine_.switch_pending() || find(e.id)) break;  // no taps on a screen that is going
         Object* hit = hit_test(e.position);
         pointers_.push_back({e.id, e.position, e.position, e.time, true, false, hit != nullptr});
-        engine_.system<Navigation>().hide_ring();
+        if (!e.from_keys) {
+          engine_.system<Navigation>().hide_ring();
+          keyboard_in_use_ = false;
+        }
         last_position_ = e.position;
         if (PointerTarget* t = target_for(hit)) {
           captures_.push_back({e.id, t});
@@ -144,20 +181,71 @@ void Input::apply_events() {
       }
     }
   }
+  apply_pads(play_claimed_);
+}
+
+void Input::apply_pads(bool claimed) {
+  for (const auto& released : pad_releases_) std::erase(pads_held_, released);
+  pad_releases_.clear();
   // A controller drives the focus ring and the back control, unless a game's
-  // play has claimed it; behind the "Paused" card it is the card's again.
-  const Focus* focus = engine_.find_system<Focus>();
-  const bool claimed = pads_claimed_ && !(focus && focus->play_paused());
+  // play has claimed it; Start pauses and Back leaves whatever the game.
   for (const PadPress& press : pad_queue_) {
     pads_this_frame_.push_back(press);
-    if (claimed || engine_.switch_pending()) continue;
-    if (press.button == PadButton::B) {
+    const std::pair held{press.player, press.button};
+    if (std::find(pads_held_.begin(), pads_held_.end(), held) == pads_held_.end()) pads_held_.push_back(held);
+    if (engine_.switch_pending()) continue;
+    if (press.button == PadButton::Start) {
+      toggle_pause();
+    } else if (press.button == PadButton::Back) {
+      leave();
+    } else if (claimed) {
+      continue;
+    } else if (press.button == PadButton::B) {
       run_back_control();
     } else {
       engine_.system<Navigation>().on_pad(press.button);
     }
   }
   pad_queue_.clear();
+}
+
+BackControl* Input::back_control() const {
+  // The last live BackControl in hierarchy order: dialogs are built after
+  // the screen below them, so theirs wins.
+  BackControl* back = nullptr;
+  engine_.visit([&](Object& o) {
+    if (auto* b = o.get<BackControl>(); b && b->is_live()) back = b;
+  });
+  return back;
+}
+
+bool Input::toggle_pause() {
+  Focus* focus = engine_.find_system<Focus>();
+  if (!focus) return false;
+  if (focus->play_paused()) {
+    focus->Resume();
+    return true;
+  }
+  // Only while the game's own quit button is what Esc would press: an alert
+  // or a results panel keeps its own way out.
+  const BackControl* back = back_control();
+  if (!focus->can_pause() || !back || !back->object().get<QuitControl>()) return false;
+  focus->pause_play();
+  return true;
+}
+
+void Input::leave() {
+  QuitControl* quit = nullptr;
+  engine_.visit([&](Object& o) {
+    if (auto* q = o.get<QuitControl>(); q && q->is_live()) quit = q;
+  });
+  Button* button = quit ? quit->object().get<Button>() : nullptr;
+  if (!button) {
+    run_back_control();
+    return;
+  }
+  if (Focus* focus = engine_.find_system<Focus>(); focus && focus->play_paused()) focus->Resume();
+  button->click();
 }
 
 bool Input::pressed_this_frame() const {
@@ -183,12 +271,7 @@ void Input::hand_to_drag_target(Capture& capture, const PointerEvent& ev) {
 }
 
 void Input::run_back_control() {
-  // The last live BackControl in hierarchy order: dialogs are built after
-  // the screen below them, so theirs wins.
-  BackControl* back = nullptr;
-  engine_.visit([&](Object& o) {
-    if (auto* b = o.get<BackControl>(); b && b->is_live()) back = b;
-  });
+  BackControl* back = back_control();
   if (!back) {
     engine_.request_quit(0);
     return;

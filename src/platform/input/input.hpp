@@ -13,7 +13,11 @@
 // never lands on a screen that is going away. Esc runs the live BackControl
 // most recently enabled (the screen's back or quit button), else quits.
 // Tab, the arrow keys, Enter and Space, and a controller's d-pad, A and B
-// drive the focus ring (navigation.hpp).
+// drive the focus ring (navigation.hpp), unless a game's play has claimed
+// them (claim_play). In a game played against time, Esc, P and a
+// controller's Start bring up the "Paused" card instead of pressing its quit
+// button (QuitControl), and take it down again; a controller's Back presses
+// the quit button. What the keys mean in play is play_keys.hpp's table.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +25,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
 #include "platform/math/vec.hpp"
+#include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
 
 namespace velora::platform {
@@ -38,6 +44,11 @@ enum class PadButton : uint8_t { A, B, X, Y, Up, Down, Left, Right, Start, Back,
 struct PadPress {
   int player;  // controllers numbered in the order they were plugged in, from 0
   PadButton button;
+  double time;  // event time, seconds, on the same clock as pointer events
+};
+
+struct KeyPress {
+  int key;      // SDL keycode
   double time;  // event time, seconds, on the same clock as pointer events
 };
 
@@ -60,12 +71,18 @@ class Input : public EngineSystem {
   void push_move(int id, Vec2 canvas, double time);
   void push_up(int id, Vec2 canvas, double time);
   void push_key(Key key);
-  // Any other key, by SDL keycode (the duel's player keys).
-  void push_key_code(int sdl_keycode);
+  // Any other key went down, by SDL keycode.
+  void push_key_code(int sdl_keycode, double time = 0);
+  void push_key_up(int sdl_keycode);
   // Typed text (UTF-8), as SDL's text input delivers it.
   void push_text(std::string_view utf8);
-  // A controller button went down.
+  // A controller button went down, or up.
   void push_pad(const PadPress& press);
+  void push_pad_up(int player, PadButton button);
+  // A tap at `canvas` made for the keyboard (the focus ring's press on a
+  // TapSpot): down now, up in the next frame, through the real hit testing,
+  // as a finger would; unlike a finger it leaves the ring shown.
+  void tap_at(Vec2 canvas);
 
   // --- the frame's pointer state ---
   // Pointers down now, plus those released this frame (with released_this_frame).
@@ -78,15 +95,25 @@ class Input : public EngineSystem {
 
   // True in the frame after the key was pressed.
   bool key_pressed_this_frame(int sdl_keycode) const;
+  // The keys that went down since the last frame, in order.
+  const std::vector<KeyPress>& key_presses() const { return keys_this_frame_; }
+  // Down now (pressed in an earlier frame or this one, not yet released).
+  bool key_held(int sdl_keycode) const;
+  // A key was pressed since the last pointer press: hints of the keys to
+  // press are worth showing.
+  bool keyboard_in_use() const { return keyboard_in_use_; }
   // The text typed since the last frame (UTF-8), for text fields.
   const std::string& text_this_frame() const { return text_this_frame_; }
 
   // The controller buttons that went down since the last frame.
   const std::vector<PadPress>& pad_presses() const { return pads_this_frame_; }
-  // Called each frame by a game whose play takes the controllers (the rhythm
-  // pads, the duel's answers): from the next frame their buttons reach only
-  // the game, not the focus ring and the back control.
-  void claim_pads() { pads_claimed_next_ = true; }
+  // A button of any controller is down now.
+  bool pad_held(PadButton button) const;
+  // Called each frame by a game whose play takes the keys and controllers
+  // (the rhythm pads, the duel's answers, the arcade games' steering): from
+  // the next frame they reach only the game, not the focus ring and the back
+  // control. Esc, P, Start and Back keep pausing and leaving.
+  void claim_play() { play_claimed_next_ = true; }
 
   // The topmost UI element under `canvas` that takes taps; nullptr when none.
   Object* hit_test(Vec2 canvas) const;
@@ -95,12 +122,20 @@ class Input : public EngineSystem {
 
  private:
   struct Event {
-    enum Kind { Down, Move, Up, Escape, KeyCode } kind;
+    enum Kind { Down, Move, Up, Escape, KeyCode, KeyUp } kind;
     int id;
     Vec2 position;
     double time;
+    bool from_keys = false;  // a tap_at, which leaves the focus ring shown
   };
   void apply_events();
+  void apply_pads(bool claimed);
+  // Esc, P, Start: the Paused card up or down; false when this is no game
+  // played against time, or its back control is not its quit button.
+  bool toggle_pause();
+  // Back: the live quit button, else the back control.
+  void leave();
+  BackControl* back_control() const;
   struct Capture {
     int id;
     Ref<PointerTarget> target;
@@ -115,9 +150,14 @@ class Input : public EngineSystem {
   std::vector<PointerState> pointers_;
   std::vector<Capture> captures_;
   Vec2 last_position_{};
-  std::vector<int> keys_this_frame_;
+  std::vector<KeyPress> keys_this_frame_;
+  std::vector<int> keys_held_;
   std::vector<PadPress> pads_this_frame_;
-  bool pads_claimed_ = false, pads_claimed_next_ = false;
+  std::vector<std::pair<int, PadButton>> pads_held_;  // (player, button)
+  std::vector<std::pair<int, PadButton>> pad_releases_;
+  std::vector<Vec2> key_taps_to_release_;
+  bool keyboard_in_use_ = false;
+  bool play_claimed_ = false, play_claimed_next_ = false;
   std::string typed_, text_this_frame_;
 };
 

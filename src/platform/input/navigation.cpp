@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/focus/focus.hpp"
+#include "platform/input/tap_spot.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_input.hpp"
@@ -17,8 +19,9 @@ constexpr float kRingGap = 8;  // between the button and the ring
 // The theme's ink: dark against the light cards and skies every button sits on.
 constexpr Color kRingColor = theme::kInk;
 
-Rect rect_of(const Button& b) {
-  const auto* rect = b.object().get<RectTransform>();
+Rect rect_of(const Component& stop) {
+  if (const auto* spot = dynamic_cast<const TapSpot*>(&stop)) return spot->canvas_rect();
+  const auto* rect = stop.object().get<RectTransform>();
   return rect ? rect->canvas_rect() : Rect{};
 }
 
@@ -76,16 +79,21 @@ void Navigation::on_pad(PadButton button) {
   }
 }
 
-std::vector<Button*> Navigation::reachable() const {
+std::vector<Component*> Navigation::reachable() const {
   struct Found {
-    Button* button;
+    Component* stop;
     Rect rect;
   };
   std::vector<Found> found;
   const Input& input = engine_.system<Input>();
   engine_.visit([&](Object& o) {
+    if (!o.active_in_hierarchy()) return;
+    if (auto* spot = o.get<TapSpot>(); spot && spot->is_live() && spot->in_reach(input)) {
+      found.push_back({spot, spot->canvas_rect()});
+      return;
+    }
     auto* b = o.get<Button>();
-    if (!b || !b->is_live() || !o.active_in_hierarchy() || !b->can_click()) return;
+    if (!b || !b->is_live() || !b->can_click()) return;
     const Rect r = rect_of(*b);
     if (r.w <= 0 || r.h <= 0) return;
     if (input.target_at(r.center()) != b) return;  // covered, or off the canvas
@@ -95,7 +103,7 @@ std::vector<Button*> Navigation::reachable() const {
   // centres lie within half the lower one's height of the row's first.
   std::stable_sort(found.begin(), found.end(),
                    [](const Found& a, const Found& b) { return a.rect.center().y > b.rect.center().y; });
-  std::vector<Button*> ordered;
+  std::vector<Component*> ordered;
   for (size_t first = 0; first < found.size();) {
     size_t end = first + 1;
     while (end < found.size() && std::fabs(found[first].rect.center().y - found[end].rect.center().y) <
@@ -104,29 +112,31 @@ std::vector<Button*> Navigation::reachable() const {
     }
     std::stable_sort(found.begin() + first, found.begin() + end,
                      [](const Found& a, const Found& b) { return a.rect.center().x < b.rect.center().x; });
-    for (size_t k = first; k < end; ++k) ordered.push_back(found[k].button);
+    for (size_t k = first; k < end; ++k) ordered.push_back(found[k].stop);
     first = end;
   }
   return ordered;
 }
 
-Button* Navigation::focused() const {
-  Button* b = focused_.get();
+Component* Navigation::focused_stop() const {
+  Component* stop = focused_.get();
   const Object* shown = ring_.get();
-  return b && shown && shown->active_self() ? b : nullptr;
+  return stop && shown && shown->active_self() ? stop : nullptr;
 }
 
-Button* Navigation::first_choice(const std::vector<Button*>& buttons) {
-  for (Button* b : buttons) {
-    if (b->object().get<FocusFirst>()) return b;
+Button* Navigation::focused() const { return dynamic_cast<Button*>(focused_stop()); }
+
+Component* Navigation::first_choice(const std::vector<Component*>& stops) {
+  for (Component* stop : stops) {
+    if (stop->object().get<FocusFirst>()) return stop;
   }
-  return buttons.front();
+  return stops.front();
 }
 
 void Navigation::next() { move(1); }
 void Navigation::previous() { move(-1); }
 
-bool Navigation::covered(const Button& b) const {
+bool Navigation::covered(const Component& b) const {
   const Rect r = rect_of(b);
   const Object* top = engine_.system<Input>().hit_test(r.center());
   for (const Object* o = top; o; o = o->parent()) {
@@ -138,16 +148,16 @@ bool Navigation::covered(const Button& b) const {
 void Navigation::follow_modals() {
   const Object* shown = ring_.get();
   if (!shown || !shown->active_self()) return;
-  Button* now = focused_.get();
+  Component* now = focused_.get();
   const bool live = now && now->is_live() && now->object().active_in_hierarchy();
   if (live ? !covered(*now) : covered_.empty()) return;  // in reach, or gone with no modal to follow
-  const std::vector<Button*> buttons = reachable();
-  const auto in_reach = [&](Button* b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
+  const std::vector<Component*> buttons = reachable();
+  const auto in_reach = [&](Component* b) { return std::find(buttons.begin(), buttons.end(), b) != buttons.end(); };
   // Something opened over the ring's button: remember it for when that closes.
   if (live && (covered_.empty() || covered_.back().get() != now)) covered_.push_back(now);
   focused_ = {};
   while (!covered_.empty()) {
-    Button* back = covered_.back().get();
+    Component* back = covered_.back().get();
     if (back && back->object().active_in_hierarchy() && !in_reach(back)) break;  // still under a modal
     covered_.pop_back();
     if (back && in_reach(back)) {
@@ -161,13 +171,13 @@ void Navigation::follow_modals() {
 
 void Navigation::move(int step) {
   follow_modals();
-  const std::vector<Button*> buttons = reachable();
+  const std::vector<Component*> buttons = reachable();
   if (buttons.empty()) return;
-  const auto at = std::find(buttons.begin(), buttons.end(), focused());
+  const auto at = std::find(buttons.begin(), buttons.end(), focused_stop());
   int index;
   if (at == buttons.end()) {
     // The first key shows the ring, on a dialog's safe choice when it has one.
-    const Button* first = first_choice(buttons);
+    const Component* first = first_choice(buttons);
     if (first->object().get<FocusFirst>()) {
       index = static_cast<int>(std::find(buttons.begin(), buttons.end(), first) - buttons.begin());
     } else {
@@ -184,8 +194,19 @@ void Navigation::move(int step) {
 
 void Navigation::press() {
   follow_modals();
-  Button* b = focused();
-  if (!b || !b->is_live() || !b->can_click() || engine_.switch_pending()) return;
+  Component* stop = focused_stop();
+  if (!stop || !stop->is_live() || engine_.switch_pending()) return;
+  if (const auto* spot = dynamic_cast<TapSpot*>(stop)) {
+    engine_.system<Input>().tap_at(spot->canvas_rect().center());
+    return;
+  }
+  auto* b = dynamic_cast<Button*>(stop);
+  if (!b || !b->can_click()) return;
+  // A game's quit button in the ring pauses first; the card's way home leaves.
+  if (Focus* focus = engine_.find_system<Focus>(); focus && b->object().get<QuitControl>() && focus->can_pause()) {
+    focus->pause_play();
+    return;
+  }
   b->click();
 }
 
@@ -211,7 +232,7 @@ void Navigation::place_ring() {
   follow_modals();
   Object* shown = ring_.get();
   if (!shown || !shown->active_self()) return;
-  Button* b = focused_.get();
+  Component* b = focused_.get();
   Object* frame = shown->find_child("Frame");
   // With nothing in reach (an advert before its Close shows) the ring waits unseen.
   const bool drawn = b && b->object().active_in_hierarchy();

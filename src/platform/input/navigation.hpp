@@ -1,8 +1,9 @@
 // Navigation: playing without a mouse. Tab, the arrow keys and a
 // controller's d-pad move a focus ring over the buttons a tap could reach
-// now, in reading order (top to bottom, left to right within a row); Enter,
-// Space or the controller's A press the one in the ring. Esc and B stay the
-// screen's back control (input.hpp).
+// now, and the places play taps (tap_spot.hpp), in reading order (top to
+// bottom, left to right within a row); Enter, Space or the controller's A
+// press the one in the ring. Esc and B stay the screen's back control
+// (input.hpp); a game's quit button in the ring pauses the game instead.
 //
 // A button counts when it is live, clickable and a press at its centre would
 // reach it through the real hit testing, so buttons under a dialog or an
@@ -36,25 +37,29 @@ class Navigation : public EngineSystem {
   void press();
   void hide_ring();
 
-  // The buttons the ring can reach now, in reading order.
-  std::vector<Button*> reachable() const;
-  // The button in the ring; nullptr when the ring is hidden or its button went.
+  // The buttons and tap spots (tap_spot.hpp) the ring can reach now, in
+  // reading order.
+  std::vector<Component*> reachable() const;
+  // The button or tap spot in the ring; nullptr when the ring is hidden or
+  // what it held went.
+  Component* focused_stop() const;
+  // The button in the ring; nullptr also when the ring holds a tap spot.
   Button* focused() const;
 
  private:
   void move(int step);
   // The marked FocusFirst button among `buttons` (not empty), else the first.
-  static Button* first_choice(const std::vector<Button*>& buttons);
+  static Component* first_choice(const std::vector<Component*>& stops);
   // Something that takes taps lies over the button's centre.
-  bool covered(const Button& b) const;
+  bool covered(const Component& b) const;
   // Moves the ring off a covered button into what covers it, and back.
   void follow_modals();
   void place_ring();
   Object& ring();
 
   Engine& engine_;
-  Ref<Button> focused_;
-  std::vector<Ref<Button>> covered_;  // the buttons the ring left for a modal, latest last
+  Ref<Component> focused_;
+  std::vector<Ref<Component>> covered_;  // the buttons the ring left for a modal, latest last
   Ref<Object> ring_;
 };
 

@@ -231,9 +231,13 @@ void Window::pump_events() {
         unplug_controller(e.cdevice.which);
         break;
       case SDL_CONTROLLERBUTTONDOWN:
-        if (auto button = pad_button(e.cbutton.button)) {
-          if (const int player = player_of(e.cbutton.which); player >= 0) {
+      case SDL_CONTROLLERBUTTONUP:
+        if (const auto button = pad_button(e.cbutton.button); button && player_of(e.cbutton.which) >= 0) {
+          const int player = player_of(e.cbutton.which);
+          if (e.type == SDL_CONTROLLERBUTTONDOWN) {
             engine_.system<Input>().push_pad({player, *button, e.cbutton.timestamp / 1000.0});
+          } else {
+            engine_.system<Input>().push_pad_up(player, *button);
           }
         }
         break;
@@ -277,8 +281,11 @@ void Window::pump_events() {
         } else if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
           engine_.system<Input>().push_key_code(SDLK_UP);  // Shift+Tab goes back, as Up does
         } else {
-          engine_.system<Input>().push_key_code(e.key.keysym.sym);
+          engine_.system<Input>().push_key_code(e.key.keysym.sym, e.key.timestamp / 1000.0);
         }
+        break;
+      case SDL_KEYUP:
+        engine_.system<Input>().push_key_up(e.key.keysym.sym);
         break;
       case SDL_TEXTINPUT:
         engine_.system<Input>().push_text(e.text.text);

@@ -75,31 +75,19 @@ bool prints(const std::string& verb) {
 
 const std::map<std::string, Shape>& shapes() {
   static const std::map<std::string, Shape> m = {
-      {"wait", {1, 0, false, 0}},
-      {"frames", {1, 0, false, 0}},
-      {"wait-until", {1, 1, true, 99}},
-      {"tap", {0, 0, true, 99}},
-      {"tap-at", {2, 0, false, 0}},
-      {"hold", {0, 1, true, 99}},
-      {"hold-at", {3, 0, false, 0}},
-      {"down", {3, 0, false, 0}},
-      {"move", {3, 0, false, 0}},
-      {"up", {3, 0, false, 0}},
-      {"key", {1, 0, false, 99}},
-      {"clock", {1, 0, false, 0}},
-      {"type", {0, 0, true, 99}},
-      {"list", {0, 0, false, 99}},
-      {"text", {0, 0, true, 99}},
-      {"store", {1, 0, false, 99}},
-      {"clipboard", {0, 0, false, 99}},
-      {"scene", {0, 0, false, 99}},
-      {"expect-text", {1, 0, true, 99}},
-      {"expect-active", {0, 0, true, 99}},
-      {"expect-inactive", {0, 0, true, 99}},
-      {"expect-scene", {1, 0, false, 99}},
-      {"expect-store", {1, 0, true, 99}},
-      {"shot", {1, 0, false, 99}},
-      {"quit", {0, 0, false, 99}},
+      {"wait", {1, 0, false, 0}},          {"frames", {1, 0, false, 0}},
+      {"wait-until", {1, 1, true, 99}},    {"tap", {0, 0, true, 99}},
+      {"tap-at", {2, 0, false, 0}},        {"hold", {0, 1, true, 99}},
+      {"hold-at", {3, 0, false, 0}},       {"down", {3, 0, false, 0}},
+      {"move", {3, 0, false, 0}},          {"up", {3, 0, false, 0}},
+      {"key", {1, 0, false, 99}},          {"hold-key", {1, 1, false, 99}},
+      {"clock", {1, 0, false, 0}},         {"type", {0, 0, true, 99}},
+      {"list", {0, 0, false, 99}},         {"text", {0, 0, true, 99}},
+      {"store", {1, 0, false, 99}},        {"clipboard", {0, 0, false, 99}},
+      {"scene", {0, 0, false, 99}},        {"expect-text", {1, 0, true, 99}},
+      {"expect-active", {0, 0, true, 99}}, {"expect-inactive", {0, 0, true, 99}},
+      {"expect-scene", {1, 0, false, 99}}, {"expect-store", {1, 0, true, 99}},
+      {"shot", {1, 0, false, 99}},         {"quit", {0, 0, false, 99}},
       {"window", {1, 0, false, 99}},
       {"pause", {0, 0, false, 99}},
   };
@@ -121,7 +109,7 @@ constexpr NumberRule kCoordinate{-1e6, 1e6, false, "a canvas coordinate"};
 constexpr NumberRule kPointer{0, 1000, true, "a pointer id from 0 to 1000"};
 
 std::optional<NumberRule> rule_of(const std::string& verb, size_t arg) {
-  if (verb == "wait" || verb == "wait-until" || verb == "hold") return kSeconds;
+  if (verb == "wait" || verb == "wait-until" || verb == "hold" || verb == "hold-key") return kSeconds;
   if (verb == "frames") return NumberRule{0, kFramesADay, true, "a whole number of frames up to 24 h of them"};
   if (verb == "clock") return NumberRule{-100 * 366 * kDay, 100 * 366 * kDay, false, "seconds within a century"};
   if (verb == "tap-at") return kCoordinate;
@@ -246,7 +234,12 @@ bool Script::waiting(Engine& engine) {
       return engine.clock().frame() < until_frame_;
     case Wait::Release:
       if (before_game_time(engine.clock())) return true;
-      engine.system<Input>().push_up(release_id_, release_at_, engine.clock().unscaled_time());
+      if (release_key_) {
+        engine.system<Input>().push_key_up(release_key_);
+        release_key_ = 0;
+      } else {
+        engine.system<Input>().push_up(release_id_, release_at_, engine.clock().unscaled_time());
+      }
       wait_ = Wait::Frames;
       until_frame_ = engine.clock().frame() + 1;
       return true;
@@ -356,12 +349,23 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     if (c.verb == "move") input.push_move(id, p, now);
     if (c.verb == "up") input.push_up(id, p, now);
     next_frames(1);
-  } else if (c.verb == "key") {
+  } else if (c.verb == "key" || c.verb == "hold-key") {
     const SDL_Keycode key = SDL_GetKeyFromName(a[0].c_str());
     if (key == SDLK_UNKNOWN) return fail(c, fmt::format("unknown key '{}'", a[0]));
-    if (key == SDLK_ESCAPE) input.push_key(Key::Escape);
-    else input.push_key_code(key);
-    next_frames(1);
+    if (key == SDLK_ESCAPE) {
+      input.push_key(Key::Escape);
+      next_frames(1);
+    } else if (c.verb == "key") {
+      // Pressed and let go: down for this one frame.
+      input.push_key_code(key, now);
+      input.push_key_up(key);
+      next_frames(1);
+    } else {
+      input.push_key_code(key, now);
+      wait_ = Wait::Release;
+      wait_game_time(engine.clock(), num(1));
+      release_key_ = key;
+    }
   } else if (c.verb == "type") {
     input.push_text(a[0]);
     next_frames(1);

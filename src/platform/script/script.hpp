@@ -11,7 +11,8 @@
 //   tap-at X Y                   canvas units, 1080×1920, origin top left
 //   hold OBJECT SECONDS  |  hold-at X Y SECONDS
 //   down ID X Y  |  move ID X Y  |  up ID X Y
-//   key KEY                      SDL key name ("Escape", "A", "Left")
+//   key KEY                      SDL key name ("Escape", "A", "Left"), pressed and let go
+//   hold-key KEY SECONDS         held down that long (game time)
 //   type TEXT                    text typed into the focused text field
 //   clock SECONDS                advance the wall clock
 //   window focus-lost|focus-gained|minimized|restored   a window event (not headless)
@@ -97,6 +98,7 @@ class Script {
   bool want_active_ = true;
   int release_id_ = 0;
   Vec2 release_at_{};
+  int release_key_ = 0;  // hold-key: the key to let go (SDL keycode), else 0
 };
 
 }  // namespace velora::platform

@@ -47,6 +47,12 @@ class ButtonClicks : public EngineSystem {
 // Esc asks the program to quit.
 class BackControl : public Component {};
 
+// Marks a game's quit button. In a game played against time keys never
+// press it by accident: Esc, P and a controller's Start bring up the
+// "Paused" card instead, and so do Enter and Space on it in the focus ring;
+// a controller's Back presses it, and so does the card's way home.
+class QuitControl : public Component {};
+
 // Marks the button the focus ring starts on when it comes to the button's
 // dialog, instead of the first in reading order: the safe way out of a
 // choice that destroys something, so a stray Enter destroys nothing.

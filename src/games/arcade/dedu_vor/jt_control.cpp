@@ -6,6 +6,7 @@
 #include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/camera.hpp"
@@ -58,7 +59,9 @@ void JTControl::readyToPlay(bool first) {
 }
 
 void JTControl::update() {
-  if (world_press_this_frame(engine())) {
+  auto& input = engine().system<platform::Input>();
+  if (currentState == JTState::ReadyToPlay || currentState == JTState::Playing) input.claim_play();
+  if (world_press_this_frame(engine()) || KeyJump(input)) {
     if (currentState == JTState::Playing) {
       makeItJump();
     } else if (currentState == JTState::ReadyToPlay) {
@@ -88,11 +91,30 @@ void JTControl::makeItJump() {
   Rigidbody2D* body = body_of(_TheChibi);
   if (!body) return;
   body->set_velocity({0, 0});
-  platform::Engine& e = engine();
-  const float pixel_x = platform::screen_pixel_x(e, e.system<platform::Input>().position().x);
-  const float side = pixel_x > static_cast<float>(platform::half_screen_width_pixels(e)) ? sideForce : -sideForce;
+  const float side = JumpsRight() ? sideForce : -sideForce;
   body->add_force({side, jumpForce}, platform::ForceMode::Force);
   PlaySound(0);
+}
+
+bool JTControl::KeyJump(const platform::Input& input) {
+  using platform::Steer;
+  return platform::steer_pressed(input, Steer::Left) || platform::steer_pressed(input, Steer::Right) ||
+         platform::steer_pressed(input, Steer::Up) || platform::tap_pressed(input);
+}
+
+bool JTControl::JumpsRight() {
+  platform::Engine& e = engine();
+  const auto& input = e.system<platform::Input>();
+  if (platform::steer_pressed(input, platform::Steer::Right)) {
+    keyedRight_ = true;
+  } else if (platform::steer_pressed(input, platform::Steer::Left)) {
+    keyedRight_ = false;
+  } else if (KeyJump(input)) {
+    // Space and Up jump the way the last arrow did.
+  } else {
+    return platform::screen_pixel_x(e, input.position().x) > static_cast<float>(platform::half_screen_width_pixels(e));
+  }
+  return keyedRight_;
 }
 
 void JTControl::failCatch() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/engine.hpp"
+#include "platform/input/input.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace velora {
@@ -49,6 +50,12 @@ class JTControl : public platform::Component {
 
  private:
   void PlaySound(int index);
+  // The arrows, Space or a controller's d-pad or A made a jump this frame.
+  static bool KeyJump(const platform::Input& input);
+  // The side of this jump: the arrow pressed, else the last arrow's for
+  // Space and Up, else the half of the screen a pointer pressed.
+  bool JumpsRight();
+  bool keyedRight_ = true;
 };
 
 }  // namespace velora

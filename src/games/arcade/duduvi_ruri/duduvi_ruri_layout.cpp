@@ -18,6 +18,7 @@
 #include "mechanics/score_combo.hpp"
 #include "mechanics/timer_up.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/tap_spot.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/world/camera.hpp"
@@ -56,6 +57,8 @@ void add_card(Engine& e, Object& board, int slot, Vec2 nudge, float tilt) {
   sprite.size = kCardSize;
   sprite.order = 5;
   card.add<platform::Collider2D>(platform::box_collider_def(kCardSize));
+  // The focus ring visits the card; Enter, Space or A tap it.
+  card.add<platform::TapSpot>().world_size = kCardSize;
   card.add<MMCardTurn>().width = kCardSize.x;
   // A white card under the picture frames a face-up photo as the back is framed.
   Object& frame = world_object(e, "Frame", &card);

@@ -7,6 +7,8 @@
 #include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/screen_pointer.hpp"
@@ -51,7 +53,15 @@ void UDControl::PreloadComplete() {
 
 void UDControl::update() {
   platform::Engine& e = engine();
-  const bool pressed = platform::world_press_this_frame(e).has_value();
+  auto& input = e.system<platform::Input>();
+  if (currentState == UDState::Preparing || currentState == UDState::Playing) input.claim_play();
+  // Space turns round as a tap does; Up and Down turn only towards themselves.
+  const bool keyed = platform::tap_pressed(input) ||
+                     (platform::steer_pressed(input, platform::Steer::Up) && !goingUp) ||
+                     (platform::steer_pressed(input, platform::Steer::Down) && goingUp) ||
+                     (currentState == UDState::Preparing && (platform::steer_pressed(input, platform::Steer::Up) ||
+                                                             platform::steer_pressed(input, platform::Steer::Down)));
+  const bool pressed = platform::world_press_this_frame(e).has_value() || keyed;
   if (currentState == UDState::Preparing) {
     if (!pressed) return;
     if (_Instruct) _Instruct->set_active(false);

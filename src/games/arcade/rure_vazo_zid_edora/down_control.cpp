@@ -9,6 +9,7 @@
 #include "hub/end_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/camera.hpp"
@@ -126,12 +127,20 @@ void DownControl::AllBlockRotateToAngle() {
 
 void DownControl::update() {
   platform::Engine& e = engine();
-  if (world_press_this_frame(e)) {
+  auto& input = e.system<platform::Input>();
+  // The arrow keys and a d-pad tilt the blocks as a finger held on that half does.
+  const bool left_key = platform::steer_held(input, platform::Steer::Left);
+  const bool right_key = platform::steer_held(input, platform::Steer::Right);
+  if (currentState == DownState::ReadyToPlay || currentState == DownState::Playing) input.claim_play();
+  const bool key_down = platform::steer_pressed(input, platform::Steer::Left) ||
+                        platform::steer_pressed(input, platform::Steer::Right);
+  const bool pressed = world_press_this_frame(e).has_value();
+  if (pressed || key_down) {
     if (currentState == DownState::ReadyToPlay) {
       if (_Pregame) _Pregame->set_active(false);
       currentState = DownState::Playing;
     }
-    if (currentState == DownState::Playing) _FingerHolding = true;
+    if (currentState == DownState::Playing && pressed) _FingerHolding = true;
   }
   if (currentState == DownState::ReadyToPlay || currentState == DownState::Playing) {
     const Transform* ball = transform_of(_TheCharacter);
@@ -144,9 +153,11 @@ void DownControl::update() {
       if (x < -kColumnHalfWidth || x > kColumnHalfWidth) TheBallDie();
     }
   }
-  if (currentState == DownState::Playing && _FingerHolding) {
-    const float pixel_x = platform::screen_pixel_x(e, e.system<platform::Input>().position().x);
-    if (pixel_x >= static_cast<float>(platform::half_screen_width_pixels(e))) {
+  if (currentState == DownState::Playing && (_FingerHolding || left_key || right_key)) {
+    const bool right_half = left_key != right_key ? right_key
+                                                  : platform::screen_pixel_x(e, input.position().x) >=
+                                                        static_cast<float>(platform::half_screen_width_pixels(e));
+    if (right_half) {
       _TheAngle -= _RTAngleOnHold;
     } else {
       _TheAngle += _RTAngleOnHold;

@@ -15,6 +15,7 @@
 #include "hub/end_game_layout.hpp"
 #include "mechanics/timer_control.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/tap_spot.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -69,7 +70,10 @@ HeartMem& make_photo(Engine& e, Object& parent, std::string name, float y, Heart
                                       tappable ? composed_key("HeartClick", i) : composed_key("Spot", i), place, kSpot);
     spot.corner_radius = kMarker / 2;
     spot.raycast_target = tappable;
-    if (tappable) spot.object().add<HeartTap>(&mem, i);
+    if (tappable) {
+      spot.object().add<HeartTap>(&mem, i);
+      spot.object().add<platform::TapSpot>();  // the focus ring visits it; Enter, Space or A tap it
+    }
     mem.myHearts.push_back(&make_marker(e, spot.object(), i, Place::fill()));
   }
   return mem;

@@ -20,9 +20,6 @@ constexpr float kScoreBarTime = 1.f;
 constexpr double kAfterScore = 1.0;
 }  // namespace
 
-const std::array<std::array<int, 4>, 2> MT_Control::kAnswerKeys = {
-    {{SDLK_1, SDLK_2, SDLK_3, SDLK_4}, {SDLK_7, SDLK_8, SDLK_9, SDLK_0}}};
-
 float MT_Control::score_step(float reference_height, float screen_width, float screen_height, float circle_width,
                              int points_to_win) {
   if (screen_height <= 0 || points_to_win <= 0) return 0;
@@ -126,7 +123,7 @@ void MT_Control::update() {
 void MT_Control::poll_answer_keys() {
   auto& input = engine().system<platform::Input>();
   // During the match each player's controller answers; B must not quit it.
-  if (_PlayUI && _PlayUI->active_in_hierarchy()) input.claim_pads();
+  if (_PlayUI && _PlayUI->active_in_hierarchy()) input.claim_play();
   if (!canAnswer) return;
   for (int player = 0; player < 2; ++player) {
     for (int option = 0; option < 4; ++option) {

@@ -22,6 +22,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace velora {
@@ -66,12 +67,10 @@ class MT_Control : public platform::Component {
   platform::Ref<platform::AudioSource> mPlayer;
 
  public:
-  // The answer keys of each player, by option (SDL keycodes).
-  static const std::array<std::array<int, 4>, 2> kAnswerKeys;
-  // Each player's controller, by option: the face buttons turned a quarter
-  // to the grid of answers, X and Y the top row, A and B the bottom one.
-  static constexpr std::array<platform::PadButton, 4> kAnswerButtons = {platform::PadButton::X, platform::PadButton::Y,
-                                                                        platform::PadButton::A, platform::PadButton::B};
+  // The answer keys of each player, by option (SDL keycodes), and each
+  // player's controller buttons by option (play_keys.hpp).
+  static constexpr const auto& kAnswerKeys = platform::kDuelKeys;
+  static constexpr const auto& kAnswerButtons = platform::kDuelPads;
 
   // Half of the canvas width that the circle leaves free, shared out over
   // the points needed to win; the screen is given in pixels.

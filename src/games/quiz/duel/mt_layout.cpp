@@ -209,7 +209,9 @@ void build_duel(platform::Engine& engine) {
   add_glyph_button(canvas, "ClickQuit", Place::at({0, 1}, {24, -24}, {110, 110}), "UI/glyph_home", "\u2302",
                    theme::kNeutral, click_handler(control, &MT_Control::ClickQuit))
       .object()
-      .add<platform::BackControl>();
+      .add<platform::BackControl>()
+      .object()
+      .add<platform::QuitControl>();
 }
 
 }  // namespace velora

@@ -11,6 +11,7 @@
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/answer_key.hpp"
 #include "platform/tween/tween.hpp"
 
 namespace velora {
@@ -69,6 +70,7 @@ void add_play_area(Object& canvas, RVControl& control) {
     const float y = (1.5f - static_cast<float>(i)) * kOptionStep;
     platform::Button& card = add_answer_card(options, composed_key("answer", i), Place::center({0, y}, kOptionSize),
                                              click_handler(control, &RVControl::userAnswer, i));
+    card.object().add<platform::AnswerKey>(i);
     Object& label = *card.object().find_child("Label");
     label.set_name(composed_key("sNames", i));
     control.answer.push_back(&card.object());

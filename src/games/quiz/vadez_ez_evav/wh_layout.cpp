@@ -16,6 +16,8 @@
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/answer_key.hpp"
+#include "platform/input/tap_spot.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -77,6 +79,7 @@ void add_wheel_panel(Object& play, WHControl& control) {
                                     art ? Color::white() : theme::kSecondary, art);
   face.corner_radius = art ? 0 : kWheelSize / 2;
   PrizeWheel& wheel = face.object().add<PrizeWheel>();
+  face.object().add<platform::TapSpot>();  // Enter, Space or A spin it as a tap does
   wheel.slice_seconds.assign(std::begin(kSliceSeconds), std::end(kSliceSeconds));
   wheel.on_stop = [target = platform::Ref<WHControl>(&control)](int seconds) {
     if (WHControl* c = target.get()) c->resOfSpin(seconds);
@@ -122,6 +125,7 @@ void add_answers(Object& play, WHLib& lib) {
     const float y = (2.f - static_cast<float>(i)) * kOptionStep;
     platform::Button& card = add_answer_card(answers, composed_key("userPick", i), Place::center({0, y}, kOptionSize),
                                              click_handler(lib, &WHLib::userPick, i));
+    card.object().add<platform::AnswerKey>(i);
     Object& label = *card.object().find_child("Label");
     label.set_name(composed_key("answerTXT", i));
     lib.answerTXT[static_cast<size_t>(i)] = label.get<platform::Text>();

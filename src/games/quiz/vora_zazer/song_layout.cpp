@@ -15,6 +15,7 @@
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/input/answer_key.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/ui/layout.hpp"
 
@@ -66,6 +67,7 @@ void add_play_area(Object& canvas, SongQuiz& quiz) {
     const Place place = Place::at({0.5f, 1}, {0, -(kFirstOptionTop + i * kOptionStep)}, kOptionSize);
     platform::Button& card = add_answer_card(play, composed_key("UserAnswer", i), place,
                                              click_handler(quiz, &SongQuiz::UserAnswer, i));
+    card.object().add<platform::AnswerKey>(i);
     Object& label = *card.object().find_child("Label");
     label.set_name(composed_key("_AnsText", i));
     quiz._AnsBack.push_back(card.object().get<platform::Image>());

@@ -11,6 +11,7 @@
 #include "games/quiz/zure_vuzuv/name_control.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
+#include "platform/input/answer_key.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -58,6 +59,7 @@ void add_play_area(Object& canvas, NameControl& control) {
     platform::Button& b = ui::button(play, composed_key("UserAnswer", c.says ? 1 : 0),
                                      Place::at({0.5f, 0}, {c.x, 110}, {440, 200}), c.caption,
                                      click_handler(control, &NameControl::UserAnswer, c.says));
+    b.object().add<platform::AnswerKey>(c.says ? 1 : 0);  // left to right: No, Yes
     platform::Image& face = *b.object().get<platform::Image>();
     face.color = c.face;
     face.drop_shadow = true;

@@ -10,6 +10,7 @@
 #include "games/quiz/zuvev_araririz/cocktail.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
+#include "platform/input/answer_key.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -56,6 +57,7 @@ void add_options(Object& play, Cocktail& game) {
     game.pForCheck[static_cast<size_t>(i)] = at;
     platform::Button& card = add_answer_card(area, composed_key("_OBack", i), Place::center(at, kOptionSize),
                                              click_handler(game, &Cocktail::TapAnOptions, i));
+    card.object().add<platform::AnswerKey>(i);
     Object& o = card.object();
     game._OBack[static_cast<size_t>(i)] = o.get<platform::Image>();
     Object& label = *o.find_child("Label");
