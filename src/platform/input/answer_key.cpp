@@ -17,8 +17,8 @@ void AnswerKey::start() {
                            theme::kInk);
   badge.corner_radius = kBadgeSize / 2;
   badge.raycast_target = false;
-  Text& key =
-      ui::label(badge.object(), "Label", Place::fill(), answer_key_label(option_), type::kCaption, theme::kLight);
+  Text& key = ui::label(badge.object(), "Label", Place::fill(), answer_key_label(option_), type::kCaption,
+                        theme::kLight);
   key.raycast_target = false;
   badge.object().set_active(engine().system<Input>().keyboard_in_use());
   badge_ = &badge.object();

@@ -57,10 +57,7 @@ void Input::push_key_up(int sdl_keycode) { queue_.push_back({Event::KeyUp, sdl_k
 void Input::push_text(std::string_view utf8) { typed_ += utf8; }
 void Input::push_pad_up(int player, PadButton button) { pad_releases_.emplace_back(player, button); }
 
-void Input::tap_at(Vec2 canvas) {
-  queue_.push_back({Event::Down, kKeyTapPointer, canvas, 0, true});
-  key_taps_to_release_.push_back(canvas);
-}
+void Input::tap_at(Vec2 canvas) { queue_.push_back({Event::Down, kKeyTapPointer, canvas, 0, true}); }
 
 bool Input::key_pressed_this_frame(int sdl_keycode) const {
   return std::any_of(keys_this_frame_.begin(), keys_this_frame_.end(),
@@ -132,7 +129,9 @@ void Input::apply_events() {
         if (engine_.switch_pending() || find(e.id)) break;  // no taps on a screen that is going
         Object* hit = hit_test(e.position);
         pointers_.push_back({e.id, e.position, e.position, e.time, true, false, hit != nullptr});
-        if (!e.from_keys) {
+        if (e.from_keys) {
+          key_taps_to_release_.push_back(e.position);  // let go in the next frame
+        } else {
           engine_.system<Navigation>().hide_ring();
           keyboard_in_use_ = false;
         }

@@ -10,6 +10,7 @@
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text_input.hpp"
+#include "platform/ui/ui_walk.hpp"
 
 namespace velora::platform {
 namespace {
@@ -19,10 +20,29 @@ constexpr float kRingGap = 8;  // between the button and the ring
 // The theme's ink: dark against the light cards and skies every button sits on.
 constexpr Color kRingColor = theme::kInk;
 
-Rect rect_of(const Component& stop) {
+// The box a UI element covers on the canvas as drawn, with the rotations and
+// scales above it (the duel's far half is upside down): empty when not drawn.
+Rect drawn_box(const std::vector<UiNode>& nodes, const Object& o) {
+  for (const UiNode& n : nodes) {
+    if (n.object != &o) continue;
+    Vec2 c[4];
+    n.corners(c);
+    const auto [lx, hx] = std::minmax({c[0].x, c[1].x, c[2].x, c[3].x});
+    const auto [ly, hy] = std::minmax({c[0].y, c[1].y, c[2].y, c[3].y});
+    return {lx, ly, hx - lx, hy - ly};
+  }
+  return {};
+}
+
+Rect rect_of(const std::vector<UiNode>& nodes, const Component& stop) {
   if (const auto* spot = dynamic_cast<const TapSpot*>(&stop)) return spot->canvas_rect();
-  const auto* rect = stop.object().get<RectTransform>();
-  return rect ? rect->canvas_rect() : Rect{};
+  return drawn_box(nodes, stop.object());
+}
+
+const std::vector<UiNode>& ui_now(const Engine& engine) {
+  static thread_local std::vector<UiNode> nodes;
+  collect_ui(engine, nodes);
+  return nodes;
 }
 
 bool text_field_live(const Engine& engine) {
@@ -86,6 +106,7 @@ std::vector<Component*> Navigation::reachable() const {
   };
   std::vector<Found> found;
   const Input& input = engine_.system<Input>();
+  const std::vector<UiNode>& nodes = ui_now(engine_);
   engine_.visit([&](Object& o) {
     if (!o.active_in_hierarchy()) return;
     if (auto* spot = o.get<TapSpot>(); spot && spot->is_live() && spot->in_reach(input)) {
@@ -94,7 +115,7 @@ std::vector<Component*> Navigation::reachable() const {
     }
     auto* b = o.get<Button>();
     if (!b || !b->is_live() || !b->can_click()) return;
-    const Rect r = rect_of(*b);
+    const Rect r = rect_of(nodes, *b);
     if (r.w <= 0 || r.h <= 0) return;
     if (input.target_at(r.center()) != b) return;  // covered, or off the canvas
     found.push_back({b, r});
@@ -137,7 +158,7 @@ void Navigation::next() { move(1); }
 void Navigation::previous() { move(-1); }
 
 bool Navigation::covered(const Component& b) const {
-  const Rect r = rect_of(b);
+  const Rect r = rect_of(ui_now(engine_), b);
   const Object* top = engine_.system<Input>().hit_test(r.center());
   for (const Object* o = top; o; o = o->parent()) {
     if (o == &b.object()) return false;
@@ -238,7 +259,7 @@ void Navigation::place_ring() {
   const bool drawn = b && b->object().active_in_hierarchy();
   frame->set_active(drawn);
   if (!drawn) return;
-  const Rect r = rect_of(*b);
+  const Rect r = rect_of(ui_now(engine_), *b);
   const float g = kRingGap, w = kRingWidth;
   const Rect outer{r.x - g - w, r.y - g - w, r.w + 2 * (g + w), r.h + 2 * (g + w)};
   ui::apply(*frame->get<RectTransform>(), Place::at({0, 0}, {outer.x, outer.y}, {outer.w, outer.h}));

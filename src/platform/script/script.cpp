@@ -88,8 +88,7 @@ const std::map<std::string, Shape>& shapes() {
       {"expect-active", {0, 0, true, 99}}, {"expect-inactive", {0, 0, true, 99}},
       {"expect-scene", {1, 0, false, 99}}, {"expect-store", {1, 0, true, 99}},
       {"shot", {1, 0, false, 99}},         {"quit", {0, 0, false, 99}},
-      {"window", {1, 0, false, 99}},
-      {"pause", {0, 0, false, 99}},
+      {"window", {1, 0, false, 99}},       {"pause", {0, 0, false, 99}},
   };
   return m;
 }

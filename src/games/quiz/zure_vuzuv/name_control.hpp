@@ -58,6 +58,8 @@ class NameControl : public platform::Component {
   // true: the player says the name is the person's. Ignored while an answer runs.
   void UserAnswer(bool pk);
   void onTimeUp();
+  // The name shown belongs to the photo (what a "yes" would say).
+  bool name_is_right() const { return _CurrentIsCorrect; }
 
  protected:
   void start() override;
