@@ -426,5 +426,44 @@ void play_every_game() {
 
 TEST(KeyboardPlay, TheKeyboardAlonePlaysEveryGameToAScore) { play_every_game<Keyboard>(); }
 TEST(KeyboardPlay, AControllerAlonePlaysEveryGameToAScore) { play_every_game<Controller>(); }
+
+// In a game no key quits by accident: Esc and P pause behind the card and go
+// on again, Enter and Space on the quit button in the ring pause too, and
+// the card's Home leaves (a controller's Back: FTBPlay's tests).
+TEST(KeyboardPlay, KeysPauseAGameAndOnlyTheCardsHomeLeavesIt) {
+  const struct {
+    const char* keys;  // script lines
+    bool paused;
+    const char* screen;
+  } cases[] = {
+      {"key Escape", true, "GM6"},
+      {"key Escape\nkey Escape", false, "GM6"},
+      {"key P", true, "GM6"},
+      {"key P\nkey P", false, "GM6"},
+      {"key Tab\nkey Return", true, "GM6"},  // the ring's first stop is the quit button
+      {"key Tab\nkey Space", true, "GM6"},
+      {"key Escape\nwait 0.5\ntap _PausedCard/Card/Home\nwait 1", false, "Home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    MyCommon::_CreatedGeneral = false;
+    MyCommon::playingGame = 6;
+    platform::Harness h({.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
+    h.store().set_int("PolicyAccept", 1000);
+    h.start("GM6");
+    h.step(30);
+    auto script = platform::Script::parse(std::string(c.keys) + "\n", "keys");
+    ASSERT_TRUE(script);
+    std::ostringstream out;
+    for (int frame = 0; frame < 2000; ++frame) {
+      if (script->before_frame(h.engine(), out) == platform::Script::Step::Finished) break;
+      h.step();
+    }
+    h.step(3);
+    EXPECT_EQ(script->exit_code(), 0) << script->failure();
+    EXPECT_EQ(h.engine().system<platform::Focus>().play_paused(), c.paused);
+    EXPECT_EQ(h.engine().screen_name(), c.screen);
+  }
+}
 }  // namespace
 }  // namespace velora

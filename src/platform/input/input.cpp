@@ -219,17 +219,17 @@ BackControl* Input::back_control() const {
 }
 
 bool Input::toggle_pause() {
-  Focus* focus = engine_.find_system<Focus>();
-  if (!focus) return false;
-  if (focus->play_paused()) {
-    focus->Resume();
+  // Headless runs too: a pause key pauses there as in a window.
+  Focus& focus = engine_.system<Focus>();
+  if (focus.play_paused()) {
+    focus.Resume();
     return true;
   }
   // Only while the game's own quit button is what Esc would press: an alert
   // or a results panel keeps its own way out.
   const BackControl* back = back_control();
-  if (!focus->can_pause() || !back || !back->object().get<QuitControl>()) return false;
-  focus->pause_play();
+  if (!focus.can_pause() || !back || !back->object().get<QuitControl>()) return false;
+  focus.pause_play();
   return true;
 }
 

@@ -224,8 +224,8 @@ void Navigation::press() {
   auto* b = dynamic_cast<Button*>(stop);
   if (!b || !b->can_click()) return;
   // A game's quit button in the ring pauses first; the card's way home leaves.
-  if (Focus* focus = engine_.find_system<Focus>(); focus && b->object().get<QuitControl>() && focus->can_pause()) {
-    focus->pause_play();
+  if (Focus& focus = engine_.system<Focus>(); b->object().get<QuitControl>() && focus.can_pause()) {
+    focus.pause_play();
     return;
   }
   b->click();

@@ -1,8 +1,10 @@
 // The play loop end to end: a bot taps the pads at the beat times of a
 // generated song on the null audio device, through the real hit testing.
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -16,6 +18,7 @@
 #include "games/beat/ftb_scoring.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/play_keys.hpp"
 
 namespace velora {
 namespace {
@@ -29,10 +32,13 @@ struct BotPlay {
   int untracked = 0;  // beats whose orb no pad held at the tap
 };
 
+enum class By { Finger, Controller, Keys };
+
 // For each beat in file order: steps to the frame whose song time is nearest
 // the beat plus `lateness`, then taps the pad that holds the beat's orb, or
-// presses its lane's controller buttons (the d-pad and the face buttons by turns).
-BotPlay play_along(BeatRun& run, double lateness, bool by_controller = false) {
+// presses its lane's controller buttons (the d-pad and the face buttons by
+// turns), or its keys (D F J K and the arrows by turns).
+BotPlay play_along(BeatRun& run, double lateness, By by = By::Finger) {
   BotPlay out;
   FTBPlay& play = run.play();
   const std::vector<float> beats = play.theTimingNode;
@@ -49,9 +55,15 @@ BotPlay play_along(BeatRun& run, double lateness, bool by_controller = false) {
       ++out.untracked;
       continue;
     }
-    if (by_controller) {
-      const platform::PadButton button = FTBPlay::kPadLanes[static_cast<size_t>(lane)][beat_index++ % 2];
-      run.h().engine().system<platform::Input>().push_pad({0, button, run.h().engine().clock().unscaled_time()});
+    auto& input = run.h().engine().system<platform::Input>();
+    const double now = run.h().engine().clock().unscaled_time();
+    if (by == By::Controller) {
+      input.push_pad({0, FTBPlay::kPadLanes[static_cast<size_t>(lane)][beat_index++ % 2], now});
+      run.h().step();
+    } else if (by == By::Keys) {
+      const int key = platform::kLaneKeys[static_cast<size_t>(lane)][beat_index++ % 2];
+      input.push_key_code(key, now);
+      input.push_key_up(key);
       run.h().step();
     } else {
       EXPECT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe")) << "the pad is on screen";
@@ -97,7 +109,7 @@ TEST(FTBPlay, AControllerPlaysThePadsLaneByLane) {
   BeatRun run;
   start_song(run);
   const int beats = static_cast<int>(run.play().theTimingNode.size());
-  BotPlay bot = play_along(run, 0, /*by_controller=*/true);
+  BotPlay bot = play_along(run, 0, By::Controller);
   EXPECT_EQ(bot.untracked, 0);
   EXPECT_EQ(bot.qualities["PERFECT"], beats) << "each press lands on its own lane, on the beat";
   EXPECT_EQ(run.play().rowTap, beats) << "no miss: no press reached another lane";
@@ -150,6 +162,45 @@ TEST(FTBPlay, EveryCatchSoundsOnItsFrameAndTheTopBarScoreFollows) {
   ASSERT_TRUE(run.step_until([&] { return run.text("tapQuality") == "MISS"; })) << "the orb passes its pad";
   EXPECT_TRUE(miss->is_playing()) << "the miss sounds as its word shows";
   EXPECT_EQ(run.text("_RunningRow"), "") << "the row is broken";
+}
+
+TEST(FTBPlay, TheKeysPlayThePadsAndSpaceOrEnterNeverQuit) {
+  BeatRun run;
+  start_song(run);
+  auto& input = run.h().engine().system<platform::Input>();
+  // Mashing the keys a menu would take, with the ring shown on the quit button.
+  for (int key : {SDLK_TAB, SDLK_SPACE, SDLK_RETURN, SDLK_TAB, SDLK_SPACE}) {
+    input.push_key_code(key, run.h().engine().clock().unscaled_time());
+    input.push_key_up(key);
+    run.h().step();
+  }
+  ASSERT_TRUE(run.shown("_PlayUI")) << "still playing: no key pressed the quit button";
+  const int beats = static_cast<int>(run.play().theTimingNode.size());
+  BotPlay bot = play_along(run, 0, By::Keys);
+  EXPECT_EQ(bot.qualities["PERFECT"], beats) << "D F J K and the arrows each play their own pad, on the beat";
+  EXPECT_EQ(run.play().rowTap, beats);
+  ASSERT_TRUE(run.step_until([&] { return run.shown("_Over"); })) << "the end panel comes";
+  EXPECT_GT(run.play().theSCORE, 0);
+  std::printf("GM11, keyboard only: score %d\n", run.play().theSCORE);
+}
+
+TEST(FTBPlay, StartPausesBehindTheCardAndBackLeavesThePlay) {
+  BeatRun run;
+  start_song(run);
+  auto& input = run.h().engine().system<platform::Input>();
+  run.h().step_seconds(1);
+  const double before = run.play().SongTime();
+  input.push_pad({0, platform::PadButton::Start, 0});
+  run.h().step_seconds(1);
+  EXPECT_TRUE(run.shown("_PausedCard")) << "Start brings up the Paused card, though the play has the controller";
+  EXPECT_NEAR(run.play().SongTime(), before, 0.05) << "and the song stands still";
+  input.push_pad({0, platform::PadButton::Start, 0});
+  run.h().step(2);
+  EXPECT_FALSE(run.shown("_PausedCard")) << "Start again goes on";
+  input.push_pad({0, platform::PadButton::Back, 0});
+  run.h().step(3);
+  EXPECT_FALSE(run.play().wePlaying) << "Back leaves the song";
+  EXPECT_TRUE(run.shown("_Container")) << "for the song list, as the quit button does";
 }
 
 TEST(FTBPlay, TapsAHundredAndFiftyMillisecondsLateAreNotBad) {
