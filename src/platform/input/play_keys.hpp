@@ -7,7 +7,7 @@
 //   rhythm pads, left to right                    D F J K, or ← ↓ ↑ →; d-pad ← ↓ ↑ →, or X A Y B
 //   answers, first to last                        1 2 3 … or A B C …; the focus ring and A
 //   the duel's four answers, player 1             Q W E R; player 1's controller X Y A B
-//   the duel's four answers, player 2             U I O P; player 2's controller X Y A B
+//   the duel's four answers, player 2             Y U I O; player 2's controller X Y A B
 //   pause / go on                                 Esc or P; Start
 //   leave the game                                (the Paused card's Home); Back
 //
@@ -69,8 +69,7 @@ std::string answer_key_label(int option);
 // answers, the face buttons turned a quarter to the grid of answers (X and Y
 // the top row, A and B the bottom one).
 inline constexpr std::array<std::array<int, 4>, 2> kDuelKeys = {{
-    {SDLK_q, SDLK_w, SDLK_e, SDLK_r},
-    {SDLK_u, SDLK_i, SDLK_o, SDLK_p},
+    {SDLK_q, SDLK_w, SDLK_e, SDLK_r}, {SDLK_y, SDLK_u, SDLK_i, SDLK_o},  // not P, which pauses
 }};
 inline constexpr std::array<PadButton, 4> kDuelPads = {PadButton::X, PadButton::Y, PadButton::A, PadButton::B};
 
