@@ -5,6 +5,7 @@
 #                              carries: $SOURCE_DATE_EPOCH when it is set, else
 #                              the newest entry's time, so two builds of one
 #                              commit write the same bytes
+#   VELORA_SOURCE_DATE         YYYY-MM-DD of VELORA_SOURCE_DATE_EPOCH (the man pages' date)
 #   VELORA_MAINTAINER          "Name <address>" of the newest entry
 set(VELORA_CHANGELOG ${PROJECT_SOURCE_DIR}/desktop/changelog)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${VELORA_CHANGELOG})
@@ -32,4 +33,6 @@ else()
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 endif()
 execute_process(COMMAND date -u -d "${newest_date}" +%F OUTPUT_VARIABLE VELORA_RELEASE_DATE
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND date -u -d @${VELORA_SOURCE_DATE_EPOCH} +%F OUTPUT_VARIABLE VELORA_SOURCE_DATE
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,6 @@
 // The same seed gives the same sound, compared here by the decoded samples
 // (ogg_serial_test.cpp holds the files to the same bytes).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <vector>
@@ -28,17 +27,7 @@ std::vector<float> decoded_after_writing(const Audio& audio, const std::filesyst
   return written.ok() ? written->decoded.samples : std::vector<float>{};
 }
 
-class AudioDeterminism : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velora_audio_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_;
-};
+class AudioDeterminism : public audio_test::WrittenFilesTest {};
 
 TEST_F(AudioDeterminism, WorkersRenderTheSameSamplesAsOneThread) {
   const std::vector<int> clips = {3, 17, 30};

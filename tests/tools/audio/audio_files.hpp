@@ -1,6 +1,9 @@
 // The audio files the build generated, and the game's way of reading a beat file.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <filesystem>
 #include <string>
@@ -11,6 +14,19 @@
 #include "output.hpp"
 
 namespace audio_test {
+
+// A test that writes audio files: a fresh folder of its own, removed after it.
+class WrittenFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("velora_audio_" + std::to_string(::getpid()) + "_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
 
 inline std::filesystem::path clip_file(int index) {
   return content_test::kContent.packaged / "Song" / ("s" + contentgen::decimal(index) + ".ogg");

@@ -1,7 +1,6 @@
 // The Ogg stream serial comes from the samples, so the same clip is the same
 // file at every build; rewriting it keeps every page's checksum valid.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,6 +11,7 @@
 
 #include "audio/codec.hpp"
 #include "audio/ogg_serial.hpp"
+#include "audio_files.hpp"
 
 namespace {
 
@@ -40,17 +40,7 @@ Audio chord(float pitch) {
   return audio;
 }
 
-class OggSerial : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("velora_ogg_" + std::to_string(::getpid()) + "_" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(folder_);
-  }
-  void TearDown() override { std::filesystem::remove_all(folder_); }
-  std::filesystem::path folder_;
-};
+class OggSerial : public audio_test::WrittenFilesTest {};
 
 TEST_F(OggSerial, TheSameSamplesEncodeToTheSameBytes) {
   const Audio clip = chord(440);
