@@ -28,7 +28,7 @@ void DailyDisplay::CallShowDialog() {
     const int game = dm->myMissionGameID[i];
     platform::Text* line = _txtMissions[i].get();
     if (line && game >= 0 && game < static_cast<int>(MyCommon::_ListGameNames.size())) {
-      line->text = "Get 2 stas in the game " + std::string(MyCommon::_ListGameNames[game]);
+      line->text = "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[game]);
     }
     const bool done = dm->myCompletion[i];
     if (i < _IconPlay.size()) show(_IconPlay[i], !done);

@@ -1,7 +1,7 @@
 // DailyDisplay: the hub's daily-mission overlay and its indicators.
 //
 // The overlay (myContainer) shows one of two panels. The mission list
-// (_DialogCTN) has one line per mission, "Get 2 stas in the game " + the
+// (_DialogCTN) has one line per mission, "Get 2 stars in the game " + the
 // game's name, with a play mark or a completed mark; tapping an open
 // mission starts its game, tapping a completed one opens the reward panel
 // (_RewardCTN), which downloads that mission's reward photo afresh each

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "core/my_utils.hpp"
@@ -11,6 +12,7 @@
 #include "platform/services/alerts.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace {
@@ -125,11 +127,13 @@ void SettingsControl::ResetProgress() {
 }
 
 void SettingsControl::ClickAbout() {
-  if (_AboutText) {
-    const std::string seed = engine().resources().text("ContentSeed").value_or("unknown");
-    _AboutText->text = AboutText(seed);
+  const std::string seed = engine().resources().text("ContentSeed").value_or("unknown");
+  if (_AboutVersion) _AboutVersion->text = AboutVersion(seed);
+  if (_AboutText) _AboutText->text = AboutText();
+  if (_About) {
+    _About->set_active(true);
+    if (platform::Object* card = _About->find_child("Card")) platform::ui::pop_in(*_About, *card);
   }
-  if (_About) _About->set_active(true);
 }
 
 void SettingsControl::ClickCloseAbout() {
@@ -138,17 +142,24 @@ void SettingsControl::ClickCloseAbout() {
 
 void SettingsControl::ClickBack() { MyUtils::toHome(); }
 
-std::string SettingsControl::AboutText(std::string_view content_seed) {
+std::string SettingsControl::AboutVersion(std::string_view content_seed) {
   while (!content_seed.empty() && (content_seed.back() == '\n' || content_seed.back() == '\r')) {
     content_seed.remove_suffix(1);
   }
-  // The program's and the content's licences, read as the library rows below are.
-  std::string text = std::string("Version ") + VELORA_VERSION + " \u2014 MIT\nContent from seed " +
-                     std::string(content_seed) + " \u2014 CC BY 4.0\n\nBuilt with:";
+  // The program's and the content's own licences, read as the library rows are.
+  return std::string("Version ") + VELORA_VERSION + " \u2014 MIT\nContent from seed " + std::string(content_seed) +
+         " \u2014 CC BY 4.0";
+}
+
+std::string SettingsControl::AboutText() {
+  std::string text;
   for (const Library& library : kLibraries) {
-    text += "\n" + std::string(library.name) + " \u2014 " + std::string(library.licence);
+    if (!text.empty()) text += "\n";
+    text += std::string(library.name) + " \u2014 " + std::string(library.licence);
   }
   return text;
 }
+
+int SettingsControl::AboutLibraryCount() { return static_cast<int>(std::size(kLibraries)); }
 
 }  // namespace velora

@@ -23,7 +23,8 @@ class SettingsControl : public platform::Component {
   platform::Ref<platform::Text> _MusicLevel, _EffectsLevel;
   platform::Ref<platform::Text> _MuteLabel, _FullscreenLabel;
   platform::Ref<platform::Object> _About;
-  platform::Ref<platform::Text> _AboutText;
+  platform::Ref<platform::Text> _AboutVersion;  // version and content seed
+  platform::Ref<platform::Text> _AboutText;     // the libraries, one a line, in a scrolling list
 
   static constexpr float kVolumeStep = 0.1f;
   // Kept through a reset: it belongs to the player's speakers, not to their progress.
@@ -43,8 +44,10 @@ class SettingsControl : public platform::Component {
   void SlideMusic(float volume);
   void SlideEffects(float volume);
 
-  // The About card's text: version, content seed, libraries and licences.
-  static std::string AboutText(std::string_view content_seed);
+  // The About card's texts: version and content seed; the libraries with their licences.
+  static std::string AboutVersion(std::string_view content_seed);
+  static std::string AboutText();
+  static int AboutLibraryCount();
 
  protected:
   void start() override;

@@ -7,6 +7,7 @@
 #include "hub/calibration_layout.hpp"
 #include "hub/settings_control.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/scroll_view.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -20,6 +21,7 @@ namespace {
 // Canvas units, 1080×1920, y up; rows counted from the card's top: two
 // volume rows (a title over its controls), then a button a row.
 constexpr Vec2 kCardSize{980, 1440};
+constexpr float kCardTop = 230;  // below the title
 constexpr float kVolumeRowHeight = 240;
 constexpr float kButtonRowHeight = 170;
 constexpr float kFirstRow = -90;
@@ -54,14 +56,24 @@ void volume_row(Object& card, SettingsControl& control, int row, const VolumeRow
   row_title(card, r.what + "Title", row, r.what);
   ui::button(card, "Click" + r.what + "Down", Place::at({0, 1}, {60, y}, kStepButton), "\u2212",
              click_handler(control, r.down), platform::ButtonStyle::Neutral);
-  platform::Image& track = ui::image(card, "_" + r.what + "Volume", Place::at({0, 1}, {210, y - 35}, {420, 40}),
+  platform::Image& track = ui::image(card, "_" + r.what + "Volume", Place::at({0, 1}, {246, y - 35}, {348, 40}),
                                      theme::kCardShade);
   track.corner_radius = 20;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kPrimary);
   fill.corner_radius = 20;
   fill.raycast_target = false;
+  // The knob: a white disc ringed in the fill's colour, riding on the value.
+  platform::Image& knob = ui::image(track.object(), "Knob", Place::center({0, 0}, {72, 72}), theme::kCard);
+  knob.corner_radius = 36;
+  knob.drop_shadow = true;
+  knob.raycast_target = false;
+  platform::Image& rim = ui::image(knob.object(), "Rim", Place::fill(), theme::kPrimary);
+  rim.corner_radius = 36;
+  rim.outline = 8;
+  rim.raycast_target = false;
   auto& slider = track.object().add<platform::Slider>();
-  slider.fill = &fill;
+  slider.bar = fill.object().get<platform::RectTransform>();
+  slider.handle = knob.object().get<platform::RectTransform>();
   slider.on_change = [&control, slide = r.slide](float v) { (control.*slide)(v); };
   r.slider = &slider;
   ui::button(card, "Click" + r.what + "Up", Place::at({0, 1}, {660, y}, kStepButton), "+", click_handler(control, r.up),
@@ -78,18 +90,43 @@ platform::Text& wide_button(Object& card, std::string name, int row, std::functi
   return *b.object().find_child("Label")->get<platform::Text>();
 }
 
+// Over the settings card and exactly its size, so no second card's edge
+// shows around it: what this is (version, seed, licence), then the libraries
+// inside as a list that scrolls, and Close right under it.
 void build_about(Object& canvas, SettingsControl& control) {
   Object& about = ui::node(canvas, "_About", Place::fill());
   control._About = &about;
   ui::blocker(about);
-  Object& card = ui::panel(about, "Card", Place::center({0, 0}, {960, 1500}));
-  card.get<platform::Image>()->drop_shadow = true;
-  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -50}, {860, 100}), "About Velora", type::kHeading, theme::kPrimary);
-  platform::Text& text = ui::label(card, "_AboutText", Place::at({0.5f, 1}, {0, -170}, {860, 1080}), "", type::kCaption,
-                                   theme::kInkSoft);
+  Object& card = ui::panel(about, "Card", Place::at({0.5f, 1}, {0, -kCardTop}, kCardSize));
+  const float inner = kCardSize.x - 2 * theme::kPadding;
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -theme::kPadding}, {inner, 100}), "About Velora", type::kTitle,
+            theme::kPrimary);
+  control._AboutVersion = &ui::label(card, "_AboutVersion", Place::at({0.5f, 1}, {0, -170}, {inner, 130}), "",
+                                     type::kBody, theme::kInk);
+  ui::label(card, "_AboutLicence", Place::at({0.5f, 1}, {0, -310}, {inner, 60}), "Code: MIT, content: CC BY 4.0",
+            type::kCaption, theme::kInkSoft);
+  ui::label(card, "LibrariesHeading", Place::at({0.5f, 1}, {0, -410}, {inner, 70}), "Inside the game", type::kHeading);
+  // The list: a shaded well whose lines slide under a drag.
+  constexpr float kLineHeight = 56;
+  constexpr float kListTop = 500, kListBottom = 130 + 2 * theme::kPadding;
+  platform::Image& well = ui::image(card, "Libraries",
+                                    Place{{0, 0},
+                                          {1, 1},
+                                          {.5f, .5f},
+                                          {0, (kListBottom - kListTop) / 2},
+                                          {-2 * theme::kPadding, -(kListTop + kListBottom)}},
+                                    theme::kCardShade);
+  well.corner_radius = theme::kRadius / 2;
+  well.object().add<platform::Mask>();
+  auto& scroll = well.object().add<platform::ScrollView>();
+  const float lines_height = static_cast<float>(SettingsControl::AboutLibraryCount()) * kLineHeight + 2 * theme::kGap;
+  Object& lines = ui::node(well.object(), "Lines",
+                           Place::at({0.5f, 1}, {0, 0}, {inner - 2 * theme::kGap, lines_height}));
+  scroll.content = lines.get<platform::RectTransform>();
+  platform::Text& text = ui::label(lines, "_AboutText", Place::fill(theme::kGap), "", type::kCaption, theme::kInk);
   text.valign = platform::Text::VAlign::Top;
   control._AboutText = &text;
-  ui::button(card, "ClickCloseAbout", Place::at({0.5f, 0}, {0, 60}, {520, 130}), "Close",
+  ui::button(card, "ClickCloseAbout", Place::at({0.5f, 0}, {0, theme::kPadding}, {520, 130}), "Close",
              click_handler(control, &SettingsControl::ClickCloseAbout), platform::ButtonStyle::Neutral)
       .object()
       .add<platform::BackControl>();
@@ -108,7 +145,7 @@ void build_settings(platform::Engine& engine) {
       .add<platform::BackControl>();
   ui::label(canvas, "Title", Place::at({0.5f, 1}, {0, -50}, {560, 110}), "Settings", type::kTitle, theme::kInk);
 
-  Object& card = ui::panel(canvas, "Card", Place::at({0.5f, 1}, {0, -230}, kCardSize));
+  Object& card = ui::panel(canvas, "Card", Place::at({0.5f, 1}, {0, -kCardTop}, kCardSize));
   card.get<platform::Image>()->drop_shadow = true;
   volume_row(card, control, 0,
              {"Music", &SettingsControl::ClickMusicDown, &SettingsControl::ClickMusicUp, &SettingsControl::SlideMusic,
@@ -122,10 +159,10 @@ void build_settings(platform::Engine& engine) {
                                           click_handler(control, &SettingsControl::ClickFullscreen),
                                           platform::ButtonStyle::Primary);
   wide_button(card, "ClickCalibrate", 4, click_handler(calibration, &FTBCalibration::ClickCalibrate),
-              platform::ButtonStyle::Secondary)
+              platform::ButtonStyle::Primary)
       .text = "Tap timing";
   wide_button(card, "ClickResetProgress", 5, click_handler(control, &SettingsControl::ClickResetProgress),
-              platform::ButtonStyle::Secondary)
+              platform::ButtonStyle::Danger)
       .text = "Reset progress";
   wide_button(card, "ClickAbout", 6, click_handler(control, &SettingsControl::ClickAbout),
               platform::ButtonStyle::Neutral)

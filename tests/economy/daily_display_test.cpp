@@ -36,8 +36,8 @@ TEST(DailyDisplay, ListsTodaysMissionsWithTheirMarks) {
   run.h().step();
   EXPECT_TRUE(run.shown("myContainer/_DialogCTN"));
   EXPECT_FALSE(run.shown("_RewardCTN")) << "the list opens first";
-  EXPECT_EQ(run.text("_txtMissions0"), "Get 2 stas in the game Vodado") << "the line keeps its misspelling";
-  EXPECT_EQ(run.text("_txtMissions1"), "Get 2 stas in the game " + std::string(MyCommon::_ListGameNames[4]));
+  EXPECT_EQ(run.text("_txtMissions0"), "Get 2 stars in the game Vodado");
+  EXPECT_EQ(run.text("_txtMissions1"), "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[4]));
   EXPECT_TRUE(run.shown("_IconPlay0") && !run.shown("_IconCompletes0")) << "open mission: play mark";
   EXPECT_TRUE(!run.shown("_IconPlay1") && run.shown("_IconCompletes1")) << "completed mission: completed mark";
 }

@@ -332,7 +332,7 @@ TEST(HomeControl, FooterOpensLeaderboardsMissionsAndTheSocialPage) {
   EXPECT_TRUE(run.shown("myContainer"));
   auto* keeper = run.engine().find("DailyMissions")->get<DailyMission>();
   const std::string line = run.text("_txtMissions1");
-  EXPECT_EQ(line, "Get 2 stas in the game " + std::string(MyCommon::_ListGameNames[keeper->myMissionGameID[1]]));
+  EXPECT_EQ(line, "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[keeper->myMissionGameID[1]]));
   ASSERT_TRUE(run.h().tap("ClickOnMission1"));
   run.h().step();
   EXPECT_EQ(run.engine().screen_name(), composed_key("GM", keeper->myMissionGameID[1]))

@@ -34,7 +34,7 @@ platform::Sequence FTBControl::CheckOnline() {
     if (_TheLIB) _TheLIB->ShowTheCollection();
     co_return;
   }
-  engine().system<platform::Alerts>().show("Connection Error", "This game require internet connection",
+  engine().system<platform::Alerts>().show("Connection Error", "This game requires an internet connection",
                                            {"Try again", "Quit"}, [self = platform::Ref<FTBControl>(this)](int choice) {
                                              FTBControl* control = self.get();
                                              if (!control) return;

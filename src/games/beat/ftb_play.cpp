@@ -257,7 +257,7 @@ void FTBPlay::ShowTheEnd() {
   if (bScore) bScore->text = hasBest && !newBest ? composed_key("BEST SCORE: ", best) : "";
   if (cScore) {
     if (theSCORE <= 0) cScore->text = "NO SCORE";
-    else if (newBest) cScore->text = composed_key("BEST SCORE: : ", theSCORE);
+    else if (newBest) cScore->text = composed_key("BEST SCORE: ", theSCORE);
     else cScore->text = composed_key("SCORE: ", theSCORE);
   }
   if (newBest) MyUtils::UpdateSaveInt(key, theSCORE);

@@ -150,7 +150,7 @@ platform::Sequence FTBSongLib::TheDownload(int sid) {
 }
 
 void FTBSongLib::GetErrorWhenConnect() {
-  engine().system<platform::Alerts>().show("Error", "Oops, connecting error", {"Try again", "Cancel"},
+  engine().system<platform::Alerts>().show("Error", "Oops, a connection error", {"Try again", "Cancel"},
                                            [self = platform::Ref<FTBSongLib>(this)](int choice) {
                                              FTBSongLib* lib = self.get();
                                              if (!lib) return;

@@ -96,7 +96,7 @@ platform::Sequence ENL_Play::LoadSavedPhoto(bool fresh) {
 }
 
 void ENL_Play::FailToLoad() {
-  engine().system<platform::Alerts>().show("Connection Error", "Fail to load photo", {"Try again", "Quit"},
+  engine().system<platform::Alerts>().show("Connection Error", "Failed to load the photo", {"Try again", "Quit"},
                                            [self = platform::Ref<ENL_Play>(this)](int choice) {
                                              if (ENL_Play* play = self.get()) play->ErrorWhenDownload(choice);
                                            });

@@ -240,10 +240,9 @@ Object& Navigation::ring() {
   if (Object* made = ring_.get()) return *made;
   Object& root = ui::canvas(engine_, "_FocusRing", kRingSortOrder);
   engine_.keep_across_screens(root);
-  Object& frame = ui::node(root, "Frame", Place::at({0, 0}, {0, 0}, {0, 0}));
-  for (const char* edge : {"Top", "Bottom", "Left", "Right"}) {
-    ui::image(frame, edge, Place::fill(), kRingColor).raycast_target = false;
-  }
+  Image& frame = ui::image(root, "Frame", Place::at({0, 0}, {0, 0}, {0, 0}), kRingColor);
+  frame.outline = kRingWidth;
+  frame.raycast_target = false;
   root.set_active(false);
   ring_ = &root;
   return root;
@@ -263,11 +262,10 @@ void Navigation::place_ring() {
   const float g = kRingGap, w = kRingWidth;
   const Rect outer{r.x - g - w, r.y - g - w, r.w + 2 * (g + w), r.h + 2 * (g + w)};
   ui::apply(*frame->get<RectTransform>(), Place::at({0, 0}, {outer.x, outer.y}, {outer.w, outer.h}));
-  // The four edges of the frame, each a band along one side.
-  ui::apply(*frame->find_child("Top")->get<RectTransform>(), Place::top_band(w));
-  ui::apply(*frame->find_child("Bottom")->get<RectTransform>(), Place::bottom_band(w));
-  ui::apply(*frame->find_child("Left")->get<RectTransform>(), {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {w, 0}});
-  ui::apply(*frame->find_child("Right")->get<RectTransform>(), {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {w, 0}});
+  // The button's own shape, grown by the gap: a pill, a disc or a card's corners.
+  const Image* face = b->object().get<Image>();
+  const float radius = face ? std::min({face->corner_radius, r.w / 2, r.h / 2}) : 0.f;
+  frame->get<Image>()->corner_radius = radius > 0 ? radius + g + w : w;
 }
 
 }  // namespace velora::platform

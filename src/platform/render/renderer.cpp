@@ -198,12 +198,48 @@ void Renderer::draw_rounded(const UiNode& n, Color color, float radius) {
   }
 }
 
+void Renderer::draw_outline(const UiNode& n, Color color, float radius, float width) {
+  const Viewport vp = viewport();
+  const Rect& r = n.local;
+  const float w = std::min({width, r.w / 2, r.h / 2});
+  const float rad = std::max(w, std::min({radius, r.w / 2, r.h / 2}));
+  const auto at = [&](float x, float y) { return vp.to_window(n.to_canvas.apply({x, y})); };
+  const auto band = [&](float x0, float y0, float x1, float y1) {
+    const Vec2 corners[4] = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
+    fill_quad(corners, color);
+  };
+  band(r.x + rad, r.y, r.x + r.w - rad, r.y + w);              // bottom
+  band(r.x + rad, r.y + r.h - w, r.x + r.w - rad, r.y + r.h);  // top
+  band(r.x, r.y + rad, r.x + w, r.y + r.h - rad);              // left
+  band(r.x + r.w - w, r.y + rad, r.x + r.w, r.y + r.h - rad);  // right
+  constexpr int kSegments = 10;
+  constexpr float kQuarter = 1.5707963f;
+  const Vec2 centres[4] = {{r.x + r.w - rad, r.y + r.h - rad},
+                           {r.x + rad, r.y + r.h - rad},
+                           {r.x + rad, r.y + rad},
+                           {r.x + r.w - rad, r.y + rad}};
+  for (int corner = 0; corner < 4; ++corner) {
+    const Vec2 c = centres[corner];
+    for (int i = 0; i < kSegments; ++i) {
+      const float a0 = kQuarter * (static_cast<float>(corner) + static_cast<float>(i) / kSegments);
+      const float a1 = kQuarter * (static_cast<float>(corner) + static_cast<float>(i + 1) / kSegments);
+      const float outer = rad, inner = rad - w;
+      const Vec2 corners[4] = {at(c.x + outer * std::cos(a0), c.y + outer * std::sin(a0)),
+                               at(c.x + outer * std::cos(a1), c.y + outer * std::sin(a1)),
+                               at(c.x + inner * std::cos(a1), c.y + inner * std::sin(a1)),
+                               at(c.x + inner * std::cos(a0), c.y + inner * std::sin(a0))};
+      fill_quad(corners, color);
+    }
+  }
+}
+
 void Renderer::draw_image(const UiNode& n) {
   const Image& img = *n.object->get<Image>();
   Color color = button_tint(*n.object, img.color);
   color.a *= n.alpha;
   if (color.a <= 0.f) return;
   SDL_Texture* tex = textures_->get(img.sprite);
+  if (!tex && img.outline > 0) return draw_outline(n, color, img.corner_radius, img.outline);
   if (!tex && img.corner_radius > 0 && img.fill == Image::Fill::None) {
     if (img.drop_shadow) {
       UiNode below = n;

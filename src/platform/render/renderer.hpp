@@ -82,6 +82,9 @@ class Renderer : public EngineSystem {
   void draw_image(const UiNode& n);
   void draw_text(const UiNode& n);
   void draw_rounded(const UiNode& n, Color color, float radius);
+  // A band `width` wide inside the edge of the rounded rectangle: straight
+  // sides and, at each corner, a quarter ring in short segments.
+  void draw_outline(const UiNode& n, Color color, float radius, float width);
   void set_clip(const UiNode& n);
 
   Engine& engine_;

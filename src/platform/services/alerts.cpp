@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {
@@ -31,27 +32,29 @@ void Alerts::queue(Request r) {
 
 void Alerts::present(Request r) {
   spdlog::info("alert: {} — {}", r.title, r.message);
-  Object& root = ui::canvas(engine_, "Alert", kAlertSortOrder);
+  Object& root = ui::canvas(engine_, "AlertLayer", kAlertSortOrder);
   engine_.keep_across_screens(root);
   ui::blocker(root);
-  // Everything sits directly under "Alert", so a script names a button
-  // "Alert/Try again"; the card is only the backdrop of the texts and buttons.
-  ui::panel(root, "Card", Place::center({0, 0}, {860, 620}));
-  ui::label(root, "Title", Place::center({0, 215}, {760, 90}), r.title, type::kHeading);
+  // The card is "Alert" itself and holds everything, so a script names a
+  // button "Alert/Try again" and the card pops in with its words.
+  Object& card = ui::panel(root, "Alert", Place::center({0, 0}, {860, 620}));
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -theme::kPadding}, {760, 100}), r.title, type::kHeading);
   // Long titles and messages (an address, a file path) shrink to fit the card.
-  ui::label(root, "Message", Place::center({0, 55}, {760, 200}), r.message, type::kBody, theme::kInkSoft);
+  ui::label(card, "Message", Place::at({0.5f, 1}, {0, -160}, {760, 240}), r.message, type::kBody, theme::kInkSoft);
   const int n = static_cast<int>(r.buttons.size());
-  const float width = n == 1 ? 480 : 340;
+  const float width = n == 1 ? 480 : 360;
   for (int i = 0; i < n; ++i) {
     const float x = n == 1 ? 0 : (i == 0 ? -190.f : 190.f);
-    // The first button is the main choice; a second is the way out.
+    // The first button is the main choice (red when it cannot be undone); a second is the way out.
+    const ButtonStyle style = i > 0 ? ButtonStyle::Neutral : r.destructive ? ButtonStyle::Danger : ButtonStyle::Primary;
     Button& b = ui::button(
-        root, r.buttons[i], Place::center({x, -185}, {width, 130}), r.buttons[i], [this, i] { choose(i); },
-        i == 0 ? ButtonStyle::Primary : ButtonStyle::Neutral);
+        card, r.buttons[i], Place::at({0.5f, 0}, {x, theme::kPadding}, {width, 130}), r.buttons[i],
+        [this, i] { choose(i); }, style);
     // Esc takes the way out: the second button, or the only one.
     if (i == n - 1) b.object().add<BackControl>();
     if (i == n - 1 && r.destructive) b.object().add<FocusFirst>();
   }
+  ui::pop_in(root, card);
   open_ = &root;
   open_title_ = r.title;
   on_choice_ = std::move(r.on_choice);

@@ -4,9 +4,9 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 
-namespace velora::platform::ui {
+namespace velora::platform {
 
-void pop_in(Object& root, Object& card, const PopIn& how) {
+void ui::pop_in(Object& root, Object& card, const PopIn& how) {
   CanvasGroup* group = root.get<CanvasGroup>();
   if (!group) group = &root.add<CanvasGroup>();
   RectTransform* rect = card.get<RectTransform>();
@@ -14,9 +14,13 @@ void pop_in(Object& root, Object& card, const PopIn& how) {
   tween::cancel(root);
   tween::cancel(card);
   group->alpha = how.from_alpha;
-  rect->scale = {0.9f, 0.9f, 1};
+  rect->scale = {0.92f, 0.92f, 1};
   tween::fade(*group, 1, how.seconds).unscaled();
   tween::scale(*rect, {1, 1, 1}, how.seconds).ease(Ease::OutBack).unscaled();
 }
 
-}  // namespace velora::platform::ui
+void PopInOnShow::on_enable() {
+  if (Object* shown = card.get()) ui::pop_in(object(), *shown);
+}
+
+}  // namespace velora::platform

@@ -26,6 +26,7 @@ class Image : public Component {
   bool raycast_target = true;  // takes taps (and blocks them for what lies below)
   float corner_radius = 0;     // canvas units; rounded panels and buttons
   bool drop_shadow = false;    // a soft shadow under a rounded face (cards, panels)
+  float outline = 0;           // canvas units: when set, only a band this wide along the edge (a ring)
 };
 
 class Text : public Component {

@@ -31,6 +31,10 @@ void Slider::late_update() {
     f->fill = Image::Fill::Horizontal;
     f->fill_amount = share;
   }
+  if (RectTransform* b = bar.get()) {
+    b->anchor_min = {0, 0};
+    b->anchor_max = {share, 1};
+  }
   if (RectTransform* h = handle.get()) {
     h->anchor_min = h->anchor_max = {share, 0.5f};
     h->anchored_position = {0, 0};

@@ -1,7 +1,9 @@
 // Slider: a value between min and max, set by pressing or dragging along it.
 //
 // Its object is the track (an Image); `fill` (optional) shows the share
-// reached as a horizontal fill and `handle` (optional) rides on it.
+// reached as a horizontal fill, `bar` (optional) as a bar stretched from the
+// track's left end to the value (so a rounded bar keeps both round ends), and
+// `handle` (optional, the knob) rides on the value.
 #pragma once
 
 #include <functional>
@@ -18,6 +20,7 @@ class Slider : public PointerTarget {
   bool whole_numbers = false;
   bool interactable = true;
   Ref<Image> fill;
+  Ref<RectTransform> bar;
   Ref<RectTransform> handle;
   std::function<void(float)> on_change;
 

@@ -99,7 +99,7 @@ TEST(FTBPlay, ABotOnTheBeatsScoresAllPerfect) {
   ASSERT_TRUE(run.step_until([&] { return run.shown("_Over"); })) << "the end panel comes";
   const int score = expected_score(beats, 5);
   EXPECT_EQ(run.play().theSCORE, score);
-  EXPECT_EQ(run.text("_Over/Card/cScore"), "BEST SCORE: : " + std::to_string(score)) << "a first score is a best";
+  EXPECT_EQ(run.text("_Over/Card/cScore"), "BEST SCORE: " + std::to_string(score)) << "a first score is a best";
   EXPECT_EQ(run.text("_Over/Card/bScore"), "") << "no earlier best";
   EXPECT_EQ(run.h().store().get_int("RideDovaRividur1", -1), score) << "the best is stored";
   EXPECT_FALSE(run.play().sPlayer->is_playing()) << "the music has stopped";

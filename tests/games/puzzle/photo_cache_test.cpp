@@ -92,7 +92,7 @@ TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {
     run.open();
     ASSERT_TRUE(run.wait_alert()) << c.what << ": an alert opens";
     EXPECT_EQ(run.alert(), "Connection Error") << c.what;
-    EXPECT_EQ(run.text("Alert/Message"), "Fail to load photo") << c.what;
+    EXPECT_EQ(run.text("Alert/Message"), "Failed to load the photo") << c.what;
     EXPECT_FALSE(std::filesystem::exists(data.cached("pz23.jpg"))) << c.what << ": no file under the cache name";
     EXPECT_FALSE(testing_support::has_temporaries(data.cached("pz23.jpg"))) << c.what << ": nor a partial one";
     EXPECT_FALSE(run.play().can_tap()) << c.what << ": the level does not start";
