@@ -5,6 +5,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
 #include "economy/flower_manager_layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -47,6 +48,7 @@ void add_dialog(platform::Engine& engine, LifeManager& lives, FlowerManager& flo
   lives.myDialog = &dialog;
   ui::blocker(dialog);
   Object& card = ui::panel(dialog, "Card", Place::center({0, 40}, {880, 1080}));
+  dialog.add<platform::PopInOnShow>().card = &card;
   card.get<platform::Image>()->drop_shadow = true;
 
   const platform::ImageAsset heart = engine.resources().image("UI/heart_empty");

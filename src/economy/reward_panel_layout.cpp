@@ -3,6 +3,7 @@
 #include "core/click_handler.hpp"
 #include "economy/daily_display.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -18,6 +19,7 @@ constexpr platform::Vec2 kPhotoSize{630, 1120};
 
 void build_reward_panel(Object& overlay, DailyDisplay& dialog) {
   Object& panel = ui::panel(overlay, "_RewardCTN", Place::center({0, 0}, {940, 1760}));
+  panel.add<platform::PopInOnShow>().card = &panel;
   dialog._RewardCTN = &panel;
   ui::label(panel, "Title", Place::at({0.5f, 1}, {0, -50}, {840, 90}), "Your reward", type::kHeading);
 

@@ -4,6 +4,7 @@
 #include "core/sound_board.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -25,6 +26,7 @@ Object& build_calibration_panel(Object& canvas, FTBCalibration& calibration) {
   calibration._Calibration = &panel;
   ui::blocker(panel);
   Object& card = ui::panel(panel, "Card", Place::center({0, 0}, {900, 1100}));
+  panel.add<platform::PopInOnShow>().card = &card;
   card.get<platform::Image>()->drop_shadow = true;
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {800, 100}), "Timing", type::kTitle, theme::kPrimary);
   platform::Text& proposal = ui::label(card, "_Proposal", Place::at({0.5f, 1}, {0, -190}, {800, 130}), "", type::kBody,

@@ -17,6 +17,7 @@
 #include "hub/unlock_game_layout.hpp"
 #include "hub/unlock_invitation.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -321,6 +322,7 @@ void add_consent(Object& canvas, HomeControl& hub) {
   ui::blocker(dialog);
   Object& card = ui::panel(dialog, "Card", Place::center({0, -20}, {940, 1240}));  // below the header
   add_emblem(card, "Art", Place::at({0.5f, 1}, {0, -70}, {220, 220}), "", "\u2665", theme::kSecondary);
+  dialog.add<platform::PopInOnShow>().card = &card;
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -320}, {840, 90}), "Welcome to Velora!", type::kHeading);
   platform::Text& message = ui::label(
       card, "Message", Place::at({0.5f, 1}, {0, -440}, {820, 420}),

@@ -7,6 +7,7 @@
 #include "economy/reward_panel_layout.hpp"
 #include "hub/home_control.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -31,6 +32,7 @@ DailyDisplay& build_mission_dialog(Object& canvas, HomeControl& hub) {
   ui::blocker(overlay);
   // Below the hub's header, so the logo and its tagline stay whole above it.
   Object& list = ui::panel(overlay, "_DialogCTN", Place::center({0, -40}, {940, 1260}));
+  overlay.add<platform::PopInOnShow>().card = &list;
   dialog._DialogCTN = &list;
   ui::label(list, "Title", Place::at({0.5f, 1}, {0, -60}, {840, 90}), "Daily missions", type::kHeading);
   ui::label(list, "Subtitle", Place::at({0.5f, 1}, {0, -160}, {840, 110}),

@@ -12,7 +12,6 @@
 #include "platform/services/alerts.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
-#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace {
@@ -130,10 +129,7 @@ void SettingsControl::ClickAbout() {
   const std::string seed = engine().resources().text("ContentSeed").value_or("unknown");
   if (_AboutVersion) _AboutVersion->text = AboutVersion(seed);
   if (_AboutText) _AboutText->text = AboutText();
-  if (_About) {
-    _About->set_active(true);
-    if (platform::Object* card = _About->find_child("Card")) platform::ui::pop_in(*_About, *card);
-  }
+  if (_About) _About->set_active(true);
 }
 
 void SettingsControl::ClickCloseAbout() {

@@ -8,6 +8,7 @@
 #include "hub/settings_control.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -98,6 +99,7 @@ void build_about(Object& canvas, SettingsControl& control) {
   control._About = &about;
   ui::blocker(about);
   Object& card = ui::panel(about, "Card", Place::at({0.5f, 1}, {0, -kCardTop}, kCardSize));
+  about.add<platform::PopInOnShow>().card = &card;
   const float inner = kCardSize.x - 2 * theme::kPadding;
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -theme::kPadding}, {inner, 100}), "About Velora", type::kTitle,
             theme::kPrimary);

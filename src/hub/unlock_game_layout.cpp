@@ -8,6 +8,7 @@
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/ui/layout.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -39,6 +40,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   // Tall enough to need the hub's header: it covers the header whole (the logo and the
   // gear) rather than cut across it.
   Object& card = ui::panel(display, "Card", Place::center({0, 140}, {1040, 1600}));
+  display.add<platform::PopInOnShow>().card = &card;
 
   platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);
   pill.corner_radius = 42;

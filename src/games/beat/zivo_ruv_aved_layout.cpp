@@ -25,6 +25,7 @@
 #include "platform/world/camera.hpp"
 #include "platform/world/pool_spawner.hpp"
 #include "platform/world/transform.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -306,6 +307,7 @@ void build_download_dialog(Object& canvas, FTBSongLib& lib) {
   lib._DownloadDialog = &dialog;
   ui::blocker(dialog);
   Object& card = ui::panel(dialog, "Card", Place::center({0, 0}, {860, 520}));
+  dialog.add<platform::PopInOnShow>().card = &card;
   card.get<platform::Image>()->drop_shadow = true;
   add_label(card, "Title", Place::at({0.5f, 1}, {0, -60}, {760, 90}), "Downloading\u2026", type::kHeading);
   platform::Image& track = ui::image(card, "_DProgress", Place::center({0, 10}, {700, 40}), theme::kCardShade);

@@ -1,8 +1,10 @@
 #include "platform/services/ads_provider.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/services/services.hpp"
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {
@@ -18,11 +20,12 @@ class AdOverlay : public Component {
       : ads_(ads), kind_(kind), promised_(reward == AdsProvider::Reward::Promised) {}
   Ref<Object> close;
   Ref<Text> countdown;
+  Ref<RectTransform> countdown_bar;  // the time left, as a share of the track
 
   void shut() {
     if (done_) return;
     done_ = true;
-    engine().destroy(&object());
+    engine().destroy(object().parent() ? object().parent() : &object());
     ads_.overlay_closed(kind_);
   }
 
@@ -37,6 +40,9 @@ class AdOverlay : public Component {
     }
     if (rewarded_) return;
     const double left = AdsProvider::kVideoSeconds - elapsed_;
+    if (RectTransform* bar = countdown_bar.get()) {
+      bar->anchor_max.x = static_cast<float>(std::max(0.0, left / AdsProvider::kVideoSeconds));
+    }
     if (left <= 0) {
       rewarded_ = true;
       if (auto* t = countdown.get()) t->text = promised_ ? "Thanks for watching!" : "The video is over";
@@ -118,33 +124,45 @@ void AdsProvider::open(Kind kind, Reward reward) {
   const bool video = kind == Kind::Rewarded;
   const bool promised = reward == Reward::Promised;
   const HouseAd& ad = next_ad(kind);
-  Object& root = ui::canvas(engine_, video ? "RewardedVideo" : "Interstitial", kAdSortOrder);
+  Object& root = ui::canvas(engine_, "AdvertLayer", kAdSortOrder);
   engine_.keep_across_screens(root);
   ui::blocker(root, "Blocker", theme::kDim);
-  AdOverlay& overlay = root.add<AdOverlay>(*this, kind, reward);
-  ui::panel(root, "Card", Place::center({0, 0}, {900, 1300}));
-  ui::label(root, "Badge", Place::center({0, 590}, {800, 60}),
+  // The card is the advert itself ("Interstitial/Close"), wide and tall
+  // enough to hide any dialog card it comes over.
+  Object& card = ui::panel(root, video ? "RewardedVideo" : "Interstitial", Place::center({0, 0}, {980, 1400}));
+  AdOverlay& overlay = card.add<AdOverlay>(*this, kind, reward);
+  const float inner = 980 - 2 * theme::kPadding;
+  ui::label(card, "Badge", Place::at({0.5f, 1}, {0, -theme::kPadding}, {inner, 60}),
             !video     ? "Advert"
             : promised ? "Rewarded video"
                        : "Video",
             type::kCaption, theme::kInkSoft);
   if (ImageAsset art = ad.picture.empty() ? ImageAsset{} : engine_.resources().image(ad.picture)) {
-    Image& picture = ui::image(root, "Art", Place::center({0, 330}, {820, 440}), Color::white(), art);
+    Image& picture = ui::image(card, "Art", Place::at({0.5f, 1}, {0, -130}, {inner, 480}), Color::white(), art);
     picture.preserve_aspect = true;
     picture.raycast_target = false;
   }
-  ui::label(root, "Title", Place::center({0, 20}, {800, 180}), ad.title, type::kTitle);
-  ui::label(root, "Message", Place::center({0, -150}, {800, 160}), ad.message, type::kBody, theme::kInkSoft);
+  ui::label(card, "Title", Place::at({0.5f, 1}, {0, -640}, {inner, 180}), ad.title, type::kTitle);
+  ui::label(card, "Message", Place::at({0.5f, 1}, {0, -840}, {inner, 130}), ad.message, type::kBody, theme::kInkSoft);
   if (video) {
-    overlay.countdown = &ui::label(root, "Countdown", Place::center({0, -320}, {800, 100}),
-                                   promised ? "Reward in 5" : "Ends in 5", type::kHeading, theme::kSecondary);
+    overlay.countdown = &ui::label(card, "Countdown", Place::at({0.5f, 0}, {0, 330}, {inner, 80}), promised ? "Reward in 5" : "Ends in 5",
+                                   type::kHeading, theme::kSecondary);
+    // The time left, as a bar that empties towards the reward.
+    Image& track = ui::image(card, "CountdownTrack", Place::at({0.5f, 0}, {0, 270}, {640, 36}), theme::kCardShade);
+    track.corner_radius = 18;
+    track.raycast_target = false;
+    Image& bar = ui::image(track.object(), "CountdownBar", Place::fill(), theme::kSecondary);
+    bar.corner_radius = 18;
+    bar.raycast_target = false;
+    overlay.countdown_bar = bar.object().get<RectTransform>();
   }
   Button& close = ui::button(
-      root, "Close", Place::center({0, -500}, {420, 130}), "Close", [&overlay] { overlay.shut(); },
-      ButtonStyle::Neutral);
+      card, "Close", Place::at({0.5f, 0}, {0, theme::kPadding + 30}, {420, 130}), "Close",
+      [&overlay] { overlay.shut(); }, ButtonStyle::Neutral);
   close.object().add<BackControl>();
   overlay.close = &close.object();
   if (!video) close.object().set_active(false);
+  ui::pop_in(root, card);
   overlay_ = &root;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/resources/resources.hpp"
 #include "platform/services/services.hpp"
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/text_input.hpp"
 #include "platform/util/player_name.hpp"
@@ -20,7 +21,11 @@ constexpr float kCardWidth = 1000;
 constexpr float kRowWidth = 900;
 constexpr float kRankRowHeight = 84;
 constexpr float kListTop = 230;  // below the title and the status line
+// Where a full top 10 and the line under it end: a board asking for its
+// scores is already this tall, so the card keeps its height when they arrive.
+constexpr float kLineUnderRows = 110;
 constexpr float kGap = 30;
+constexpr float kSteadyBottom = kListTop + LeaderboardClient::kTopShown * kRankRowHeight + kGap + kLineUnderRows;
 constexpr Color kOwnRow = Color::hex(0xFFE7A3);  // the player's own row, beside the zebra bands
 
 // Everything stands directly under the overlay's root, so that a script names
@@ -233,11 +238,14 @@ void Leaderboards::show_board(const std::string& board) {
     case RemoteBoard::State::Ready:
       return show_remote(root, view);
     case RemoteBoard::State::Loading: {
+      // Empty rows where the top 10 will be, so the card does not jump when it comes.
       status_line(root, "Loading…");
-      const float line = kListTop + trophy(root, kListTop) + kGap;
-      ui::label(root, "Asking", on_card(line, {kRowWidth, 70}), "Asking the shared board for its top 10",
-                type::kCaption, theme::kInkSoft);
-      return close_card(root, line + 70);
+      for (int i = 0; i < LeaderboardClient::kTopShown; ++i) {
+        list_row(root, "Pending" + decimal(i), i, kListTop, kRankRowHeight, zebra(i));
+      }
+      ui::label(root, "Asking", on_card(kSteadyBottom - kLineUnderRows, {kRowWidth, kLineUnderRows}),
+                "Asking the shared board for its top 10", type::kCaption, theme::kInkSoft);
+      return close_card(root, kSteadyBottom);
     }
     case RemoteBoard::State::Offline:
       return show_local(root, board);
@@ -268,10 +276,10 @@ void Leaderboards::show_remote(Object& root, const RemoteBoard& view) {
                                 [&](const RemoteEntry& e) { return e.player == me; });
   if (own == view.around.end()) {
     const bool sending = client_.outbox().count(id_of(shown_board_)) > 0;
-    ui::label(root, "YourRank", on_card(y, {kRowWidth, 110}),
+    ui::label(root, "YourRank", on_card(y, {kRowWidth, kLineUnderRows}),
               sending ? "Your best is on its way to the board" : "You are not on this board yet. Play to get in!",
               type::kCaption, theme::kInkSoft);
-    return close_card(root, y + 110);
+    return close_card(root, y + kLineUnderRows);
   }
   ui::label(root, "YourRank", on_card(y, {kRowWidth, 60}), "Your rank: #" + decimal(own->rank), type::kBody,
             theme::kPrimary);
@@ -345,8 +353,13 @@ void Leaderboards::show_all() {
     row_text(row, "Recent", Place{{0, 0}, {0.7f, .45f}, {0, .5f}, {36, 4}, {-36, -4}},
              history.empty() ? "not played yet" : history, type::kCaption, theme::kInkSoft, Text::Align::Left);
     const std::optional<LeaderboardScore> top = best(board);
-    row_text(row, "Best", Place{{0.7f, 0}, {1, 1}, {1, .5f}, {-36, 0}, {-36, 0}}, top ? decimal(top->score) : "-",
-             type::kBody, theme::kPrimary, Text::Align::Right);
+    row_text(row, "Best", Place{{0.7f, 0}, {1, 1}, {1, .5f}, {-112, 0}, {-148, 0}}, top ? decimal(top->score) : "-",
+             type::kNumber, theme::kPrimary, Text::Align::Right);
+    // A row opens its board: a chevron on a disc says so, as on a button.
+    Image& open = ui::image(row, "Opens", Place{{1, .5f}, {1, .5f}, {1, .5f}, {-24, 0}, {64, 64}}, theme::kPrimary);
+    open.corner_radius = 32;
+    open.raycast_target = false;
+    ui::label(open.object(), "Chevron", Place::fill(12), "\u276F", type::kGlyph, theme::kLight);
   }
   close_card(root, kListTop + static_cast<float>(titles_.size()) * kRowHeight);
 }
@@ -355,12 +368,17 @@ void Leaderboards::ask_name(std::function<void()> then) {
   engine_.destroy(name_prompt_);
   after_name_ = std::move(then);
   Object& root = ui::canvas(engine_, "LeaderboardName", kOverlaySortOrder + 1);
-  ui::blocker(root, "Blocker", theme::kInk);  // as opaque as the boards' own backdrop
+  ui::blocker(root);
   Object& card = ui::panel(root, "Card", Place::center({0, 80}, {960, 860}));
   ui::label(card, "Title", Place::at({.5f, 1}, {0, -70}, {860, 100}), "Choose your name", type::kHeading);
   ui::label(card, "Hint", Place::at({.5f, 1}, {0, -180}, {860, 110}),
             "Other fans see it on the boards, with four digits: Mina#0042", type::kCaption, theme::kInkSoft);
   TextInput& field = ui::text_input(card, "Name", Place::at({.5f, 1}, {0, -330}, {820, 130}), "Your name");
+  // The field has the focus (it takes the keys at once): ringed as the focus ring rings a button.
+  Image& focus = ui::image(field.object(), "Focus", Place::fill(-8), theme::kPrimary);
+  focus.corner_radius = 32;
+  focus.outline = 6;
+  focus.raycast_target = false;
   field.max_characters = kNameMaxLength;
   field.on_submit = [this](const std::string& typed) { take_name(typed); };
   ui::label(card, "Error", Place::at({.5f, 1}, {0, -480}, {860, 70}), "", type::kCaption, theme::kPrimary);
@@ -370,7 +388,7 @@ void Leaderboards::ask_name(std::function<void()> then) {
         client_.skip_name();
         take_name(client_.name());
       },
-      ButtonStyle::Secondary)
+      ButtonStyle::Neutral)
       .object()
       .add<BackControl>();
   ui::button(card, "OK", Place::at({.5f, 0}, {220, 70}, {380, 130}), "OK", [this] {
@@ -378,6 +396,7 @@ void Leaderboards::ask_name(std::function<void()> then) {
       if (Object* name = prompt->find_child("Name")) take_name(name->get<TextInput>()->value);
     }
   });
+  ui::pop_in(root, card);
   name_prompt_ = &root;
 }
 

@@ -290,7 +290,6 @@ TEST(LeaderboardClient, TheCardFitsABoardWhileItLoadsAndWhenItHasNoScores) {
   ASSERT_EQ(text_at(h, "Leaderboard/Status"), "Loading…");
   expect_card_fits(h, "Asking");
   EXPECT_GT(testing_support::expect_readable(h, "board_loading"), 2u);
-  EXPECT_LT(rect_at(h, "Leaderboard/Card").h, 0.5f * kCanvasSize.y) << "no screen-high card round a line of text";
 
   ASSERT_TRUE(pump_until(h, [&] { return text_at(h, "Leaderboard/Status") == "Top 10"; }));
   EXPECT_EQ(text_at(h, "Leaderboard/Empty"), "No scores yet. Be the first!");
@@ -299,6 +298,28 @@ TEST(LeaderboardClient, TheCardFitsABoardWhileItLoadsAndWhenItHasNoScores) {
   expect_card_fits(h, "YourRank");
   EXPECT_GT(testing_support::expect_readable(h, "board_empty"), 3u);
   EXPECT_LT(rect_at(h, "Leaderboard/Card").h, 0.5f * kCanvasSize.y);
+}
+
+// The card asking for a board is as tall as the top 10 that comes: it does
+// not jump when the scores arrive.
+TEST(LeaderboardClient, TheCardKeepsItsHeightWhenTheScoresArrive) {
+  Service service;
+  for (int i = 0; i < 12; ++i) {
+    service.other_fan(fmt::format("{:032x}", i + 1), "Fan" + std::to_string(i), "Leaderboard2", 500 - 10 * i);
+  }
+  Harness h;
+  h.resources().set_server_base(service.base());
+  auto& boards = h.engine().system<Leaderboards>();
+  boards.open(h.services().data_dir() / "leaderboards.sqlite3");
+  h.engine().system<LeaderboardClient>().choose_name("Mina");
+  boards.show("Leaderboard2");
+  ASSERT_EQ(text_at(h, "Leaderboard/Status"), "Loading…");
+  const Rect asking = rect_at(h, "Leaderboard/Card");
+  ASSERT_TRUE(pump_until(h, [&] { return text_at(h, "Leaderboard/Status") == "Top 10"; }));
+  ASSERT_EQ(text_at(h, "Leaderboard/Row9/Name").substr(0, 5), "Fan9#");
+  const Rect shown = rect_at(h, "Leaderboard/Card");
+  EXPECT_NEAR(asking.h, shown.h, 1) << "the card's height while it asks, and once the top 10 is in";
+  EXPECT_NEAR(asking.y + asking.h, shown.y + shown.h, 1) << "and its top edge";
 }
 
 }  // namespace

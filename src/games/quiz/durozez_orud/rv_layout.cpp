@@ -13,6 +13,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/answer_key.hpp"
 #include "platform/tween/tween.hpp"
+#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -102,6 +103,7 @@ void add_pause_screen(Object& canvas, RVControl& control, UICommon& common) {
   control._PauseScreen = &pause;
   ui::blocker(pause);
   Object& card = ui::panel(pause, "Card", Place::center({0, 0}, {820, 640}));
+  pause.add<platform::PopInOnShow>().card = &card;
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -70}, {700, 110}), "Paused", type::kTitle);
   ui::button(card, "clickResume", Place::at({0.5f, 0}, {0, 240}, {560, 150}), "Resume",
              click_handler(control, &RVControl::clickResume))
