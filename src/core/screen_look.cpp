@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/my_utils.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -41,7 +42,9 @@ void add_symbol(Object& parent, const Place& place, std::string_view symbol, std
 void add_backdrop(Object& canvas, std::string_view picture) {
   platform::Engine& e = canvas.engine();
   Object& sky = ui::node(canvas, "Backdrop", Place::fill());
-  if (platform::ImageAsset art = e.resources().image(picture)) {
+  const platform::ImageAsset art = e.resources().image(picture);
+  e.system<platform::Renderer>().set_surround(art);
+  if (art) {
     platform::Image& img = sky.add<platform::Image>();
     img.sprite = art;
     img.raycast_target = false;

@@ -2,8 +2,8 @@
 
 #include "core/click_handler.hpp"
 #include "economy/daily_display.hpp"
-#include "platform/ui/layout.hpp"
 #include "platform/ui/dialog_motion.hpp"
+#include "platform/ui/layout.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

@@ -6,9 +6,9 @@
 #include "core/screen_look.hpp"
 #include "hub/calibration_layout.hpp"
 #include "hub/settings_control.hpp"
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

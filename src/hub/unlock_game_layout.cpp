@@ -7,8 +7,8 @@
 #include "hub/home_control.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/ui/layout.hpp"
 #include "platform/ui/dialog_motion.hpp"
+#include "platform/ui/layout.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

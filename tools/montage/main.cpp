@@ -52,16 +52,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "montage: COLUMNS and CELL_WIDTH must be positive integers\n");
     return 2;
   }
-  const int cell_h = cell_w * 16 / 9;  // every screen is a 9:16 portrait
   const int count = argc - 4;
-  const int rows = (count + columns - 1) / columns;
-  const int sheet_w = kGap + columns * (cell_w + kGap);
-  const int sheet_h = kGap + rows * (cell_h + kLabelHeight + kGap);
-
   if (IMG_Init(IMG_INIT_PNG) == 0 || TTF_Init() != 0) {
     std::fprintf(stderr, "montage: %s\n", SDL_GetError());
     return 1;
   }
+  // Cells take the first picture's shape: a 9:16 portrait, or a wide window's.
+  int cell_h = cell_w * 16 / 9;
+  if (SDL_Surface* first = IMG_Load(argv[4])) {
+    if (first->w > 0) cell_h = first->h * cell_w / first->w;
+    SDL_FreeSurface(first);
+  }
+  const int rows = (count + columns - 1) / columns;
+  const int sheet_w = kGap + columns * (cell_w + kGap);
+  const int sheet_h = kGap + rows * (cell_h + kLabelHeight + kGap);
+
   TTF_Font* font = TTF_OpenFont(kFont, 14);
   SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, sheet_w, sheet_h, 32, SDL_PIXELFORMAT_RGBA32);
   if (sheet == nullptr) {

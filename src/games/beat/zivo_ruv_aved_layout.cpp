@@ -20,12 +20,13 @@
 #include "hub/count_up.hpp"
 #include "hub/results_celebration.hpp"
 #include "platform/physics/collider2d.hpp"
+#include "platform/render/renderer.hpp"
+#include "platform/ui/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/pool_spawner.hpp"
 #include "platform/world/transform.hpp"
-#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -122,6 +123,7 @@ void build_field(Engine& e, FTBPlay& play, FTBBuild& build) {
   platform::SpriteRenderer& sky = world_object(e, "Backdrop", &cam).add<platform::SpriteRenderer>();
   sky.sprite = e.resources().image("UI/bg_game11");
   sky.color = sky.sprite ? Color{0.45f, 0.4f, 0.6f, 1} : Color::clear();
+  e.system<platform::Renderer>().set_surround(sky.sprite);
   sky.size = {2 * kCameraSize * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * kCameraSize};
   sky.order = -100;
   play._CAM = &cam;

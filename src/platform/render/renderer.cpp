@@ -12,6 +12,7 @@
 #include "platform/render/texture_cache.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace velora::platform {
 namespace {
@@ -106,6 +107,7 @@ void Renderer::draw_frame() {
   draw_->set_clip(nullptr);
   clipping_ = false;
   draw_->clear(to_sdl(kLetterbox));
+  draw_surround();
   for (auto& layer : world_layers_) layer(*this);
   draw_ui();
   draw_->set_clip(nullptr);
@@ -159,6 +161,38 @@ void Renderer::set_clip(const UiNode& n) {
   draw_->set_clip(&r);
   clip_ = r;
   clipping_ = true;
+}
+
+void Renderer::draw_surround() {
+  int ww = 0, wh = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &ww, &wh) != 0) return;
+  const Viewport vp = viewport();
+  if (vp.w + 1 >= static_cast<float>(ww) && vp.h + 1 >= static_cast<float>(wh)) return;  // the game fills it
+  const float w = static_cast<float>(ww), h = static_cast<float>(wh);
+  const Vec2 window[4] = {{0, h}, {w, h}, {w, 0}, {0, 0}};
+  SDL_Texture* tex = textures_->get(surround_);
+  int tw = 0, th = 0;
+  if (tex && SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) == 0 && tw > 0 && th > 0) {
+    // Cover the window, centred: the part of the picture that fits its shape.
+    const float scale = std::max(w / static_cast<float>(tw), h / static_cast<float>(th));
+    const float du = w / (static_cast<float>(tw) * scale) / 2, dv = h / (static_cast<float>(th) * scale) / 2;
+    const Vec2 uv[4] = {{0.5f - du, 0.5f + dv}, {0.5f + du, 0.5f + dv}, {0.5f + du, 0.5f - dv}, {0.5f - du, 0.5f - dv}};
+    fill_quad(window, Color::white(), tex, uv);
+  } else {
+    // The sky, top to bottom, in bands.
+    constexpr int kBands = 16;
+    for (int i = 0; i < kBands; ++i) {
+      const float t = (static_cast<float>(i) + 0.5f) / kBands;
+      const Color c{theme::kSkyTop.r + (theme::kSkyBottom.r - theme::kSkyTop.r) * t,
+                    theme::kSkyTop.g + (theme::kSkyBottom.g - theme::kSkyTop.g) * t,
+                    theme::kSkyTop.b + (theme::kSkyBottom.b - theme::kSkyTop.b) * t, 1};
+      const float y0 = h * static_cast<float>(i) / kBands, y1 = h * static_cast<float>(i + 1) / kBands;
+      const Vec2 band[4] = {{0, y1}, {w, y1}, {w, y0}, {0, y0}};
+      fill_quad(band, c);
+    }
+  }
+  // Dimmed, so the game in the middle stands out from its own surround.
+  fill_quad(window, {kLetterbox.r, kLetterbox.g, kLetterbox.b, 0.55f});
 }
 
 void Renderer::draw_ui() {

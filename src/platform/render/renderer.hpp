@@ -23,6 +23,7 @@
 #include "platform/render/sdl_draw.hpp"
 #include "platform/render/shot_writer.hpp"
 #include "platform/render/viewport.hpp"
+#include "platform/resources/resources.hpp"
 #include "platform/ui/ui_walk.hpp"
 #include "platform/util/result.hpp"
 
@@ -65,6 +66,11 @@ class Renderer : public EngineSystem {
   SDL_Renderer* sdl() const { return sdl_; }
   TextureCache& textures() { return *textures_; }
 
+  // The picture that fills the window around the game's 9:16 area (a wide
+  // window): the screen's backdrop, drawn to cover the window and dimmed;
+  // none: the theme's sky. Each screen's backdrop helper sets it.
+  void set_surround(ImageAsset picture) { surround_ = picture; }
+
   // A layer drawn under the UI, in the order added.
   void add_world_layer(std::function<void(Renderer&)> draw);
   // Fills a quad given in window pixels (corners counter-clockwise from lower left).
@@ -86,6 +92,7 @@ class Renderer : public EngineSystem {
   // sides and, at each corner, a quarter ring in short segments.
   void draw_outline(const UiNode& n, Color color, float radius, float width);
   void set_clip(const UiNode& n);
+  void draw_surround();
 
   Engine& engine_;
   ShotWriter shots_;
@@ -104,6 +111,7 @@ class Renderer : public EngineSystem {
   DrawList* requested_next_ = nullptr;
   bool culling_ = true;
   uint64_t frames_drawn_ = 0;
+  ImageAsset surround_;
 };
 
 }  // namespace velora::platform

@@ -1,5 +1,6 @@
 #include "games/arcade/common/arcade_look.hpp"
 
+#include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/sprite_renderer.hpp"
@@ -29,6 +30,7 @@ Object& add_world_camera(platform::Engine& e, std::string_view backdrop, float s
   auto& sky = back.add<platform::SpriteRenderer>();
   sky.sprite = e.resources().image(backdrop);
   sky.color = sky.sprite ? platform::Color::white() : platform::Color::clear();
+  e.system<platform::Renderer>().set_surround(sky.sprite);
   sky.size = {2 * size * platform::kCanvasSize.x / platform::kCanvasSize.y, 2 * size};
   sky.order = -100;
   return cam;

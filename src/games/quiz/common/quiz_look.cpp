@@ -8,6 +8,7 @@
 #include "core/my_utils.hpp"
 #include "core/screen_look.hpp"
 #include "core/ui_common.hpp"
+#include "platform/render/renderer.hpp"
 
 namespace velora {
 namespace theme = platform::theme;
@@ -20,6 +21,7 @@ using platform::Place;
 void add_game_backdrop(Object& canvas, std::string_view picture) {
   if (platform::ImageAsset art = canvas.engine().resources().image(picture)) {
     ui::image(canvas, "Backdrop", Place::fill(), Color::white(), art).raycast_target = false;
+    canvas.engine().system<platform::Renderer>().set_surround(art);
     return;
   }
   add_backdrop(canvas);
