@@ -105,12 +105,10 @@ void build_about(Object& canvas, SettingsControl& control) {
             theme::kPrimary);
   control._AboutVersion = &ui::label(card, "_AboutVersion", Place::at({0.5f, 1}, {0, -170}, {inner, 130}), "",
                                      type::kBody, theme::kInk);
-  ui::label(card, "_AboutLicence", Place::at({0.5f, 1}, {0, -310}, {inner, 60}), "Code: MIT, content: CC BY 4.0",
-            type::kCaption, theme::kInkSoft);
-  ui::label(card, "LibrariesHeading", Place::at({0.5f, 1}, {0, -410}, {inner, 70}), "Inside the game", type::kHeading);
+  ui::label(card, "LibrariesHeading", Place::at({0.5f, 1}, {0, -330}, {inner, 70}), "Inside the game", type::kHeading);
   // The list: a shaded well whose lines slide under a drag.
   constexpr float kLineHeight = 56;
-  constexpr float kListTop = 500, kListBottom = 130 + 2 * theme::kPadding;
+  constexpr float kListTop = 420, kListBottom = 130 + 2 * theme::kPadding;
   platform::Image& well = ui::image(card, "Libraries",
                                     Place{{0, 0},
                                           {1, 1},

@@ -19,7 +19,7 @@ needed=$(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' |
   sed -E 's/\.so.*//; s/-[0-9.]+$//' | sort -u)
 [ -n "$needed" ] || { echo "FAIL: readelf found no libraries in $binary"; exit 1; }
 
-printf 'frames 10\ntap ClickAbout\nframes 2\ntext _AboutText\nquit\n' >"$work/about.vscript"
+printf 'frames 10\ntap ClickAbout\nframes 2\ntext _AboutVersion\ntext _AboutText\nquit\n' >"$work/about.vscript"
 "$binary" --headless --scene Settings --mute --offline --data-dir "$work/data" --script "$work/about.vscript" \
   >"$work/about.txt" 2>"$work/log.txt" || { cat "$work/log.txt"; echo "FAIL: the About card did not open"; exit 1; }
 

@@ -145,8 +145,8 @@ void AdsProvider::open(Kind kind, Reward reward) {
   ui::label(card, "Title", Place::at({0.5f, 1}, {0, -640}, {inner, 180}), ad.title, type::kTitle);
   ui::label(card, "Message", Place::at({0.5f, 1}, {0, -840}, {inner, 130}), ad.message, type::kBody, theme::kInkSoft);
   if (video) {
-    overlay.countdown = &ui::label(card, "Countdown", Place::at({0.5f, 0}, {0, 330}, {inner, 80}), promised ? "Reward in 5" : "Ends in 5",
-                                   type::kHeading, theme::kSecondary);
+    overlay.countdown = &ui::label(card, "Countdown", Place::at({0.5f, 0}, {0, 330}, {inner, 80}),
+                                   promised ? "Reward in 5" : "Ends in 5", type::kHeading, theme::kSecondary);
     // The time left, as a bar that empties towards the reward.
     Image& track = ui::image(card, "CountdownTrack", Place::at({0.5f, 0}, {0, 270}, {640, 36}), theme::kCardShade);
     track.corner_radius = 18;
