@@ -82,6 +82,7 @@ class Resonator {
     const std::complex<float> z = std::polar(1.0f, -2.0f * static_cast<float>(kPi) * hz / kSr);
     return gain_ / std::abs(1.0f - a1_ * z - a2_ * z * z);
   }
+  void reset() { y1_ = y2_ = 0.0f; }
   float process(float x) {
     const float y = gain_ * x + a1_ * y1_ + a2_ * y2_;
     y2_ = y1_;
@@ -144,6 +145,13 @@ void sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, 
     const size_t first = std::max(sung_to, to_frames(std::max(0.0, onset)));
     const size_t last = std::min(out.size(), to_frames(end));
     sung_to = std::max(sung_to, last);
+    // After a breath the tract starts at rest: what still rang in the
+    // resonators from the last note would burst out above the new one.
+    if (!after_close) {
+      for (Resonator& r : tract) r.reset();
+      lowpassed = 0.0f;
+      level = 0.0f;
+    }
     for (size_t n = first; n < last; ++n) {
       const double t = static_cast<double>(n) / kSr - note.start;  // seconds from the vowel's start
       // Formants: the consonant, then the vowel (gliding to the second one over the note).
@@ -157,7 +165,7 @@ void sing(const Singer& singer, std::span<const SungNote> notes, uint64_t seed, 
         phone = mix(*syllable.vowel, *syllable.glide_to,
                     static_cast<float>(std::clamp(t / std::max(0.2, note.length), 0.0, 1.0)));
       else phone = *syllable.vowel;
-      if ((n - first) % 32 == 0) {
+      if ((n - first) % 8 == 0) {
         for (size_t f = 0; f < 4; ++f)
           tract[f].tune(phone.hz[f] * singer.formant_scale, phone.width[f] * singer.formant_scale);
         // The resonances multiply: scaled so the first formant's peak is at
