@@ -26,7 +26,8 @@ struct StarSpot {
   float size;
 };
 constexpr StarSpot kStars[3] = {{{-230, -250}, 160}, {{0, -210}, 200}, {{230, -250}, 160}};
-constexpr platform::Vec2 kCardSize{940, 1080};
+// The mission badge has a row of its own between the best line and the buttons.
+constexpr platform::Vec2 kCardSize{940, 1200};
 constexpr float kReplayRoom = 170;  // the card grows by it to hold a replay button
 }  // namespace
 
@@ -50,7 +51,7 @@ EndGame& build_results_panel(Object& canvas) {
   results.bScore = &ui::label(card, "bScore", Place::at({0.5f, 1}, {0, -630}, {840, 80}), "", type::kBody,
                               theme::kInkSoft);
 
-  platform::Image& badge = ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -760}, {800, 120}), theme::kGood);
+  platform::Image& badge = ui::image(card, "_DLCompletion", Place::at({0.5f, 1}, {0, -720}, {800, 120}), theme::kGood);
   badge.corner_radius = 60;
   badge.raycast_target = false;
   ui::label(badge.object(), "Label", Place::fill(16), "\u2714 Daily mission complete!", type::kBody, theme::kLight);
