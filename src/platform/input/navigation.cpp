@@ -9,6 +9,7 @@
 #include "platform/input/tap_spot.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "platform/ui/text_input.hpp"
 #include "platform/ui/ui_walk.hpp"
 
@@ -209,8 +210,22 @@ void Navigation::move(int step) {
     index = ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;
   }
   focused_ = buttons[static_cast<size_t>(index)];
+  keep_in_view(*buttons[static_cast<size_t>(index)]);
   ring().set_active(true);
   place_ring();
+}
+
+// A button in a scrolling list brings the list along, with one more row
+// showing on either side of it, so the next step finds its button in reach.
+void Navigation::keep_in_view(const Button& b) {
+  const auto* rect = b.object().get<RectTransform>();
+  const float row = rect ? rect->size().y : 0;
+  for (Object* o = b.object().parent(); o; o = o->parent()) {
+    if (auto* list = o->get<ScrollView>()) {
+      list->reveal(b.object(), row * kRowsAhead);
+      return;
+    }
+  }
 }
 
 void Navigation::press() {

@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "platform/engine/engine.hpp"
+#include "platform/engine/object.hpp"
+#include "platform/ui/ui_walk.hpp"
 
 namespace velora::platform {
 
@@ -21,6 +27,37 @@ float ScrollView::offset() const {
 
 void ScrollView::set_offset(float y) {
   if (RectTransform* c = content.get()) c->anchored_position.y = std::clamp(y, 0.f, max_offset());
+}
+
+namespace {
+// Lowest and highest canvas y of a shown UI object; nullopt when not shown.
+std::optional<std::pair<float, float>> vertical_extent(const Engine& engine, const Object& o) {
+  std::vector<UiNode> nodes;
+  collect_ui(engine, nodes);
+  for (const UiNode& n : nodes) {
+    if (n.object != &o) continue;
+    Vec2 corners[4];
+    n.corners(corners);
+    float low = corners[0].y, high = corners[0].y;
+    for (const Vec2& c : corners) low = std::min(low, c.y), high = std::max(high, c.y);
+    return std::pair{low, high};
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+void ScrollView::reveal(const Object& child, float margin) {
+  const auto view = vertical_extent(engine(), object());
+  const auto item = vertical_extent(engine(), child);
+  if (!view || !item) return;
+  const float room = std::max(0.f, std::min(margin, (view->second - view->first - (item->second - item->first)) / 2));
+  velocity_ = 0;
+  // Canvas y grows upwards, and so does the offset: a larger offset lifts the content.
+  if (item->first < view->first + room) {
+    set_offset(offset() + (view->first + room - item->first));
+  } else if (item->second > view->second - room) {
+    set_offset(offset() - (item->second - (view->second - room)));
+  }
 }
 
 void ScrollView::on_pointer_down(const PointerEvent& e) {

@@ -18,6 +18,11 @@ class ScrollView : public PointerTarget {
   // 0 at the top, content height minus viewport height at the bottom.
   float offset() const;
   void set_offset(float y);
+  // Slides the content so that `child` (an object inside it) stands in the
+  // viewport with `margin` canvas units to spare above and below it, as far
+  // as the content reaches: the focus ring keeps its button in view, with
+  // the next row already showing, so it can step on down a long list.
+  void reveal(const Object& child, float margin);
 
   void on_pointer_down(const PointerEvent& e) override;
   void on_pointer_drag(const PointerEvent& e) override;

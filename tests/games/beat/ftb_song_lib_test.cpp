@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "../../support/leftovers.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "../../support/text_contrast.hpp"
 #include "beat_run.hpp"
+#include "platform/input/navigation.hpp"
 #include "platform/services/ads_provider.hpp"
 #include "platform/ui/slider.hpp"
+#include "platform/ui/ui_walk.hpp"
 
 namespace velora {
 namespace {
@@ -91,6 +94,35 @@ TEST(FTBSongLib, TheListAndAPlayingSongAreReadable) {
   ASSERT_TRUE(run.wait_play());
   run.h().step_seconds(3);
   EXPECT_GT(testing_support::expect_readable(run.h(), "song_play"), 0u) << "the play screen's texts were measured";
+}
+
+TEST(FTBSongLib, AControllerAloneReachesEverySongOfTheScrolledList) {
+  BeatRun run;
+  run.open();
+  ASSERT_TRUE(run.wait_list());
+  auto& nav = run.h().engine().system<platform::Navigation>();
+  std::set<std::string> songs;
+  for (int press = 0; press < 40; ++press) {
+    nav.on_pad(platform::PadButton::Down);
+    run.h().step();
+    const platform::Button* b = nav.focused();
+    ASSERT_NE(b, nullptr) << "the d-pad shows the ring";
+    if (b->object().name() != "ClickMe") continue;
+    songs.insert(b->object().parent()->name());
+    EXPECT_TRUE(run.h().engine().find(b->object().parent()->name()) &&
+                platform::visible_center(run.h().engine(), b->object()).has_value())
+        << b->object().parent()->name() << " is in view while the ring is on it";
+  }
+  EXPECT_EQ(songs.size(), 13u) << "every song of the list, the scrolled ones too";
+  // And back up the list, which scrolls down again to its top.
+  std::set<std::string> back;
+  for (int press = 0; press < 40; ++press) {
+    nav.on_pad(platform::PadButton::Up);
+    run.h().step();
+    const platform::Button* b = nav.focused();
+    if (b && b->object().name() == "ClickMe") back.insert(b->object().parent()->name());
+  }
+  EXPECT_EQ(back.size(), 13u) << "every song going up as well";
 }
 
 TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
