@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/object.hpp"
+#include "platform/render/renderer.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {
@@ -22,9 +23,17 @@ ScreenFade& add_screen_fade(platform::Engine& engine) {
   platform::Object& canvas = platform::ui::canvas(engine, "ScreenFade", kFadeSortOrder);
   // It lets taps through: the new screen is already in place under it, so a
   // tap reaches what the player sees appearing.
-  platform::ui::blocker(canvas, "Cover", kNight).raycast_target = false;
+  platform::Image& cover = platform::ui::blocker(canvas, "Cover", kNight);
+  cover.raycast_target = false;
   ScreenFade& fade = canvas.add<ScreenFade>();
   fade.group = &canvas.add<platform::CanvasGroup>();
+  if (auto* renderer = engine.find_system<platform::Renderer>()) {
+    if (platform::RuntimeImage before = renderer->take_frame_before_switch()) {
+      cover.sprite = before.asset();
+      cover.color = platform::Color::white();
+      fade.before = std::move(before);
+    }
+  }
   return fade;
 }
 

@@ -141,7 +141,7 @@ void add_group_art(Object& card, int group) {
 Object& add_main(Object& canvas, HomeControl& hub) {
   Object& menu = ui::node(canvas, "_CTNMain", kContentRegion);
   hub._CTNMain = &menu;
-  menu.add<platform::CanvasGroup>();  // for its fade in
+  menu.add<platform::CanvasGroup>().flatten = true;  // for its fade in, as one picture
   for (int g = 0; g < 4; ++g) {
     const std::string_view title = g < 3 ? hub_groups()[g].title : kDuelTitle;
     const std::string_view subtitle = g < 3 ? hub_groups()[g].subtitle : kDuelSubtitle;
@@ -204,7 +204,7 @@ void add_group_containers(Object& canvas, HomeControl& hub) {
   for (int g = 0; g < 3; ++g) {
     const HubGroup& group = hub_groups()[g];
     Object& container = ui::node(canvas, std::string(group.field), kContentRegion);
-    container.add<platform::CanvasGroup>();  // for its fade in
+    container.add<platform::CanvasGroup>().flatten = true;  // for its fade in, as one picture
     *fields[g] = &container;
     ui::button(container, "ShowMainSC", Place::at({0, 1}, {40, 0}, {220, 110}), "Back",
                click_handler(hub, &HomeControl::ShowMainSC), platform::ButtonStyle::Neutral)

@@ -215,14 +215,14 @@ void Navigation::move(int step) {
   place_ring();
 }
 
-// A button in a scrolling list brings the list along, with one more row
+// A stop in a scrolling list brings the list along, with one more row
 // showing on either side of it, so the next step finds its button in reach.
-void Navigation::keep_in_view(const Button& b) {
-  const auto* rect = b.object().get<RectTransform>();
+void Navigation::keep_in_view(const Component& stop) {
+  const auto* rect = stop.object().get<RectTransform>();
   const float row = rect ? rect->size().y : 0;
-  for (Object* o = b.object().parent(); o; o = o->parent()) {
+  for (Object* o = stop.object().parent(); o; o = o->parent()) {
     if (auto* list = o->get<ScrollView>()) {
-      list->reveal(b.object(), row * kRowsAhead);
+      list->reveal(stop.object(), row * kRowsAhead);
       return;
     }
   }

@@ -49,7 +49,7 @@ class Navigation : public EngineSystem {
  private:
   void move(int step);
   static constexpr float kRowsAhead = 1.4f;  // list rows kept showing beyond the ring's button
-  void keep_in_view(const Button& b);
+  void keep_in_view(const Component& stop);
   // The marked FocusFirst button among `buttons` (not empty), else the first.
   static Component* first_choice(const std::vector<Component*>& stops);
   // Something that takes taps lies over the button's centre.

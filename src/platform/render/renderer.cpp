@@ -42,6 +42,8 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
 Renderer::~Renderer() { close(); }
 
 void Renderer::close() {
+  if (group_target_) SDL_DestroyTexture(group_target_);
+  group_target_ = nullptr;
   textures_.reset();
   texts_.reset();
   draw_.reset();
@@ -117,7 +119,20 @@ void Renderer::draw_frame() {
   texts_->end_frame();
   draw_->end_frame();
   textures_->end_frame(++frames_drawn_);
+  if (window_ && engine_.switch_pending()) keep_switch_frame();
   if (window_) SDL_RenderPresent(sdl_);
+}
+
+void Renderer::keep_switch_frame() {
+  const Viewport vp = viewport();
+  const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
+  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!frame) return;
+  if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
+    SDL_FreeSurface(frame);
+    return;
+  }
+  switch_frame_ = RuntimeImage::adopt(frame);
 }
 
 std::future<Status> Renderer::queue_screenshot(const std::filesystem::path& file, ShotWriter::Written written) {
@@ -197,15 +212,64 @@ void Renderer::draw_surround() {
 
 void Renderer::draw_ui() {
   collect_ui(engine_, nodes_);
-  for (const UiNode& n : nodes_) {
-    if (!n.rect || n.alpha <= 0.f) continue;
-    const bool has_image = n.object->get<Image>() != nullptr;
-    const bool has_text = n.object->get<Text>() != nullptr;
-    if (!has_image && !has_text) continue;
-    set_clip(n);
-    if (has_image && !draw_rotated_masked(*this, n, nodes_)) draw_image(n);
-    if (has_text) draw_text(n);
+  for (size_t i = 0; i < nodes_.size();) {
+    const UiNode& n = nodes_[i];
+    const auto* group = n.object->get<CanvasGroup>();
+    if (group && group->flatten && n.alpha > 0.f && group->alpha < 1.f && group->alpha > 0.f) {
+      i = draw_flattened(i, group->alpha);
+      continue;
+    }
+    draw_node(n);
+    ++i;
   }
+}
+
+void Renderer::draw_node(const UiNode& n) {
+  if (!n.rect || n.alpha <= 0.f) return;
+  const bool has_image = n.object->get<Image>() != nullptr;
+  const bool has_text = n.object->get<Text>() != nullptr;
+  if (!has_image && !has_text) return;
+  set_clip(n);
+  if (has_image && !draw_rotated_masked(*this, n, nodes_)) draw_image(n);
+  if (has_text) draw_text(n);
+}
+
+size_t Renderer::draw_flattened(size_t first, float alpha) {
+  const int depth = nodes_[first].depth;
+  size_t end = first + 1;
+  while (end < nodes_.size() && nodes_[end].depth > depth) ++end;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(sdl_, &w, &h);
+  int tw = 0, th = 0;
+  if (group_target_) SDL_QueryTexture(group_target_, nullptr, nullptr, &tw, &th);
+  if (!group_target_ || tw != w || th != h) {
+    if (group_target_) SDL_DestroyTexture(group_target_);
+    group_target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (group_target_) SDL_SetTextureBlendMode(group_target_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_Texture* screen = SDL_GetRenderTarget(sdl_);
+  draw_->flush();  // what lies behind the group goes to the frame first
+  if (!group_target_ || SDL_SetRenderTarget(sdl_, group_target_) != 0) {
+    // No pictures to draw into: the group fades layer by layer instead.
+    for (size_t i = first; i < end; ++i) draw_node(nodes_[i]);
+    return end;
+  }
+  draw_->set_clip(nullptr);
+  clipping_ = false;
+  draw_->clear({0, 0, 0, 0});
+  for (size_t i = first; i < end; ++i) {
+    UiNode whole = nodes_[i];
+    whole.alpha = std::min(1.f, whole.alpha / alpha);
+    draw_node(whole);
+  }
+  draw_->set_clip(nullptr);
+  clipping_ = false;
+  draw_->flush();
+  SDL_SetRenderTarget(sdl_, screen);
+  const auto a = static_cast<Uint8>(std::clamp(alpha, 0.f, 1.f) * 255.f + 0.5f);
+  draw_->copy(group_target_, {0, 0, w, h}, {0, 0, static_cast<float>(w), static_cast<float>(h)}, {255, 255, 255, a},
+              SDL_FLIP_NONE);
+  return end;
 }
 
 void Renderer::draw_rounded(const UiNode& n, Color color, float radius) {

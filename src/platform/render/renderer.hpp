@@ -20,6 +20,7 @@
 
 #include "platform/engine/engine.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/runtime_image.hpp"
 #include "platform/render/sdl_draw.hpp"
 #include "platform/render/shot_writer.hpp"
 #include "platform/render/viewport.hpp"
@@ -61,6 +62,10 @@ class Renderer : public EngineSystem {
   // Off: draws even what later opaque draws cover (sdl_draw.hpp), as a
   // reference to compare the frame with.
   void set_culling(bool on);
+  // The last frame a window drew while a screen switch was pending, cut to
+  // the game area: the old screen, for the new one to fade in over. Empty
+  // once taken, offscreen, and when no such frame was drawn.
+  RuntimeImage take_frame_before_switch() { return std::move(switch_frame_); }
 
   Viewport viewport() const;
   SDL_Renderer* sdl() const { return sdl_; }
@@ -85,6 +90,10 @@ class Renderer : public EngineSystem {
   void close();
   void open_caches();
   void draw_ui();
+  void draw_node(const UiNode& n);
+  // Draws nodes_[first] and the nodes under it into a picture of their own,
+  // then lays it over the frame at the group's alpha; gives the index past them.
+  size_t draw_flattened(size_t first, float alpha);
   void draw_image(const UiNode& n);
   void draw_text(const UiNode& n);
   void draw_rounded(const UiNode& n, Color color, float radius);
@@ -93,6 +102,7 @@ class Renderer : public EngineSystem {
   void draw_outline(const UiNode& n, Color color, float radius, float width);
   void set_clip(const UiNode& n);
   void draw_surround();
+  void keep_switch_frame();
 
   Engine& engine_;
   ShotWriter shots_;
@@ -112,6 +122,8 @@ class Renderer : public EngineSystem {
   bool culling_ = true;
   uint64_t frames_drawn_ = 0;
   ImageAsset surround_;
+  RuntimeImage switch_frame_;
+  SDL_Texture* group_target_ = nullptr;  // for flattened groups, the window's size
 };
 
 }  // namespace velora::platform

@@ -55,6 +55,10 @@ class Text : public Component {
 class CanvasGroup : public Component {
  public:
   float alpha = 1;
+  // Faded as one picture: the group is drawn whole, then laid over what is
+  // behind it at `alpha`, so nothing inside it shows through what stands
+  // over it within the group (an icon never shows the card under it).
+  bool flatten = false;
   bool interactable = true;
   bool blocks_raycasts = true;
 };

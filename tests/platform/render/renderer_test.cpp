@@ -104,3 +104,55 @@ TEST(Renderer, OnlyTurnedElementsAreDrawnAsGeometry) {
 
 }  // namespace
 }  // namespace velora::platform
+
+namespace velora::platform {
+namespace {
+
+// The colour at the centre of the frame.
+SDL_Color centre_of(const std::string& file) {
+  SDL_Surface* s = IMG_Load(file.c_str());
+  SDL_Surface* rgba = s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  SDL_FreeSurface(s);
+  if (!rgba) return {};
+  const auto* p = static_cast<const uint8_t*>(rgba->pixels) + (rgba->h / 2) * rgba->pitch + (rgba->w / 2) * 4;
+  const SDL_Color c{p[0], p[1], p[2], p[3]};
+  SDL_FreeSurface(rgba);
+  return c;
+}
+
+// A card with an icon over it, in a group faded to half: as one picture the
+// icon shows the black behind the group, never the red card under it.
+TEST(Renderer, AFlattenedGroupFadesAsOnePicture) {
+  for (const bool flatten : {true, false}) {
+    HarnessDef def;
+    def.screens = [flatten](ScreenTable& t) {
+      t.add("Group", [flatten](Engine& e) {
+        Object& root = ui::canvas(e, "Canvas");
+        ui::image(root, "Behind", Place::fill(), Color::black());
+        Object& group = ui::node(root, "Group", Place::fill());
+        CanvasGroup& fade = group.add<CanvasGroup>();
+        fade.alpha = 0.5f;
+        fade.flatten = flatten;
+        Image& card = ui::image(group, "Card", Place::center({0, 0}, {600, 600}), Color{1, 0, 0, 1});
+        ui::image(card.object(), "Icon", Place::center({0, 0}, {300, 300}), Color{0, 0, 1, 1});
+      });
+    };
+    Harness h(std::move(def));
+    Renderer& r = h.engine().system<Renderer>();
+    ASSERT_TRUE(r.open_offscreen(540, 960).ok());
+    h.start("Group");
+    h.step();
+    const std::string file = testing::TempDir() + "/renderer_group.png";
+    ASSERT_TRUE(r.screenshot(file).ok());
+    const SDL_Color c = centre_of(file);
+    EXPECT_NEAR(c.b, 128, 3) << "the icon at half";
+    if (flatten) {
+      EXPECT_LT(c.r, 3) << "no red of the card shows through the icon";
+    } else {
+      EXPECT_GT(c.r, 50) << "layer by layer, the card shows through (the look a flattened group avoids)";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velora::platform
