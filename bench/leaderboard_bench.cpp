@@ -1,8 +1,14 @@
 // The shared leaderboards, in one run:
-// - through the HTTP API at 16 keep-alive clients: signed submissions a
-//   second and top-10 reads a second (with their p99), on SQLite and on
-//   Redis, against the same server's requests a second for a small static
-//   file (the floor: the server's own request path with no leaderboard work);
+// - through the HTTP API at 16 and at 256 keep-alive clients: signed
+//   submissions a second and top-10 reads a second (with their p99), on
+//   SQLite and on Redis, against the same server's requests a second for a
+//   512-byte static file at the same number of clients (the floor: the
+//   server's own request path with no leaderboard work). Goals on Redis:
+//   top-10 ≥ 0.6× and submit ≥ 0.4× the floor. Top-10 pages are kept for a
+//   second, as velora-server keeps them by default;
+// - behind nginx at 256 clients: Redis submissions and top-10 reads through
+//   one and through three servers, against nginx serving the static file
+//   itself (vs_nginx), to show how the API scales out;
 // - the store alone with 1,000,000 players on one board: p99 of a rank query
 //   (the player's rank with five entries above and below) and of a top-10
 //   read. Goals: p99 ≤ 5 ms on Redis, ≤ 20 ms on SQLite (absolute figures;
@@ -24,9 +30,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <thread>
 
+#include "../tests/support/nginx.hpp"
 #include "../tests/support/redis_server.hpp"
 #include "platform/util/signature.hpp"
 #include "server/content_server.hpp"
@@ -39,7 +47,10 @@ using namespace velora::platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 16;
+constexpr int kManyClients = 256;
 constexpr int kRequestsPerClient = 1500;
+// Every load sends about as many requests, however many clients share them.
+int requests_for(int clients) { return std::max(100, kClients * kRequestsPerClient / clients); }
 constexpr int kPlayersPerClient = 8;
 constexpr int kMillion = 1'000'000;
 constexpr int kQueries = 3000;
@@ -116,31 +127,35 @@ struct Served {
   std::unique_ptr<LeaderboardService> service;
   std::unique_ptr<ContentServer> server;
 
-  explicit Served(std::shared_ptr<BoardStore> store) {
-    LeaderboardServiceDef def{
-        .store = std::move(store), .server_key = "bench-key-0123456789abcdef", .ceilings = {{kBoard, 1'000'000'000}}};
-    def.limits.per_player = def.limits.per_address = 1 << 30;
+  explicit Served(std::shared_ptr<BoardStore> store, std::chrono::milliseconds top_cache = {}) {
+    LeaderboardServiceDef def{.store = std::move(store),
+                              .server_key = "bench-key-0123456789abcdef",
+                              .ceilings = {{kBoard, 1'000'000'000}},
+                              .limits = {.per_player = 1 << 30, .per_address = 1 << 30, .top_cache = top_cache}};
     service = std::make_unique<LeaderboardService>(std::move(def));
     ContentServerDef sd;
     sd.root = scratch() / "served";
-    sd.threads = 2 * kClients;                     // one per client: the comparison is of the request path
+    sd.threads = 2 * kClients;                     // the same at every load: the comparison is of the request path
     sd.limits.max_connections_per_address = 1024;  // every bench client comes from 127.0.0.1
+    sd.trusted_proxies = *TrustedProxies::parse({"127.0.0.1"});  // nginx, when it is in front
     sd.apis.push_back(service->route());
     server = std::move(*ContentServer::start(sd));
   }
 };
 
-double& floor_per_second() {
-  static double value = 0;
-  return value;
+// The floors of this run, by the number of clients that measured them.
+std::map<int, double>& floors() {
+  static std::map<int, double> measured;
+  return measured;
 }
 
-void report(benchmark::State& state, const Load& load, bool floor = false) {
+void report(benchmark::State& state, const Load& load, int clients, bool floor = false) {
   if (!load.ok) state.SkipWithError("a request failed");
-  if (floor) floor_per_second() = load.per_second;
+  if (floor) floors()[clients] = load.per_second;
+  state.counters["clients"] = clients;
   state.counters["per_second"] = load.per_second;
   state.counters["p99_us"] = load.p99_us;
-  if (floor_per_second() > 0) state.counters["vs_floor"] = load.per_second / floor_per_second();
+  if (floors().count(clients)) state.counters["vs_floor"] = load.per_second / floors()[clients];
 }
 
 std::shared_ptr<BoardStore> open_store(bool on_redis, const std::string& name) {
@@ -159,57 +174,165 @@ bool skip_without_redis(benchmark::State& state, bool on_redis) {
   return false;
 }
 
-void Http_Floor_StaticSmallFile(benchmark::State& state) {
-  Served served(open_store(false, "floor"));
-  const std::string url = served.server->base() + "/small.txt";
-  for (auto _ : state) {
-    report(state,
-           drive([&](CURL* e, int, int, curl_slist**, std::string*) { curl_easy_setopt(e, CURLOPT_URL, url.c_str()); }),
-           true);
+Prepare get(const std::string& url) {
+  return [url](CURL* e, int, int, curl_slist**, std::string*) { curl_easy_setopt(e, CURLOPT_URL, url.c_str()); };
+}
+
+// Signed submissions to `url`, each client for its own kPlayersPerClient
+// players, the scores drawn so that about half beat the player's best.
+Prepare submissions(const std::string& url, const LeaderboardService& service) {
+  return [url, &service](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
+    const std::string player = player_id(c * kPlayersPerClient + i % kPlayersPerClient);
+    *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, (i * 7919) % 100000);
+    *headers = curl_slist_append(*headers,
+                                 ("X-Velora-Signature: " + hmac_sha256_hex(service.token_of(player), *body)).c_str());
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
+  };
+}
+
+void add_players(BoardStore& store, int clients) {
+  for (int p = 0; p < clients * kPlayersPerClient; ++p) store.add_player({player_id(p), "Bench", p});
+}
+
+void fill_board(BoardStore& store) {
+  for (int p = 0; p < 1000; ++p) {
+    store.add_player({player_id(p), "Bench", p});
+    store.submit(kBoard, player_id(p), p * 13 % 5000);
   }
 }
-BENCHMARK(Http_Floor_StaticSmallFile)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Arg: clients.
+void Http_Floor_StaticSmallFile(benchmark::State& state) {
+  const int clients = static_cast<int>(state.range(0));
+  Served served(open_store(false, "floor"));
+  for (auto _ : state) {
+    report(state, drive(get(served.server->base() + "/small.txt"), clients, requests_for(clients)), clients, true);
+  }
+}
+BENCHMARK(Http_Floor_StaticSmallFile)
+    ->Arg(kClients)
+    ->Arg(kManyClients)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Args: 0 SQLite, 1 Redis; clients.
 void Http_Submit(benchmark::State& state) {
   const bool on_redis = state.range(0) == 1;
+  const int clients = static_cast<int>(state.range(1));
   if (skip_without_redis(state, on_redis)) return;
-  auto store = open_store(on_redis, "submit");
-  for (int p = 0; p < kClients * kPlayersPerClient; ++p) store->add_player({player_id(p), "Bench", p});
+  auto store = open_store(on_redis, "submit" + std::to_string(clients));
+  add_players(*store, clients);
   Served served(store);
   const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/scores";
-  for (auto _ : state) {
-    report(state, drive([&](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
-             const std::string player = player_id(c * kPlayersPerClient + i % kPlayersPerClient);
-             *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, (i * 7919) % 100000);
-             *headers = curl_slist_append(
-                 *headers, ("X-Velora-Signature: " + hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
-             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-             curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
-             curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
-           }));
-  }
+  for (auto _ : state) report(state, drive(submissions(url, *served.service), clients, requests_for(clients)), clients);
   state.SetLabel(on_redis ? "redis" : "sqlite");
 }
-BENCHMARK(Http_Submit)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Http_Submit)
+    ->ArgsProduct({{0, 1}, {kClients, kManyClients}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
+// Args: 0 SQLite, 1 Redis; clients. Pages kept for a second, as velora-server does.
 void Http_Top10(benchmark::State& state) {
   const bool on_redis = state.range(0) == 1;
+  const int clients = static_cast<int>(state.range(1));
   if (skip_without_redis(state, on_redis)) return;
-  auto store = open_store(on_redis, "top");
-  for (int p = 0; p < 1000; ++p) {
-    store->add_player({player_id(p), "Bench", p});
-    store->submit(kBoard, player_id(p), p * 13 % 5000);
-  }
-  Served served(store);
+  auto store = open_store(on_redis, "top" + std::to_string(clients));
+  fill_board(*store);
+  Served served(store, std::chrono::seconds(1));
   const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/top?n=10";
-  for (auto _ : state) {
-    report(state, drive([&](CURL* e, int, int, curl_slist**, std::string*) {
-             curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-           }));
-  }
+  for (auto _ : state) report(state, drive(get(url), clients, requests_for(clients)), clients);
   state.SetLabel(on_redis ? "redis" : "sqlite");
 }
-BENCHMARK(Http_Top10)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Http_Top10)
+    ->ArgsProduct({{0, 1}, {kClients, kManyClients}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// nginx in front of `backends` servers on one Redis (or, with none, serving
+// the static file itself), its workers as many as one server's threads.
+struct Fronted {
+  std::vector<std::unique_ptr<Served>> servers;
+  std::unique_ptr<velora::testing_support::Nginx> nginx;
+
+  Fronted(const std::filesystem::path& program, int backends, const std::string& prefix) {
+    for (int i = 0; i < backends; ++i) {
+      servers.push_back(std::make_unique<Served>(open_store(true, prefix), std::chrono::seconds(1)));
+    }
+    const auto dir = scratch() / ("nginx-" + prefix + "-" + std::to_string(backends));
+    nginx = std::make_unique<velora::testing_support::Nginx>(program, dir, 4, [&](int port) {
+      std::string sites;
+      if (!servers.empty()) {
+        sites += "  upstream velora {\n";
+        for (auto& s : servers) sites += "    server 127.0.0.1:" + std::to_string(s->server->port()) + ";\n";
+        sites += "    keepalive 256;\n  }\n";
+      }
+      sites += "  server {\n    listen 127.0.0.1:" + std::to_string(port) + ";\n    root " +
+               (scratch() / "served").string() + ";\n";
+      if (!servers.empty()) {
+        sites +=
+            "    location /leaderboards/ {\n      proxy_pass http://velora;\n      proxy_http_version 1.1;\n"
+            "      proxy_set_header Connection \"\";\n"
+            "      proxy_set_header X-Forwarded-For $proxy_add_x_forwarded_for;\n    }\n";
+      }
+      return sites + "  }\n";
+    });
+  }
+};
+
+double& nginx_floor() {
+  static double value = 0;
+  return value;
+}
+
+// Arg: 0 nginx serving the static file (the floor); 1 and 3: servers behind it.
+void Nginx_Front(benchmark::State& state) {
+  const int backends = static_cast<int>(state.range(0));
+  const bool submit = state.range(1) == 1;
+  const auto program = velora::testing_support::nginx_program();
+  if (!program) {
+    state.SkipWithError("nginx is not installed (scripts/bootstrap --bench installs nginx-light)");
+    return;
+  }
+  if (skip_without_redis(state, backends > 0)) return;
+  const std::string prefix = std::string(submit ? "fsubmit" : "ftop") + std::to_string(backends);
+  Fronted front(*program, backends, prefix);
+  if (!front.nginx->ready()) {
+    state.SkipWithError("nginx did not start");
+    return;
+  }
+  if (backends > 0) {
+    const std::shared_ptr<BoardStore> store = open_store(true, prefix);
+    if (submit) add_players(*store, kManyClients);
+    else fill_board(*store);
+  }
+  const std::string base = front.nginx->base();
+  const Prepare prepare = backends == 0 ? get(base + "/small.txt")
+                          : submit      ? submissions(base + kLeaderboardPrefix + "/boards/" + kBoard + "/scores",
+                                                      *front.servers[0]->service)
+                                        : get(base + kLeaderboardPrefix + "/boards/" + kBoard + "/top?n=10");
+  for (auto _ : state) {
+    const Load load = drive(prepare, kManyClients, requests_for(kManyClients));
+    report(state, load, kManyClients);
+    if (backends == 0) nginx_floor() = load.per_second;
+    if (nginx_floor() > 0) state.counters["vs_nginx"] = load.per_second / nginx_floor();
+  }
+  state.SetLabel(backends == 0 ? "nginx, static file" : submit ? "redis submit" : "redis top 10");
+}
+BENCHMARK(Nginx_Front)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({3, 0})
+    ->Args({1, 1})
+    ->Args({3, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // How a million players' scores sit on a board: spread over ten million
 // points, crowded into 0…375 (a board with a low ceiling), or all one score.
@@ -349,7 +472,7 @@ void Million_HttpRank(benchmark::State& state) {
           curl_easy_setopt(e, CURLOPT_URL, url->c_str());
         },
         clients, 24000 / clients);
-    report(state, load);
+    report(state, load, clients);
     state.counters["goal_p99_us"] = 10000;
   }
   state.SetLabel(fmt::format("sqlite, {}, {} clients", kShapeNames[state.range(0)], clients));
@@ -383,7 +506,7 @@ void Million_HttpSubmitHalfImproving(benchmark::State& state) {
       curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
       curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
     });
-    report(state, load);
+    report(state, load, kClients);
     state.counters["goal_p99_us"] = 20000;
     state.counters["goal_per_second"] = 15000;
   }

@@ -205,6 +205,27 @@ rows.append(("leaderboards, SQLite", "signed submissions, half improving, 1M pla
              "none: an absolute goal", "—",
              "≥ 15,000/s, p99 ≤ 20 ms" + ("" if not p else (" ✓" if min(rate) >= 15000 and max(p) <= 20000 else " ✗"))))
 
+for clients in [16, 256]:
+    floor = counter(f"Http_Floor_StaticSmallFile/{clients}", "per_second")
+    floor_text = "not run" if not floor else f"{median(floor):,.0f}/s (the same server's 512-byte static file)"
+    for arg, store in [(0, "SQLite"), (1, "Redis")]:
+        for name, what, goal, limit in [("Http_Submit", "signed submissions", "≥ 0.4×", 0.4),
+                                        ("Http_Top10", "top 10 (kept for a second)", "≥ 0.6×", 0.6)]:
+            key = f"{name}/{arg}/{clients}"
+            rate, p = counter(key, "per_second"), counter(key, "p99_us")
+            row(f"leaderboards, {store}", f"{what} through the API, {clients} clients",
+                "not run" if not rate else f"{median(rate):,.0f}/s, p99 {fmt_us(p)}", floor_text,
+                counter(key, "vs_floor"), goal if arg == 1 else "—", limit if arg == 1 else None, at_least=True)
+nginx_floor = counter("Nginx_Front/0/0", "per_second")
+for backends in [1, 3]:
+    for arg, what in [(0, "top 10"), (1, "signed submissions")]:
+        key = f"Nginx_Front/{backends}/{arg}"
+        rate, p = counter(key, "per_second"), counter(key, "p99_us")
+        row("leaderboards behind nginx", f"Redis {what}, {backends} server(s), 256 clients",
+            "not run" if not rate else f"{median(rate):,.0f}/s, p99 {fmt_us(p)}",
+            "not run" if not nginx_floor else f"{median(nginx_floor):,.0f}/s (nginx serving the static file)",
+            counter(key, "vs_nginx"), "—")
+
 # Said under the table so that a rewritten page keeps it.
 SCREENSHOT_NOTE = (
     "Screenshots: \"ours\" is what the frame that takes a screenshot pays, drawing and reading the pixels\n"

@@ -366,5 +366,44 @@ TEST_F(LeaderboardApi, TopAndRanksShowNamesAndNeighbours) {
   EXPECT_EQ(call("GET", "/nothing/here").status, 404);
 }
 
+TEST(LeaderboardTopCache, APageIsAnsweredFromMemoryForAtMostItsLife) {
+  const auto folder = std::filesystem::temp_directory_path() / ("velora-topcache-" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  auto opened = open_sqlite_board_store(folder / "boards.sqlite3");
+  ASSERT_TRUE(opened) << opened.error();
+  std::shared_ptr<BoardStore> store = std::move(*opened);
+  ASSERT_TRUE(store->add_player({std::string(32, 'a'), "Ann", 1}).value_or(false));
+  ASSERT_TRUE(store->submit("Leaderboard0", std::string(32, 'a'), 10));
+  auto now = MemoryAllowances::Clock::time_point() + std::chrono::hours(1);
+  LeaderboardService service({.store = store,
+                              .server_key = "test-key-0123456789abcdef",
+                              .ceilings = {{"Leaderboard0", 1000}},
+                              .limits = {.top_cache = std::chrono::seconds(1)},
+                              .now = [&] { return now; }});
+  auto best_on_top = [&](const char* n) {
+    const ApiReply r = service.handle({.method = "GET", .path = "/boards/Leaderboard0/top", .query = {{"n", n}}});
+    return json::parse(r.body, nullptr, false)["entries"][0].value("score", int64_t{-1});
+  };
+  EXPECT_EQ(best_on_top("10"), 10);
+  ASSERT_TRUE(store->submit("Leaderboard0", std::string(32, 'a'), 20));
+  struct Step {
+    const char* what;
+    std::chrono::milliseconds later;
+    const char* n;
+    int64_t shown;
+  };
+  const Step steps[] = {
+      {"within the second the kept page answers", std::chrono::milliseconds(900), "10", 10},
+      {"another page is read afresh", std::chrono::milliseconds(0), "5", 20},
+      {"after the second the store is read again", std::chrono::milliseconds(100), "10", 20},
+  };
+  for (const Step& s : steps) {
+    now += s.later;
+    EXPECT_EQ(best_on_top(s.n), s.shown) << s.what;
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace velora::platform
