@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <cstddef>
 
 #include "loudness.hpp"
@@ -100,6 +101,12 @@ class Biquad {
     }
     b0_ = b0 / a0, b1_ = b1 / a0, b2_ = b2 / a0, a1_ = a1 / a0, a2_ = a2 / a0;
   }
+  // The gain at `hz`, dB.
+  double response_db(double hz) const {
+    const std::complex<double> z = std::polar(1.0, -6.283185307179586 * hz / kSampleRate);
+    const std::complex<double> h = (b0_ + b1_ * z + b2_ * z * z) / (1.0 + a1_ * z + a2_ * z * z);
+    return 20.0 * std::log10(std::abs(h));
+  }
   void run(std::vector<float>& samples) const {
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (float& sample : samples) {
@@ -160,11 +167,23 @@ void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid
   if (high_db != 0.0f) Biquad(Biquad::Shape::HighShelf, 5000.0, high_db).run(samples);
 }
 
-void shape_tone(std::vector<float>& samples, std::span<const float, kToneBands> gains_db) {
+// The eight filters of shape_tone.
+std::vector<Biquad> tone_filters(std::span<const float, kToneBands> gains_db) {
   static constexpr std::array<double, kToneBands - 2> kBands = {640, 1230, 2070, 3280, 5030, 7530};
-  Biquad(Biquad::Shape::LowShelf, 300.0, gains_db[0]).run(samples);
-  for (size_t b = 0; b < kBands.size(); ++b) Biquad(Biquad::Shape::Band, kBands[b], gains_db[b + 1], 1.4).run(samples);
-  Biquad(Biquad::Shape::HighShelf, 10000.0, gains_db[kToneBands - 1]).run(samples);
+  std::vector<Biquad> filters = {Biquad(Biquad::Shape::LowShelf, 300.0, gains_db[0])};
+  for (size_t b = 0; b < kBands.size(); ++b) filters.emplace_back(Biquad::Shape::Band, kBands[b], gains_db[b + 1], 1.4);
+  filters.emplace_back(Biquad::Shape::HighShelf, 10000.0, gains_db[kToneBands - 1]);
+  return filters;
+}
+
+void shape_tone(std::vector<float>& samples, std::span<const float, kToneBands> gains_db) {
+  for (const Biquad& filter : tone_filters(gains_db)) filter.run(samples);
+}
+
+double shape_tone_response_db(std::span<const float, kToneBands> gains_db, double hz) {
+  double db = 0.0;
+  for (const Biquad& filter : tone_filters(gains_db)) db += filter.response_db(hz);
+  return db;
 }
 
 Audio master(std::vector<float> left, std::vector<float> right, const Mastering& settings) {

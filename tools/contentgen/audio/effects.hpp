@@ -24,6 +24,8 @@ void equalise(std::vector<float>& samples, float low_db, float mid_db, float mid
 // and a high shelf at 10 kHz, by these gains in dB.
 inline constexpr size_t kToneBands = 8;
 void shape_tone(std::vector<float>& samples, std::span<const float, kToneBands> gains_db);
+// What shape_tone does at `hz`, dB.
+double shape_tone_response_db(std::span<const float, kToneBands> gains_db, double hz);
 
 struct Mastering {
   // No true peak above this before encoding; the room up to the decoded

@@ -216,18 +216,40 @@ constexpr std::array<std::string_view, 2> kRockComp = {"C.C.C.C.C.C.C.C.", "C---
 constexpr std::array<std::string_view, 2> kAcousticComp = {"C-C-C.C-C-C.C.C.", "C---C.C-C-C.C---"};
 constexpr std::array<std::string_view, 2> kSwingComp = {"C-....C.........", "....C-......C-.."};
 
-const std::array<Timbre, 2> kSynthPopLeads = {kSawLead, kSquareLead};
-const std::array<Timbre, 2> kDanceLeads = {kSupersaw, kBrass};
-const std::array<Timbre, 3> kBalladLeads = {kFlute, kWhistle, kBell};
-const std::array<Timbre, 3> kFunkLeads = {kOrganLead, kBrass, kSawLead};
-const std::array<Timbre, 3> kIslandLeads = {kMarimba, kSteelPan, kWhistle};
-const std::array<Timbre, 2> kChipLeads = {kChipLead, kSquareLead};
-const std::array<Timbre, 2> kHipHopLeads = {kBell, kMusicBox};
-const std::array<Timbre, 3> kWaltzLeads = {kMusicBox, kOrganLead, kFlute};
-const std::array<Timbre, 3> kBossaLeads = {kFlute, kVibes, kWhistle};
-const std::array<Timbre, 1> kRockLeads = {kLeadGuitar};
-const std::array<Timbre, 2> kAcousticLeads = {kWhistle, kPluckLead};
-const std::array<Timbre, 3> kSwingLeads = {kVibes, kOrganLead, kBrass};
+// Leads: each genre as many as it has songs, and no lead in two genres, so
+// no two clips share one (style.cpp deals them in turn).
+const std::array<Timbre, 4> kSynthPopLeads = {
+    kSawLead, kSquareLead, with_vibrato(analog(0.5f, 2, 6, 3000, 1.8f, 0.006f, 0.25f, 0.7f, 0.06f, 0.5f), 10),
+    with_vibrato(analog(0.0f, 3, 12, 1500, 1.0f, 0.008f, 0.3f, 0.75f, 0.07f, 0.5f), 14)};
+const std::array<Timbre, 4> kDanceLeads = {kSupersaw, analog(0.1f, 2, 7, 1600, 3.0f, 0.01f, 0.25f, 0.75f, 0.06f, 0.55f),
+                                           analog(0.9f, 3, 18, 4000, 1.0f, 0.004f, 0.3f, 0.8f, 0.06f, 0.45f),
+                                           analog(0.0f, 2, 10, 3500, 4.0f, 0.002f, 0.2f, 0.3f, 0.08f, 0.55f)};
+const std::array<Timbre, 3> kBalladLeads = {kFlute, soft(0.004f, 0.2f, 0.8f, 0.06f, 0.08f, 20, 0.75f), kBell};
+const std::array<Timbre, 4> kFunkLeads = {kOrganLead, kBrass,
+                                          analog(0.0f, 2, 9, 2600, 2.5f, 0.006f, 0.2f, 0.6f, 0.06f, 0.5f),
+                                          analog(0.55f, 1, 0, 3000, 3.0f, 0.002f, 0.15f, 0.4f, 0.06f, 0.5f)};
+const std::array<Timbre, 3> kIslandLeads = {kMarimba, kSteelPan, soft(0.004f, 0.2f, 0.8f, 0.06f, 0.1f, 28, 0.75f)};
+const std::array<Timbre, 4> kChipLeads = {
+    kChipLead, with_vibrato(analog(0.6f, 1, 0, 9000, 0.0f, 0.002f, 0.15f, 0.75f, 0.05f, 0.4f), 16),
+    soft(0.002f, 0.15f, 0.8f, 0.05f, 0.0f, 20, 0.8f),
+    with_vibrato(analog(1.0f, 1, 0, 9000, 0.0f, 0.002f, 0.1f, 0.5f, 0.04f, 0.45f), 30)};
+const std::array<Timbre, 4> kHipHopLeads = {
+    fm(3.0f, 2.0f, 0.5f, 0.9f, 0.0f, 0.5f, 0.6f), fm(5.0f, 1.0f, 0.15f, 0.8f, 0.0f, 0.35f, 0.65f),
+    fm(1.0f, 1.5f, 0.3f, 1.2f, 0.2f, 0.3f, 0.55f), soft(0.01f, 0.2f, 0.85f, 0.07f, 0.3f, 14, 0.8f)};
+const std::array<Timbre, 3> kWaltzLeads = {kMusicBox,
+                                           with_vibrato(organ({1.0f, 0.2f, 0.6f, 0.1f}, 0.008f, 0.06f, 0.45f), 10),
+                                           soft(0.005f, 0.2f, 0.85f, 0.07f, 0.25f, 20, 0.8f)};
+const std::array<Timbre, 4> kBossaLeads = {soft(0.005f, 0.2f, 0.85f, 0.07f, 0.12f, 14, 0.8f), kVibes,
+                                           soft(0.004f, 0.2f, 0.8f, 0.06f, 0.03f, 18, 0.75f), pluck(0.5f, 1.0f, 0.8f)};
+const std::array<Timbre, 3> kRockLeads = {kLeadGuitar, with_vibrato(driven(pluck(0.8f, 1.4f, 0.6f), 0.4f), 14),
+                                          with_vibrato(driven(pluck(0.9f, 1.6f, 0.55f), 1.0f), 25)};
+const std::array<Timbre, 4> kAcousticLeads = {
+    kWhistle, kPluckLead, analog(0.3f, 2, 5, 2200, 1.0f, 0.01f, 0.25f, 0.7f, 0.06f, 0.5f), pluck(0.9f, 0.5f, 0.8f)};
+const std::array<Timbre, 4> kSwingLeads = {
+    fm(4.0f, 1.0f, 0.4f, 1.5f, 0.05f, 0.45f, 0.7f),
+    with_vibrato(organ({1.0f, 0.8f, 0.2f, 0.3f}, 0.008f, 0.06f, 0.45f), 8),
+    analog(0.15f, 2, 6, 900, 2.5f, 0.012f, 0.25f, 0.75f, 0.06f, 0.6f),
+    with_vibrato(analog(0.9f, 1, 0, 1800, 0.5f, 0.012f, 0.3f, 0.8f, 0.06f, 0.55f), 12)};
 
 const std::array<Timbre, 1> kSynthPopKeys = {kStab};
 const std::array<Timbre, 1> kDanceKeys = {kStab};

@@ -176,7 +176,7 @@ void widen(std::vector<float>& left, std::vector<float>& right, double correlati
 
 // The master's width control: the side (L − R) scaled against the middle
 // (L + R) so that the whole mix's left/right correlation comes to
-// `correlation` (the side at most tripled or halved); the middle, and so the
+// `correlation` (the side at most five times louder or halved); the middle, and so the
 // mono mix, is untouched.
 void set_correlation(std::vector<float>& left, std::vector<float>& right, double correlation) {
   double mid = 0.0, side = 0.0;
@@ -186,7 +186,7 @@ void set_correlation(std::vector<float>& left, std::vector<float>& right, double
   }
   if (side <= 0.0) return;
   // (M² − k²S²) / (M² + k²S²) = c
-  const double k = std::clamp(std::sqrt(mid / side * (1.0 - correlation) / (1.0 + correlation)), 0.5, 3.0);
+  const double k = std::clamp(std::sqrt(mid / side * (1.0 - correlation) / (1.0 + correlation)), 0.5, 5.0);
   for (size_t n = 0; n < left.size(); ++n) {
     const double m = 0.5 * (left[n] + right[n]), s = 0.5 * (left[n] - right[n]) * k;
     left[n] = static_cast<float>(m + s);

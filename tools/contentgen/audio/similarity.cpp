@@ -134,6 +134,11 @@ ClipProfile profile(const Audio& audio, double beat_seconds) {
   return out;
 }
 
+double mel_band_centre_hz(size_t band) {
+  const double low = hz_to_mel(kMelLowHz), high = hz_to_mel(kMelHighHz);
+  return mel_to_hz(low + (high - low) * static_cast<double>(band + 1) / (kMelBands + 1));
+}
+
 std::array<double, kMelBands> mean_log_mel(const Spectrogram& spectra) {
   const std::vector<MelFilter> filters = mel_filters(spectra.bins, spectra.bin_hz);
   std::array<double, kMelBands> sum{}, frame{};

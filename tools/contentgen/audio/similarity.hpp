@@ -34,6 +34,8 @@ struct ClipProfile {
 
 // `beat_seconds` is the clip's beat.
 ClipProfile profile(const Audio& audio, double beat_seconds);
+// The centre of a mel band (0 … kMelBands − 1), Hz.
+double mel_band_centre_hz(size_t band);
 // The mean log-mel spectrum alone (as in the profile), of any spectrogram.
 std::array<double, kMelBands> mean_log_mel(const Spectrogram& spectra);
 

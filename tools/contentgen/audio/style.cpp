@@ -253,7 +253,7 @@ void choose_parts(SongStyle& style, size_t lead, Rng& rng) {
 
   style.reverb = vary(rng, genre.reverb, 0.2f);
   style.echo = vary(rng, genre.echo, 0.3f);
-  style.correlation = rng.uniform(0.45, 0.65);
+  style.correlation = rng.uniform(0.42, 0.55);
   style.notes_per_second = rng.uniform(1.9, 3.1);
 }
 

@@ -14,6 +14,8 @@ namespace {
 // Each region is five mel bands; their levels, dB, in the mean of the first
 // clips this generator made: where a pop mix usually sits.
 constexpr size_t kPerRegion = kMelBands / kToneBands;
+// The most the equaliser moves a band, dB.
+constexpr float kMostDb = 24.0f;
 constexpr std::array<float, kToneBands> kPopBalance = {28.8f, 27.4f, 20.0f, 13.4f, 8.8f, 3.4f, -0.4f, -4.6f};
 
 // The pop balance without its mean, at unit length.
@@ -72,21 +74,26 @@ ToneShape tone_shape(size_t axis, float amount) {
 }
 
 void match_tonal_balance(std::vector<float>& left, std::vector<float>& right, const ToneShape& target) {
-  for (int round = 0; round < 3; ++round) {
-    // Every other 2048-frame window is plenty for a long-term average.
-    const std::array<double, kMelBands> mel = mean_log_mel(spectrogram(left, right, 2048, 4096));
+  // Measured once; the rounds work on what the equaliser would make of the
+  // measured spectrum (its response at each band's centre), and the mix is
+  // filtered once at the end. Every other 2048-frame window is plenty for a
+  // long-term average.
+  const std::array<double, kMelBands> mel = mean_log_mel(spectrogram(left, right, 2048, 4096));
+  std::array<float, kToneBands> gains{};
+  for (int round = 0; round < 4; ++round) {
     std::array<float, kToneBands> change{};
     float mean = 0.0f;
     for (size_t r = 0; r < kToneBands; ++r) {
       double level = 0.0;
-      for (size_t b = r * kPerRegion; b < (r + 1) * kPerRegion; ++b) level += mel[b] / kPerRegion;
+      for (size_t b = r * kPerRegion; b < (r + 1) * kPerRegion; ++b)
+        level += (mel[b] + shape_tone_response_db(gains, mel_band_centre_hz(b))) / kPerRegion;
       change[r] = kPopBalance[r] + target[r] - static_cast<float>(level);
       mean += change[r] / static_cast<float>(kToneBands);
     }
-    for (float& c : change) c = std::clamp(c - mean, -12.0f, 12.0f);
-    shape_tone(left, change);
-    shape_tone(right, change);
+    for (size_t r = 0; r < kToneBands; ++r) gains[r] = std::clamp(gains[r] + change[r] - mean, -kMostDb, kMostDb);
   }
+  shape_tone(left, gains);
+  shape_tone(right, gains);
 }
 
 }  // namespace contentgen::audio

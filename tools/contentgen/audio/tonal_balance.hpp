@@ -4,8 +4,10 @@
 // The mix's mean log-mel spectrum (similarity.hpp) is read in eight regions
 // of five mel bands, and an eight-band equaliser (effects.hpp's shape_tone)
 // moves each region's level, relative to the others, to the target: a
-// typical pop balance plus the song's own shape (style.hpp), in dB. Three rounds of measuring and correcting, each at
-// most 12 dB a band, since neighbouring bands overlap.
+// typical pop balance plus the song's own shape (style.hpp), in dB. It is
+// measured once; four rounds of correcting work on the equaliser's own
+// response (neighbouring bands overlap), at most 12 dB a band, and the mix
+// is filtered once.
 #pragma once
 
 #include <array>
