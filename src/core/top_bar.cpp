@@ -39,13 +39,17 @@ TopBar add_top_bar(Object& parent, const TopBarDef& def) {
   return {bar, button, title, slot};
 }
 
+// The pill and its value are one object: a screen that hides the value
+// until there is one to show (Ro dav Ezid's score) hides the pill with it.
 platform::Text& add_slot_value(Object& slot, std::string name, std::string text) {
-  platform::Image& pill = ui::image(slot, "Pill", Place::fill(), theme::kCard);
+  platform::Image& pill = ui::image(slot, std::move(name), Place::fill(), theme::kCard);
   pill.corner_radius = kSlotSize.y / 2;
   pill.drop_shadow = true;
   pill.raycast_target = false;
-  platform::Text& value = ui::label(pill.object(), std::move(name), Place::fill(14), std::move(text), type::kHeading,
-                                    theme::kInk);
+  platform::Text& value = pill.object().add<platform::Text>();
+  value.text = std::move(text);
+  value.set_style(type::kHeading);
+  value.color = theme::kInk;
   return value;
 }
 

@@ -37,7 +37,8 @@ inline constexpr float kTopBarHeight = 190;  // canvas units
 TopBar add_top_bar(platform::Object& parent, const TopBarDef& def);
 
 // A white pill filling the slot with a bold dark value (a score, a clock);
-// gives the value's text, named `name`.
+// gives the value's text, named `name`, on the pill's own object (hiding it
+// hides the pill).
 platform::Text& add_slot_value(platform::Object& slot, std::string name, std::string text);
 
 }  // namespace velora

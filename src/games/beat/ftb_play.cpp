@@ -233,8 +233,11 @@ void FTBPlay::MissATap() {
 }
 
 void FTBPlay::ShowTheRunningScore() {
-  if (_RunningScore) _RunningScore->text = composed_key("", theSCORE);
-  if (_RunningRow) _RunningRow->text = rowTap > 1 ? composed_key("row ", rowTap) : "";
+  platform::Text* shown = _RunningScore.get();
+  if (!shown) return;
+  const int multiplier = MultiplierOfRow(rowTap);
+  shown->text = composed_key("", theSCORE);
+  if (multiplier > 1) shown->text += composed_key(" \u00D7", multiplier);
 }
 
 platform::Sequence FTBPlay::EndTheSong() {

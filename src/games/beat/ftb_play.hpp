@@ -84,10 +84,9 @@ class FTBPlay : public platform::Component {
   platform::Ref<platform::Text> _PPSong;
   platform::Ref<platform::Object> _PPSinger;
   platform::Ref<platform::RectTransform> _PPLine;
-  // The running score and row in the top bar, and the end card's own
-  // opening: the score counts up, a new best bursts confetti.
+  // The running score and multiplier in the top bar ("120 ×2"), and the
+  // end card's own opening: the score counts up, a new best bursts confetti.
   platform::Ref<platform::Text> _RunningScore;
-  platform::Ref<platform::Text> _RunningRow;
   platform::Ref<ResultsCelebration> _EndParty;
 
   static constexpr std::string_view _KBestPrefix = "RideDovaRividur";

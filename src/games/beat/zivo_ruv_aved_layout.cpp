@@ -190,18 +190,13 @@ void build_play_gui(Object& play_ui, FTBPlay& play) {
   play.comboTxt = &add_label(gui, "comboTxt", Place::at({0.5f, 0}, {0, 660}, {600, 90}), "", type::kHeading,
                              theme::kLight);
   // The top bar hides the orbs that rise past the play field (it is opaque
-  // here: nothing shows through it); the running score and row are in its
-  // slot, the song's progress runs along its lower edge.
+  // here: nothing shows through it); the running score and multiplier are
+  // in its slot, the song's progress runs along its lower edge.
   TopBar bar = add_top_bar(gui, {.title = std::string(MyCommon::_ListGameNames[11]),
                                  .on_home = click_handler(play, &FTBPlay::ClickQuit),
                                  .back = true});
   bar.bar.get<platform::Image>()->color = theme::kCard;
   play._RunningScore = &add_slot_value(bar.slot, "_RunningScore", "0");
-  if (auto* rect = play._RunningScore->object().get<platform::RectTransform>()) {
-    ui::apply(*rect, Place::top_band(70, 6));
-  }
-  play._RunningRow = &ui::label(bar.slot, "_RunningRow", Place::bottom_band(40, 10), "", type::kCaption,
-                                theme::kSecondary);
   platform::Image& track = ui::image(bar.bar, "_ProSlide", Place::bottom_band(12), theme::kCardShade);
   track.raycast_target = false;
   platform::Image& fill = ui::image(track.object(), "Fill", Place::fill(), theme::kSecondary);

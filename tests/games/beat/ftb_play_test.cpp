@@ -154,14 +154,14 @@ TEST(FTBPlay, EveryCatchSoundsOnItsFrameAndTheTopBarScoreFollows) {
     EXPECT_TRUE(sound->is_playing()) << c.quality << " sounds on the frame of the catch";
     EXPECT_EQ(sound->clip(), sound_clip(run.h().engine(), c.sound)) << c.quality;
     EXPECT_NE(run.text("_RunningScore"), before) << c.quality << ": the top bar's score moves";
-    EXPECT_EQ(run.text("_RunningScore"), std::to_string(play.theSCORE)) << c.quality;
+    EXPECT_TRUE(run.text("_RunningScore").starts_with(std::to_string(play.theSCORE))) << c.quality;
   }
   // The next orb goes by untouched: one MISS, heard once, though its orb is
   // missed twice (leaving its pad, then at the miss catcher).
   const platform::AudioSource* miss = board.source(Cue::Miss);
   ASSERT_TRUE(run.step_until([&] { return run.text("tapQuality") == "MISS"; })) << "the orb passes its pad";
   EXPECT_TRUE(miss->is_playing()) << "the miss sounds as its word shows";
-  EXPECT_EQ(run.text("_RunningRow"), "") << "the row is broken";
+  EXPECT_EQ(run.text("_RunningScore"), std::to_string(play.theSCORE)) << "the row is broken: no multiplier";
 }
 
 TEST(FTBPlay, TheKeysPlayThePadsAndSpaceOrEnterNeverQuit) {

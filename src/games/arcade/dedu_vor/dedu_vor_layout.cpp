@@ -11,6 +11,7 @@
 #include "games/arcade/dedu_vor/jt_chibi.hpp"
 #include "games/arcade/dedu_vor/jt_control.hpp"
 #include "games/arcade/dedu_vor/jt_group.hpp"
+#include "games/arcade/dedu_vor/jt_height_score.hpp"
 #include "games/arcade/dedu_vor/jt_spawn.hpp"
 #include "hub/end_game.hpp"
 #include "hub/end_game_layout.hpp"
@@ -103,8 +104,11 @@ void build_dedu_vor(Engine& e) {
   UICommon& common = canvas.add<UICommon>();
   control._Loading = &add_message_panel(canvas, "_Loading", "Loading\u2026", 0);
   control._Pregame = &add_message_panel(canvas, "_Pregame", "Tap left or right to jump!", 420);
-  add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[2]),
-                       .on_home = click_handler(common, &UICommon::ClickQuit)});
+  TopBar bar = add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[2]),
+                                    .on_home = click_handler(common, &UICommon::ClickQuit)});
+  JTHeightScore& height = canvas.add<JTHeightScore>();
+  height.chibi = control._TheChibi->get<platform::Transform>();
+  height.shown = &add_slot_value(bar.slot, "HeightScore", "0");
   EndGame& results = build_results_panel(canvas);
   add_replay_button(results, "clickRetry", click_handler(control, &JTControl::clickRetry));
   control._Over = &results.object();

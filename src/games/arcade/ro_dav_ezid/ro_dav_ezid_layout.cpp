@@ -9,6 +9,7 @@
 #include "core/ui_common.hpp"
 #include "games/arcade/common/arcade_look.hpp"
 #include "games/arcade/ro_dav_ezid/ud_control.hpp"
+#include "games/arcade/ro_dav_ezid/ud_edge_arrow.hpp"
 #include "games/arcade/ro_dav_ezid/ud_enm.hpp"
 #include "games/arcade/ro_dav_ezid/ud_spawn.hpp"
 #include "games/arcade/ro_dav_ezid/ud_trigger.hpp"
@@ -32,12 +33,16 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
-constexpr float kCameraSize = 5;        // the view is 5.625 wide: x within ±2.81
-constexpr float kCharacterSize = 2.4f;  // at scale 1; half that waiting, a quarter in play
+constexpr float kCameraSize = 5;  // the view is 5.625 wide: x within ±2.81
+// Pictures are drawn at least 64 px tall in a 540×960 window (96 px a unit)
+// while their colliders keep the sizes the game was tuned with, so it plays
+// as before.
+constexpr float kCharacterSize = 2.8f;  // at scale 1; half that waiting, a quarter in play
 constexpr float kCharacterRadius = 1.0f;
-constexpr float kMonsterSize = 0.75f;
+constexpr float kMonsterSize = 1.0f;  // times 0.7 to 1.3
 constexpr float kMonsterRadius = 0.3f;
-constexpr float kCoinSize = 0.6f;
+constexpr float kCoinSize = 0.7f;
+constexpr float kCoinRadius = 0.3f;
 constexpr int kMonsterPictures = 4;
 // Inner edges at ±4.6: beyond a new monster at ±3.8, even at its largest.
 constexpr float kRespawnX = 5.6f;
@@ -89,7 +94,7 @@ Object& make_character(Engine& e, Object& play) {
 Object& make_coin(Engine& e, Object& play, UDControl& control) {
   Object& coin = world_object(e, "_TheCoin", &play, {0, UDControl::kCoinHeight, 0});
   add_sprite(coin, e.resources().image("Sprites/coin"), kCoinSize, 6, theme::kAccent);
-  coin.add<platform::Collider2D>(trigger_circle(kCoinSize / 2));
+  coin.add<platform::Collider2D>(trigger_circle(kCoinRadius));
   auto& trigger = coin.add<UDTrigger>();
   trigger.mType = MyType::Coin;
   trigger.uControl = &control;
@@ -117,6 +122,31 @@ Object& make_instructions(Object& canvas) {
             theme::kInkSoft);
   add_promotion_banner(instruct, kBannerPlace);
   return instruct;
+}
+// The arrows that point to the character when it has flown out of the
+// view: under the top bar, and over the bottom edge.
+void add_edge_arrows(Object& canvas, Object& character) {
+  UDEdgeArrow& arrows = canvas.add<UDEdgeArrow>();
+  arrows.character = character.get<platform::Transform>();
+  arrows.viewHalfHeight = kCameraSize;
+  const struct {
+    const char* name;
+    Place place;
+    const char* glyph;
+    platform::Ref<Object> UDEdgeArrow::*arrow;
+  } edges[] = {
+      {"ArrowAbove", Place::at({0.5f, 1}, {0, -kTopBarHeight - 20}, {150, 150}), "\u25B2", &UDEdgeArrow::above},
+      {"ArrowBelow", Place::at({0.5f, 0}, {0, 40}, {150, 150}), "\u25BC", &UDEdgeArrow::below},
+  };
+  for (const auto& edge : edges) {
+    platform::Image& disc = ui::image(canvas, edge.name, edge.place, theme::kSecondary);
+    disc.corner_radius = 75;
+    disc.drop_shadow = true;
+    disc.raycast_target = false;
+    ui::label(disc.object(), "Glyph", Place::fill(30), edge.glyph, type::kGlyph, theme::kLight);
+    disc.object().set_active(false);
+    arrows.*edge.arrow = &disc.object();
+  }
 }
 }  // namespace
 
@@ -151,6 +181,7 @@ void build_ro_dav_ezid(Engine& e) {
   TopBar bar = add_top_bar(canvas, {.title = std::string(MyCommon::_ListGameNames[3]),
                                     .on_home = click_handler(common, &UICommon::ClickQuit)});
   control._ScoreTxt = &add_slot_value(bar.slot, "_ScoreTxt", "");
+  add_edge_arrows(canvas, *control._Character);
   EndGame& results = build_results_panel(canvas);
   add_replay_button(results, "clickReplay", click_handler(control, &UDControl::clickReplay));
   control._Over = &results.object();

@@ -31,7 +31,10 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
-constexpr float kCameraSize = 6;  // the view is 6.75 wide: the whole column and a margin
+// The view is 5.6 wide: the whole column (blocks reach ±2.6) and a margin,
+// with the ball drawn 65 px across in a 540×960 window. The camera only
+// frames the field; nothing of the play depends on it.
+constexpr float kCameraSize = 5;
 constexpr Vec2 kBlockSize{1.6f, 0.36f};
 constexpr float kBallRadius = 0.34f;
 // The bar reaches from just above the view far up, so no block skips it.

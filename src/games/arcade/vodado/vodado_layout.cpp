@@ -33,7 +33,10 @@ constexpr float kMarker = 132;  // side of a heart marker
 // Heart positions, as fractions of the photo from its lower left corner.
 constexpr Vec2 kHeartSpots[] = {{0.22f, 0.78f}, {0.78f, 0.78f}, {0.5f, 0.56f},
                                 {0.2f, 0.3f},   {0.8f, 0.3f},   {0.5f, 0.14f}};
-const platform::Color kSpot{1, 1, 1, 0.22f};
+// A heart position on the play photo reads as part of the game: a white
+// ring round a small faint heart, where a found heart will land.
+const platform::Color kSpotRing{1, 1, 1, 0.85f};
+const platform::Color kSpotHeart{1, 1, 1, 0.45f};
 
 Place spot_place(Vec2 at) {
   return Place::center({(at.x - 0.5f) * kPhoto, (at.y - 0.5f) * kPhoto}, {kMarker, kMarker});
@@ -66,10 +69,15 @@ HeartMem& make_photo(Engine& e, Object& parent, std::string name, float y, Heart
   mem.iMem = &photo;
   for (int i = 0; i < static_cast<int>(std::size(kHeartSpots)); ++i) {
     const Place place = spot_place(kHeartSpots[i]);
-    platform::Image& spot = ui::image(photo.object(),
-                                      tappable ? composed_key("HeartClick", i) : composed_key("Spot", i), place, kSpot);
+    platform::Image& spot = ui::image(
+        photo.object(), tappable ? composed_key("HeartClick", i) : composed_key("Spot", i), place, kSpotRing);
     spot.corner_radius = kMarker / 2;
+    spot.outline = 8;
+    spot.drop_shadow = true;
     spot.raycast_target = tappable;
+    quiet_image(spot.object(), "Hint", Place::fill(kMarker / 4), kSpotHeart,
+                e.resources().image("Sprites/heart_marker"))
+        .preserve_aspect = true;
     if (tappable) {
       spot.object().add<HeartTap>(&mem, i);
       spot.object().add<platform::TapSpot>();  // the focus ring visits it; Enter, Space or A tap it
