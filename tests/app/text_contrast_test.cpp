@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/screen_states.hpp"
 #include "../support/text_contrast.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
@@ -107,6 +108,16 @@ TEST(TextContrast, PlayAndResultsAreReadable) {
   };
   for (const State& s : states) {
     auto h = open(s);
+    EXPECT_GT(expect_readable(*h, s.screen + "_" + s.name), 0u) << s.screen << "_" << s.name << ": texts measured";
+  }
+}
+
+// The cards and dialogs over the screens, with the new faces: the Paused
+// card, About, the reset question, the no-life, download and advert dialogs,
+// the boards and a face-up memory card.
+TEST(TextContrast, DialogsAndCardsAreReadable) {
+  for (const testing_support::ScreenState& s : testing_support::dialog_states()) {
+    auto h = testing_support::open_state(s);
     EXPECT_GT(expect_readable(*h, s.screen + "_" + s.name), 0u) << s.screen << "_" << s.name << ": texts measured";
   }
 }

@@ -380,6 +380,26 @@ void Renderer::draw_image(const UiNode& n) {
   fill_quad(corners, color, tex, uv);
 }
 
+int Renderer::text_px(const UiNode& n) {
+  const Text& t = *n.object->get<Text>();
+  const float s = viewport().scale();
+  const int box_w = std::max(1, static_cast<int>(n.local.w * s));
+  const int box_h = std::max(1, static_cast<int>(n.local.h * s));
+  const int px = std::max(1, static_cast<int>(std::lround(t.font_size * s)));
+  if (t.min_font_size <= 0) return px;
+  const int min_px = std::max(1, static_cast<int>(std::lround(t.min_font_size * s)));
+  return texts_->fit(t.text, px, min_px, t.face, t.wrap, box_w, box_h);
+}
+
+Vec2 Renderer::text_size(const UiNode& n) {
+  const Text* t = n.object->get<Text>();
+  if (!t || t->text.empty() || !texts_) return {};
+  const float s = viewport().scale();
+  const int box_w = std::max(1, static_cast<int>(n.local.w * s));
+  const TextExtent e = texts_->measure(t->text, text_px(n), t->face, t->wrap ? box_w : 0);
+  return {static_cast<float>(e.w) / s, static_cast<float>(e.h) / s};
+}
+
 void Renderer::draw_text(const UiNode& n) {
   const Text& t = *n.object->get<Text>();
   if (t.text.empty()) return;
@@ -389,14 +409,7 @@ void Renderer::draw_text(const UiNode& n) {
   const Viewport vp = viewport();
   const float s = vp.scale();
   const int box_w = std::max(1, static_cast<int>(n.local.w * s));
-  const int box_h = std::max(1, static_cast<int>(n.local.h * s));
-  int px = std::max(1, static_cast<int>(std::lround(t.font_size * s)));
-  if (t.min_font_size > 0) {
-    const int min_px = std::max(1, static_cast<int>(std::lround(t.min_font_size * s)));
-    // A text that does not wrap shrinks to fit the box's height only.
-    constexpr int kNoWrap = 1 << 20;
-    px = texts_->fit(t.text, px, min_px, t.face, t.wrap ? box_w : kNoWrap, box_h);
-  }
+  const int px = text_px(n);
   const int wrapped_align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
                             : t.align == Text::Align::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_CENTER;

@@ -68,6 +68,9 @@ class Renderer : public EngineSystem {
   RuntimeImage take_frame_before_switch() { return std::move(switch_frame_); }
 
   Viewport viewport() const;
+  // The size, in canvas units, that the node's text is drawn at (after it
+  // shrinks to fit), for checks that a text stays inside its box.
+  Vec2 text_size(const UiNode& n);
   SDL_Renderer* sdl() const { return sdl_; }
   TextureCache& textures() { return *textures_; }
 
@@ -96,6 +99,7 @@ class Renderer : public EngineSystem {
   size_t draw_flattened(size_t first, float alpha);
   void draw_image(const UiNode& n);
   void draw_text(const UiNode& n);
+  int text_px(const UiNode& n);  // the pixel size a text is drawn at
   void draw_rounded(const UiNode& n, Color color, float radius);
   // A band `width` wide inside the edge of the rounded rectangle: straight
   // sides and, at each corner, a quarter ring in short segments.

@@ -77,20 +77,25 @@ TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_
   return out;
 }
 
-int TextCache::fit(const std::string& text, int px, int min_px, Face face, int w, int h) {
-  const auto key = std::make_tuple(text, px, min_px, face, w, h);
+int TextCache::fit(const std::string& text, int px, int min_px, Face face, bool wrap, int w, int h) {
+  const auto key = std::make_tuple(text, px, min_px, face, wrap, w, h);
   if (auto it = fits_.find(key); it != fits_.end()) return it->second;
   int size = px;
   while (size > min_px) {
-    TTF_Font* f = font_for(text, size, face);
-    if (!f) break;
-    const TextExtent extent = measure_wrapped(f, text, w);
+    const TextExtent extent = measure(text, size, face, wrap ? w : 0);
     if (extent.lines == 0 || (extent.h <= h && extent.w <= w)) break;
     size = std::max(min_px, static_cast<int>(size * 0.9f));
   }
   if (fits_.size() > 4096) fits_.clear();
   fits_[key] = size;
   return size;
+}
+
+TextExtent TextCache::measure(const std::string& text, int px, Face face, int wrap_px) {
+  // One line: as wide as the longest line can be.
+  constexpr int kOneLine = 1 << 20;
+  TTF_Font* f = font_for(text, px, face);
+  return f ? measure_wrapped(f, text, wrap_px > 0 ? wrap_px : kOneLine) : TextExtent{};
 }
 
 void TextCache::end_frame() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/render/text_measure.hpp"
 #include "platform/ui/text_style.hpp"
 
 namespace velora::platform {
@@ -34,8 +35,11 @@ class TextCache {
   // the lines of wrapped text: TTF_WRAPPED_ALIGN_LEFT, _CENTER or _RIGHT.
   TextTexture get(const std::string& text, int px, Face face, int wrap_px, int align);
   // The largest size from `px` down to `min_px` whose text, wrapped at `w`
-  // pixels, fits w×h; measured from glyph metrics, never by rendering.
-  int fit(const std::string& text, int px, int min_px, Face face, int w, int h);
+  // pixels (or on one line, when `wrap` is false), fits w×h; measured from
+  // glyph metrics, never by rendering.
+  int fit(const std::string& text, int px, int min_px, Face face, bool wrap, int w, int h);
+  // The size the text will have at `px`, wrapped at `wrap_px` (0: one line).
+  TextExtent measure(const std::string& text, int px, Face face, int wrap_px);
   // Drops entries not used in the last `frames` calls of this.
   void end_frame();
 
@@ -51,7 +55,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   Uint32 format_;
   std::map<Key, Entry> entries_;
-  std::map<std::tuple<std::string, int, int, Face, int, int>, int> fits_;
+  std::map<std::tuple<std::string, int, int, Face, bool, int, int>, int> fits_;
   std::map<std::pair<int, Face>, TTF_Font*> fonts_;
   uint64_t frame_ = 0;
   bool warned_ = false;

@@ -48,11 +48,10 @@ void add_slice_labels(Object& wheel, int slices) {
                                       Color{1, 1, 1, 0.92f});
     chip.corner_radius = 48;
     chip.raycast_target = false;
-    platform::Text& label = ui::label(wheel, composed_key("Slice", i), Place::center(at, {200, 110}),
-                                      composed_key("", kSliceSeconds[i]) + "s", type::kNumber, theme::kInk);
+    ui::label(chip.object(), composed_key("Slice", i), Place::fill(12), composed_key("", kSliceSeconds[i]) + "s",
+              type::kNumber, theme::kInk);
     // Read from the centre outwards, as the numbers on a real wheel.
     chip.object().get<platform::RectTransform>()->rotation.z = -clockwise;
-    label.object().get<platform::RectTransform>()->rotation.z = -clockwise;
   }
 }
 

@@ -1,0 +1,118 @@
+// The states of the screens that opening them does not show, reached as a
+// player reaches them (or, where the way there needs the network, by showing
+// the dialog the way there ends in). The contrast and layout checks both walk
+// this table.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screen_table.hpp"
+#include "core/my_common.hpp"
+#include "platform/focus/focus.hpp"
+#include "platform/input/input.hpp"
+#include "platform/services/ads_provider.hpp"
+#include "platform/services/leaderboards.hpp"
+#include "support/harness.hpp"
+#include "support/text_contrast.hpp"
+
+namespace velora::testing_support {
+
+struct ScreenState {
+  std::string screen;
+  std::string name;
+  std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
+};
+
+// A harness drawing offscreen at the contrast size, on `s.screen` in state `s.name`.
+inline std::unique_ptr<platform::Harness> open_state(const ScreenState& s) {
+  auto h = std::make_unique<platform::Harness>(
+      platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
+  platform::Renderer& renderer = h->engine().system<platform::Renderer>();
+  EXPECT_TRUE(renderer.open_offscreen(kContrastWidth, kContrastHeight).ok());
+  if (s.screen.starts_with("GM")) MyCommon::playingGame = std::stoi(s.screen.substr(2));
+  h->start(s.screen);
+  h->step_seconds(2.0);
+  s.reach(*h);
+  return h;
+}
+
+inline void show(platform::Harness& h, std::string_view name) {
+  if (platform::Object* o = h.find(name)) o->set_active(true);
+  h.step_seconds(1);
+}
+
+// A tap at canvas units from the top left, as a finger on a world object.
+inline void tap_at(platform::Harness& h, float x, float y_from_top) {
+  auto& input = h.engine().system<platform::Input>();
+  const platform::Vec2 at{x, platform::kCanvasSize.y - y_from_top};
+  const double now = h.engine().clock().unscaled_time();
+  input.push_down(0, at, now);
+  input.push_up(0, at, now);
+  h.step(2);
+}
+
+inline std::vector<ScreenState> dialog_states() {
+  return {
+      {"GM4", "face_up",
+       [](platform::Harness& h) {
+         h.tap("clickStart");
+         h.step_seconds(0.5);
+         tap_at(h, 300, 700);
+         h.step_seconds(0.6);
+       }},
+      {"GM6", "paused",
+       [](platform::Harness& h) {
+         h.engine().system<platform::Focus>().pause_play();
+         h.step_seconds(1);
+       }},
+      {"Settings", "about",
+       [](platform::Harness& h) {
+         h.tap("ClickAbout");
+         h.step_seconds(1);
+       }},
+      {"Settings", "reset",
+       [](platform::Harness& h) {
+         h.tap("ClickResetProgress");
+         h.step_seconds(1);
+       }},
+      {"GM10", "no_life", [](platform::Harness& h) { show(h, "myDialog"); }},
+      {"GM11", "download", [](platform::Harness& h) { show(h, "_DownloadDialog"); }},
+      {"Home", "rewarded_video",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.engine().system<platform::AdsProvider>().show_rewarded();
+         h.step_seconds(1);
+       }},
+      {"Home", "interstitial",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.engine().system<platform::AdsProvider>().show_interstitial();
+         h.step_seconds(3);
+       }},
+      {"Home", "missions",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.step_seconds(0.5);
+         h.tap("ClickOpenDailyMission");
+         h.step_seconds(1);
+       }},
+      {"Home", "name_prompt",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.engine().system<platform::Leaderboards>().show_all();
+         h.step_seconds(1);
+       }},
+      {"Home", "all_boards",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.engine().store().set_string("LeaderboardName", "Mina");
+         h.engine().system<platform::Leaderboards>().show_all();
+         h.step_seconds(1);
+       }},
+  };
+}
+
+}  // namespace velora::testing_support
