@@ -1,5 +1,8 @@
 #include "economy/daily_display.hpp"
 
+#include <string>
+#include <string_view>
+
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
@@ -10,6 +13,14 @@
 
 namespace velora {
 namespace {
+// The name with no-break spaces, so a line that wraps never breaks inside it
+// ("Vadez / Ez Evav") but before it.
+std::string unbroken(std::string_view name) {
+  std::string out;
+  for (char c : name) out += c == ' ' ? std::string("\u00A0") : std::string(1, c);
+  return out;
+}
+
 void show(const platform::Ref<platform::Object>& o, bool shown) {
   if (platform::Object* obj = o.get()) obj->set_active(shown);
 }
@@ -28,7 +39,7 @@ void DailyDisplay::CallShowDialog() {
     const int game = dm->myMissionGameID[i];
     platform::Text* line = _txtMissions[i].get();
     if (line && game >= 0 && game < static_cast<int>(MyCommon::_ListGameNames.size())) {
-      line->text = "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[game]);
+      line->text = "Get 2 stars in the game " + unbroken(MyCommon::_ListGameNames[game]);
     }
     const bool done = dm->myCompletion[i];
     if (i < _IconPlay.size()) show(_IconPlay[i], !done);

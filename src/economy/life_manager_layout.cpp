@@ -39,6 +39,7 @@ void add_hearts(Object& row, LifeManager& lives) {
   platform::Text& restore = ui::label(row, "_LifeRestore", Place::center({0, 0}, {step + 40, side}), "", type::kCaption,
                                       theme::kInk);
   restore.wrap = false;
+  restore.backing = {1, 1, 1, 0.9f};  // over the empty heart, a ground of its own
   lives._LifeRestore = &restore;
 }
 

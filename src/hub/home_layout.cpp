@@ -45,6 +45,7 @@ constexpr Vec2 kLockedIconSize{150, 150};
 constexpr float kLockedIconAlpha = 0.45f;
 constexpr float kTileRowTops[2] = {130, 610};
 constexpr float kTileColumnGap = 20;
+constexpr float kLargeTileScale = 1.45f;
 constexpr Vec2 kBannerSize{1000, 140};  // under the tiles, above the footer
 
 // Icon colours when an icon picture is missing, by game number.
@@ -183,6 +184,8 @@ HomeItem& add_tile(Object& container, HomeControl& hub, int game, const Place& p
 
   platform::Text& name = ui::label(card, composed_key("gNames", game), Place::at({0.5f, 1}, {0, -232}, {296, 120}),
                                    std::string(MyCommon::_ListGameNames[game]), type::kButton);
+  // Hung from the top, so a name of one line and one of two start level.
+  name.valign = platform::Text::VAlign::Top;
   name.object().set_active(false);
   hub.gNames[game] = &name.object();
 
@@ -219,7 +222,14 @@ void add_group_containers(Object& canvas, HomeControl& hub) {
       const int column = k % 3;
       const float step = kTileSize.x + kTileColumnGap;
       const float x = (column - (in_row - 1) / 2.f) * step;
-      add_tile(container, hub, group.games[k], Place::at({0.5f, 1}, {x, -kTileRowTops[row]}, kTileSize));
+      HomeItem& tile = add_tile(container, hub, group.games[k],
+                                Place::at({0.5f, 1}, {x, -kTileRowTops[row]}, kTileSize));
+      // A group of two fills its page with larger tiles rather than leave it half empty.
+      if (count <= 2) {
+        auto* rect = tile.object().get<platform::RectTransform>();
+        rect->scale = {kLargeTileScale, kLargeTileScale, 1};
+        rect->anchored_position.x *= kLargeTileScale;
+      }
     }
     add_promotion_banner(container, Place::at({0.5f, 0}, {0, -10}, kBannerSize));
   }
@@ -303,8 +313,9 @@ std::vector<platform::Ref<platform::Image>> add_footer(Object& canvas, HomeContr
   std::vector<platform::Ref<platform::Image>> indicators;
   for (int i = 0; i < 3; ++i) {
     platform::Image& dot = ui::image(daily.object(), composed_key("_CPLIndicators", i),
-                                     Place::at({1, 1}, {-24.f - i * 34, -22}, {26, 26}), {1, 1, 1, 0.35f}, dot_picture);
-    dot.corner_radius = dot_picture ? 0 : 13;
+                                     Place::at({1, 1}, {-30, -30.f - i * 34}, {24, 24}), {1, 1, 1, 0.35f}, dot_picture);
+    // A column in the corner, clear of the calendar and of the rounded edge.
+    dot.corner_radius = dot_picture ? 0 : 12;
     dot.raycast_target = false;
     indicators.push_back(&dot);
   }

@@ -18,9 +18,9 @@ using platform::Object;
 using platform::Place;
 
 namespace {
-constexpr float kFirstAnswerTop = 610;
-constexpr float kAnswerStep = 220;
-constexpr platform::Vec2 kAnswerSize{880, 190};
+constexpr float kFirstAnswerTop = 640;
+constexpr float kAnswerStep = 255;
+constexpr platform::Vec2 kAnswerSize{880, 205};
 constexpr const char* kSlotLetters[UnlockGame::kSlots] = {"A", "B", "C", "D"};
 }  // namespace
 
@@ -37,9 +37,9 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   Object& display = ui::node(holder, "myDisplay", Place::fill());
   quiz.myDisplay = &display;
   ui::blocker(display);
-  // Tall enough to need the hub's header: it covers the header whole (the logo and the
-  // gear) rather than cut across it.
-  Object& card = ui::panel(display, "Card", Place::center({0, 140}, {1040, 1600}));
+  // The whole screen inside its margins: it covers the hub's header whole (the
+  // logo and the gear) rather than cut across it, and leaves no band below.
+  Object& card = ui::panel(display, "Card", Place::fill(theme::kMargin));
   display.add<platform::PopInOnShow>().card = &card;
 
   platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);
@@ -52,7 +52,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
       .object()
       .add<platform::BackControl>();
 
-  platform::Text& question = ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 400}), "",
+  platform::Text& question = ui::label(card, "_TxtQuestion", Place::at({0.5f, 1}, {0, -170}, {880, 420}), "",
                                        type::kHeading, theme::kInk);
   quiz._TxtQuestion = &question;
 
@@ -75,7 +75,7 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
     quiz._TxtAnswer.push_back(&answer);
     add_answer_face(face.object(), face, answer);
   }
-  ui::label(card, "Hint", Place::at({0.5f, 0}, {0, 40}, {880, 60}),
+  ui::label(card, "Hint", Place::at({0.5f, 0}, {0, theme::kPadding}, {880, 60}),
             "A wrong answer ends this try. Your progress is kept.", type::kCaption, theme::kInkSoft);
   display.set_active(false);
   return quiz;

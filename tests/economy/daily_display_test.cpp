@@ -38,6 +38,8 @@ TEST(DailyDisplay, ListsTodaysMissionsWithTheirMarks) {
   EXPECT_FALSE(run.shown("_RewardCTN")) << "the list opens first";
   EXPECT_EQ(run.text("_txtMissions0"), "Get 2 stars in the game Vodado");
   EXPECT_EQ(run.text("_txtMissions1"), "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[4]));
+  EXPECT_EQ(run.text("_txtMissions2"), "Get 2 stars in the game Zuvev\u00A0Araririz")
+      << "a name of two words never breaks across lines";
   EXPECT_TRUE(run.shown("_IconPlay0") && !run.shown("_IconCompletes0")) << "open mission: play mark";
   EXPECT_TRUE(!run.shown("_IconPlay1") && run.shown("_IconCompletes1")) << "completed mission: completed mark";
 }

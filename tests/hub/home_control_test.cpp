@@ -331,7 +331,9 @@ TEST(HomeControl, FooterOpensLeaderboardsMissionsAndTheSocialPage) {
   ASSERT_TRUE(run.h().tap("ClickOpenDailyMission"));
   EXPECT_TRUE(run.shown("myContainer"));
   auto* keeper = run.engine().find("DailyMissions")->get<DailyMission>();
-  const std::string line = run.text("_txtMissions1");
+  std::string line = run.text("_txtMissions1");
+  // The name's words are joined by no-break spaces; as read, they are spaces.
+  for (size_t at; (at = line.find("\u00A0")) != std::string::npos;) line.replace(at, 2, " ");
   EXPECT_EQ(line, "Get 2 stars in the game " + std::string(MyCommon::_ListGameNames[keeper->myMissionGameID[1]]));
   ASSERT_TRUE(run.h().tap("ClickOnMission1"));
   run.h().step();

@@ -380,9 +380,19 @@ void Renderer::draw_image(const UiNode& n) {
   fill_quad(corners, color, tex, uv);
 }
 
+namespace {
+// Window pixels per local unit of a node: the viewport's scale times the
+// node's own (a text on a scaled card is shaped at the size it is seen, in
+// steps of an eighth, so a scale tween reshapes it only a few times).
+float pixels_per_unit(const UiNode& n, float viewport_scale) {
+  const float own = std::sqrt(std::fabs(n.to_canvas.a * n.to_canvas.d - n.to_canvas.b * n.to_canvas.c));
+  return viewport_scale * std::max(0.125f, std::round(own * 8) / 8);
+}
+}  // namespace
+
 int Renderer::text_px(const UiNode& n) {
   const Text& t = *n.object->get<Text>();
-  const float s = viewport().scale();
+  const float s = pixels_per_unit(n, viewport().scale());
   const int box_w = std::max(1, static_cast<int>(n.local.w * s));
   const int box_h = std::max(1, static_cast<int>(n.local.h * s));
   const int px = std::max(1, static_cast<int>(std::lround(t.font_size * s)));
@@ -394,7 +404,7 @@ int Renderer::text_px(const UiNode& n) {
 Vec2 Renderer::text_size(const UiNode& n) {
   const Text* t = n.object->get<Text>();
   if (!t || t->text.empty() || !texts_) return {};
-  const float s = viewport().scale();
+  const float s = pixels_per_unit(n, viewport().scale());
   const int box_w = std::max(1, static_cast<int>(n.local.w * s));
   const TextExtent e = texts_->measure(t->text, text_px(n), t->face, t->wrap ? box_w : 0);
   return {static_cast<float>(e.w) / s, static_cast<float>(e.h) / s};
@@ -407,7 +417,7 @@ void Renderer::draw_text(const UiNode& n) {
   color.a *= n.alpha;
   if (color.a <= 0.f) return;
   const Viewport vp = viewport();
-  const float s = vp.scale();
+  const float s = pixels_per_unit(n, vp.scale());
   const int box_w = std::max(1, static_cast<int>(n.local.w * s));
   const int px = text_px(n);
   const int wrapped_align = t.align == Text::Align::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -423,6 +433,14 @@ void Renderer::draw_text(const UiNode& n) {
   if (t.align == Text::Align::Right) x = r.x + r.w - w;
   if (t.valign == Text::VAlign::Middle) y = r.y + (r.h - h) / 2;
   if (t.valign == Text::VAlign::Top) y = r.y + r.h - h;
+  if (t.backing.a > 0) {
+    UiNode ground = n;
+    const float pad = h * 0.3f;
+    ground.local = {x - pad, y - pad * 0.25f, w + 2 * pad, h + pad * 0.5f};
+    Color c = t.backing;
+    c.a *= n.alpha;
+    draw_rounded(ground, c, ground.local.h / 2);
+  }
   const Vec2 corners[4] = {vp.to_window(n.to_canvas.apply({x, y})), vp.to_window(n.to_canvas.apply({x + w, y})),
                            vp.to_window(n.to_canvas.apply({x + w, y + h})),
                            vp.to_window(n.to_canvas.apply({x, y + h}))};

@@ -39,6 +39,9 @@ class Text : public Component {
   VAlign valign = VAlign::Middle;
   bool wrap = true;
   bool raycast_target = false;
+  // When set, a rounded pill of this colour just round the drawn words, so a
+  // text over a busy picture still has a ground of its own (none when empty).
+  Color backing = Color::clear();
 
   // Face and size come from a style of the type table (text_style.hpp).
   void set_style(const TextStyle& style) {

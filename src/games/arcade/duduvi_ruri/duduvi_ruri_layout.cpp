@@ -36,10 +36,12 @@ using platform::Vec2;
 
 namespace {
 constexpr float kCameraSize = 5;  // the view is 5.625 wide, 10 high
-constexpr Vec2 kCardSize{1.24f, 1.24f};
+constexpr Vec2 kCardSize{1.16f, 1.16f};
 constexpr float kFrameScale = 1.12f;  // the white card around a picture
-constexpr float kPitch = 1.36f;       // from one card's centre to the next
-constexpr float kBoardY = -0.6f;      // centred below the timer and score line
+// From one card's centre to the next: four framed cards span 5.1 of the 5.625
+// units, which leaves the screen's margin (48 of 1080 canvas units) each side.
+constexpr float kPitch = 1.27f;
+constexpr float kBoardY = -0.6f;  // centred below the timer and score line
 constexpr int kColumns = 4;
 // Below the pre-game card.
 const Place kBannerPlace = Place::at({0.5f, 0}, {0, 60}, MyAd::kSize);

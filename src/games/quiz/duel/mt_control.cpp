@@ -11,6 +11,7 @@
 #include "games/quiz/duel/mt_question.hpp"
 #include "platform/input/input.hpp"
 #include "platform/tween/tween.hpp"
+#include "platform/ui/theme.hpp"
 
 namespace velora {
 using platform::Sequence;
@@ -27,9 +28,11 @@ float MT_Control::score_step(float reference_height, float screen_width, float s
 }
 
 void MT_Control::start() {
-  // The game viewport is 9:16 in every window, so its pixels keep the canvas's proportions.
+  // The game viewport is 9:16 in every window, so its pixels keep the canvas's
+  // proportions; the bars stop at the screen's margins, not at its edges.
   const float circle = _WNCircle ? _WNCircle->size().x : 0.f;
-  scStep = score_step(cvScaler.y, platform::kCanvasSize.x, platform::kCanvasSize.y, circle, thePointOfWinning);
+  scStep = score_step(cvScaler.y, platform::kCanvasSize.x - 2 * platform::theme::kMargin, platform::kCanvasSize.y,
+                      circle, thePointOfWinning);
   mPlayer = object().get<platform::AudioSource>();
   _Score = {0, 0};
   if (MT_Question* q = qControl.get()) q->CallPrepare();

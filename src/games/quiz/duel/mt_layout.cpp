@@ -47,7 +47,7 @@ void add_score_strip(Object& half, MT_PlayUI& panel, int player) {
   // The bar grows from the centre circle towards the player's right.
   const Place bar_place{{.5f, 1}, {.5f, 1}, {0, .5f}, {kCircleSize / 2, -kBarFromSeam}, {0, kBarHeight}};
   Place track_place = bar_place;
-  track_place.size.x = platform::kCanvasSize.x / 2 - kCircleSize / 2;
+  track_place.size.x = platform::kCanvasSize.x / 2 - theme::kMargin - kCircleSize / 2;
   platform::Image& track = ui::image(half, "ScoreTrack", track_place, {1, 1, 1, 0.35f});
   track.corner_radius = kBarHeight / 2;
   track.raycast_target = false;
@@ -207,7 +207,7 @@ void build_duel(platform::Engine& engine) {
   for (Object* panel : {control._Pregame.get(), control._PlayUI.get(), control._Over.get()}) panel->set_active(false);
   // Top left of the screen, which is the far corner of player 2's half.
   add_glyph_button(canvas, "ClickQuit", Place::at({0, 1}, {24, -24}, {110, 110}), "UI/glyph_home", "\u2302",
-                   theme::kNeutral, click_handler(control, &MT_Control::ClickQuit))
+                   theme::kPrimary, click_handler(control, &MT_Control::ClickQuit))
       .object()
       .add<platform::BackControl>()
       .object()

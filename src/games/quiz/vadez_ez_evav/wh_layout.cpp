@@ -36,7 +36,7 @@ constexpr Vec2 kWheelCentre{0, 60};
 constexpr float kWheelSize = 860;
 constexpr float kSliceLabelRadius = 0.34f * kWheelSize;
 constexpr Vec2 kOptionSize{900, 150};
-constexpr float kOptionStep = 175;
+constexpr float kOptionStep = 190;  // 40 between two answers
 
 void add_slice_labels(Object& wheel, int slices) {
   for (int i = 0; i < slices; ++i) {
@@ -118,7 +118,7 @@ void add_listening_panel(Object& play, WHLib& lib) {
 void add_answers(Object& play, WHLib& lib) {
   Object& answers = ui::node(play, "_Answers", Place::center({0, -140}, {940, 1000}));
   lib._Answers = &answers;
-  ui::label(answers, "Prompt", Place::at({0.5f, 1}, {0, 40}, {900, 90}), "Which song was it?", type::kHeading,
+  ui::label(answers, "Prompt", Place::at({0.5f, 1}, {0, 64}, {900, 90}), "Which song was it?", type::kHeading,
             theme::kInk);
   for (int i = 0; i < static_cast<int>(lib.answerTXT.size()); ++i) {
     const float y = (2.f - static_cast<float>(i)) * kOptionStep;

@@ -35,16 +35,18 @@ constexpr float kOptionStep = 200;
 
 void add_record(Object& play, SongQuiz& quiz) {
   Object& pulse = ui::node(play, "RecordPulse", Place::at({0.5f, 1}, {0, -400}, {440, 440}));
-  Object& record = ui::node(pulse, "Record", Place::fill());
-  record.add<RecordSpin>().player = quiz.object().get<platform::AudioSource>();
-  platform::Image& disc = ui::image(record, "Disc", Place::fill(), theme::kInk);
+  // The disc and its groove are round and stand still: turned, their edges
+  // would fringe. The label and the glint on top turn.
+  platform::Image& disc = ui::image(pulse, "Disc", Place::fill(), theme::kInk);
   disc.corner_radius = 220;
   disc.drop_shadow = true;
   disc.raycast_target = false;
-  platform::Image& groove = ui::image(record, "Groove", Place::center({0, 0}, {330, 330}), theme::kInkSoft);
+  platform::Image& groove = ui::image(pulse, "Groove", Place::center({0, 0}, {330, 330}), theme::kInkSoft);
   groove.corner_radius = 165;
   groove.raycast_target = false;
   ui::image(groove.object(), "Vinyl", Place::fill(8), theme::kInk).corner_radius = 157;
+  Object& record = ui::node(pulse, "Record", Place::fill());
+  record.add<RecordSpin>().player = quiz.object().get<platform::AudioSource>();
   platform::Image& label = ui::image(record, "Label", Place::center({0, 0}, {190, 190}), theme::kSecondary);
   label.corner_radius = 95;
   label.raycast_target = false;

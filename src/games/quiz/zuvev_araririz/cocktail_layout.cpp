@@ -86,8 +86,8 @@ void add_check_legend(Object& check_pill) {
     swatch.corner_radius = 16;
     swatch.raycast_target = false;
     platform::Text& text = ui::label(legend.object(), composed_key("Means", i),
-                                     Place::at({0.5f, 0.5f}, {x + 230, 0}, {330, 70}), keys[i].meaning, type::kCaption,
-                                     theme::kInk);
+                                     Place::at({0.5f, 0.5f}, {x + 58 + theme::kGap + 165, 0}, {330, 70}),
+                                     keys[i].meaning, type::kCaption, theme::kInk);
     text.align = platform::Text::Align::Left;
   }
 }
