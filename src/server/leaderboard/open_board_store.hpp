@@ -14,6 +14,9 @@ namespace velora::platform {
 
 inline constexpr const char* kBoardStoreFile = "shared-leaderboards.sqlite3";
 
-Result<std::unique_ptr<BoardStore>> open_board_store(std::string_view where, const std::filesystem::path& data_dir);
+// `connections`: as many as the server has threads, so that no request
+// waits for another's to come back from the store.
+Result<std::unique_ptr<BoardStore>> open_board_store(std::string_view where, const std::filesystem::path& data_dir,
+                                                     size_t connections = 8);
 
 }  // namespace velora::platform

@@ -10,7 +10,8 @@ Result<std::unique_ptr<LeaderboardService>> open_leaderboard_service(const Serve
   if (!ceilings) return Error{ceilings.error()};
   Result<std::string> key = load_or_create_server_key(config.key, config.key_file_or_default());
   if (!key) return Error{key.error()};
-  Result<std::unique_ptr<BoardStore>> store = open_board_store(config.leaderboard_store, config.state_dir);
+  Result<std::unique_ptr<BoardStore>> store = open_board_store(config.leaderboard_store, config.state_dir,
+                                                               static_cast<size_t>(config.threads));
   if (!store) return Error{store.error()};
   LeaderboardServiceDef def;
   def.store = std::move(*store);
