@@ -58,12 +58,12 @@ constexpr std::array<std::array<uint8_t, 4>, 5> kHabits = {{
 }};
 
 constexpr std::array<Singer, 6> kSingers = {{
-    {"Mira", 72, 1.18f, 0.06f, 0.65f, 50, 5.6f},
-    {"Ari", 73, 1.24f, 0.16f, 0.45f, 44, 5.2f},
+    {"Mira", 72, 1.18f, 0.06f, 0.65f, 53, 5.6f},
+    {"Ari", 73, 1.24f, 0.16f, 0.45f, 49, 5.2f},
     {"Noa", 69, 1.12f, 0.08f, 0.8f, 56, 6.0f},
-    {"Jun", 64, 1.05f, 0.05f, 0.7f, 46, 5.4f},
-    {"Sol", 59, 0.98f, 0.09f, 0.5f, 52, 5.0f},
-    {"Kai", 55, 0.94f, 0.12f, 0.4f, 42, 4.8f},
+    {"Jun", 64, 1.05f, 0.05f, 0.7f, 50, 5.4f},
+    {"Sol", 59, 0.98f, 0.09f, 0.5f, 54, 5.0f},
+    {"Kai", 55, 0.94f, 0.12f, 0.4f, 48, 4.8f},
 }};
 
 // A two-pole resonator with unity gain at 0 Hz, so a cascade of them shapes
