@@ -84,9 +84,10 @@ void time_alternately(benchmark::State& state, const std::string& first_name, Fi
 }
 
 // What the replay of draw_over_replay() plays: the very calls the renderer
-// made, or every draw the screen asked for (as a renderer that drew what
-// later opaque draws cover would call them).
-enum class Replayed { SameCalls, EveryDraw };
+// made, or the calls of the plain way of drawing the same frame (every draw
+// as asked, tints left to SDL: Renderer::set_shortcuts(false)), which is
+// what the renderer called before it took its shortcuts.
+enum class Replayed { SameCalls, PlainCalls };
 
 // Times the renderer drawing its current frame against the replay of that
 // frame's recorded calls, alternately, and reports both and their ratio;
@@ -94,10 +95,16 @@ enum class Replayed { SameCalls, EveryDraw };
 // else with a flush of the software renderer.
 inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window,
                              Replayed replayed = Replayed::SameCalls) {
-  platform::DrawList calls, requests;
-  renderer.record_next_frame(calls, &requests);
+  // A few frames each way first, so that the kept copies either way uses exist.
+  auto settle = [&](bool shortcuts) {
+    renderer.set_shortcuts(shortcuts);
+    for (int i = 0; i < 4; ++i) renderer.draw_frame();
+  };
+  platform::DrawList list;
+  settle(replayed == Replayed::SameCalls);
+  renderer.record_next_frame(list);
   renderer.draw_frame();
-  const platform::DrawList& list = replayed == Replayed::SameCalls ? calls : requests;
+  settle(true);
   SDL_Renderer* sdl = renderer.sdl();
   time_alternately(
       state, "ours",
@@ -114,8 +121,7 @@ inline void draw_over_replay(benchmark::State& state, platform::Renderer& render
           SDL_RenderFlush(sdl);
         }
       });
-  state.counters["draws"] = static_cast<double>(calls.commands.size());
-  state.counters["asked"] = static_cast<double>(requests.commands.size());
+  state.counters["draws"] = static_cast<double>(list.commands.size());
 }
 
 }  // namespace velora::bench

@@ -4,9 +4,10 @@
 //       replayed bare (draw_replay.hpp), alternately in the same run, on the
 //       software renderer (headless) and in a window (needs DISPLAY, e.g.
 //       under xvfb-run); "ratio" is ours over the replay;
-//   DrawOverEveryDraw/<target>/<screen>  the same frame against a bare
-//       replay of every draw the screen asked for, the covered ones too, as
-//       the renderer drew before it left those out: what the culling saves;
+//   DrawOverPlainDraw/<target>/<screen>  the same frame against a bare
+//       replay of the plain way's calls (every draw as asked, the covered
+//       ones too, tints left to SDL), as the renderer drew before it took
+//       those shortcuts: what they save;
 //   ScreenshotOverDraw/<screen>  what a screenshot costs the frame that
 //       takes it (drawing and reading back; the PNG is encoded and written
 //       on a worker since screenshots left the frame) against drawing the
@@ -141,7 +142,7 @@ void register_all() {
     for (Target t : {Target::Software, Target::Window}) {
       const std::string where = std::string(t == Target::Software ? "Software/" : "Window/") + c.screen;
       for (auto [prefix, replayed] : {std::pair{"DrawOverReplay/", bench::Replayed::SameCalls},
-                                      std::pair{"DrawOverEveryDraw/", bench::Replayed::EveryDraw}}) {
+                                      std::pair{"DrawOverPlainDraw/", bench::Replayed::PlainCalls}}) {
         benchmark::RegisterBenchmark((prefix + where).c_str(), DrawOverReplay, c, t, replayed)
             ->UseManualTime()
             ->Iterations(150)

@@ -99,11 +99,11 @@ for s in screens:
     alternated("drawing, window", s, f"DrawOverReplay/Window/{s}", "ours_us", "floor_us",
                "the same draws replayed with bare SDL", "≤ 1.3×", 1.3)
 for s in screens:
-    alternated("drawing, software, culled", s, f"DrawOverEveryDraw/Software/{s}", "ours_us", "floor_us",
-               "every draw the screen asks for, covered ones too, replayed with bare SDL", "≤ 0.7×", 0.7)
+    alternated("drawing, software, shortcuts", s, f"DrawOverPlainDraw/Software/{s}", "ours_us", "floor_us",
+               "the plain way's calls (covered draws too, tints by SDL) replayed bare", "≤ 0.7×", 0.7)
 for s in screens:
-    alternated("drawing, window, culled", s, f"DrawOverEveryDraw/Window/{s}", "ours_us", "floor_us",
-               "every draw the screen asks for, covered ones too, replayed with bare SDL", "≤ 1×", 1.0)
+    alternated("drawing, window, shortcuts", s, f"DrawOverPlainDraw/Window/{s}", "ours_us", "floor_us",
+               "the plain way's calls (covered draws too, tints by SDL) replayed bare", "≤ 1×", 1.0)
 for case in ["RotatedWindow", "UprightWindow", "PhotoHidden"]:
     alternated("drawing, software", f"puzzle, {case}", f"PuzzleFrame{case}", "ours_us", "floor_us",
                "the same draws replayed with bare SDL", "≤ 1.3×", 1.3)

@@ -70,9 +70,10 @@ std::vector<uint32_t> read_frame(platform::Renderer& r, int w, int h) {
   return pixels;
 }
 
-// The renderer leaves out what later opaque draws paint over; on every
-// screen, upright and landscape (where the clear shows beside the game),
-// the frame must come out the same to the pixel as when it draws everything.
+// The renderer leaves out what later opaque draws paint over and bakes tints
+// into kept copies; on every screen, upright and landscape (where the clear
+// shows beside the game), the frame must come out the same to the pixel as
+// when it draws every call as asked.
 TEST(ScreenTable, EveryScreenLooksTheSameWithoutItsCoveredDraws) {
   std::vector<std::string> names;
   {
@@ -91,7 +92,8 @@ TEST(ScreenTable, EveryScreenLooksTheSameWithoutItsCoveredDraws) {
       h.step_seconds(3.0);
       for (int i = 0; i < 4; ++i) renderer.draw_frame();  // pictures drawn scaled settle on their copies
       const auto culled = read_frame(renderer, size.w, size.h);
-      renderer.set_culling(false);
+      renderer.set_shortcuts(false);
+      for (int i = 0; i < 4; ++i) renderer.draw_frame();
       const auto everything = read_frame(renderer, size.w, size.h);
       size_t differ = 0, first = 0;
       for (size_t i = 0; i < culled.size(); ++i) {

@@ -65,7 +65,7 @@ void Renderer::attach_window(SDL_Renderer* renderer, SDL_Window* window) {
 void Renderer::open_caches() {
   const Uint32 format = preferred_texture_format(sdl_, surface_);
   draw_ = std::make_unique<SdlDraw>(sdl_);
-  draw_->set_culling(culling_);
+  draw_->set_shortcuts(shortcuts_);
   textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources(), format);
   texts_ = std::make_unique<TextCache>(sdl_, format);
 }
@@ -90,22 +90,19 @@ Viewport Renderer::viewport() const {
 
 void Renderer::add_world_layer(std::function<void(Renderer&)> draw) { world_layers_.push_back(std::move(draw)); }
 
-void Renderer::record_next_frame(DrawList& list, DrawList* requested) {
+void Renderer::record_next_frame(DrawList& list) {
   list.clear();
   record_next_ = &list;
-  if (requested) requested->clear();
-  requested_next_ = requested;
 }
 
-void Renderer::set_culling(bool on) {
-  culling_ = on;
-  if (draw_) draw_->set_culling(on);
+void Renderer::set_shortcuts(bool on) {
+  shortcuts_ = on;
+  if (draw_) draw_->set_shortcuts(on);
 }
 
 void Renderer::draw_frame() {
   if (!sdl_) return;
   draw_->record_into(std::exchange(record_next_, nullptr));
-  draw_->record_requests_into(std::exchange(requested_next_, nullptr));
   draw_->set_clip(nullptr);
   clipping_ = false;
   draw_->clear(to_sdl(kLetterbox));
@@ -115,7 +112,6 @@ void Renderer::draw_frame() {
   draw_->set_clip(nullptr);
   draw_->flush();
   draw_->record_into(nullptr);
-  draw_->record_requests_into(nullptr);
   texts_->end_frame();
   draw_->end_frame();
   textures_->end_frame(++frames_drawn_);

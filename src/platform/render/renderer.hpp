@@ -55,13 +55,12 @@ class Renderer : public EngineSystem {
   Status screenshot(const std::filesystem::path& file);
   // Returns once every queued screenshot is written (or has failed).
   void wait_screenshots() { shots_.wait_all(); }
-  // Records the SDL calls of the next draw_frame() into `list`, and what it
-  // was asked to draw before the covered parts were dropped into `requested`
-  // (benchmarks, tests).
-  void record_next_frame(DrawList& list, DrawList* requested = nullptr);
-  // Off: draws even what later opaque draws cover (sdl_draw.hpp), as a
-  // reference to compare the frame with.
-  void set_culling(bool on);
+  // Records the SDL calls of the next draw_frame() into `list` (benchmarks).
+  void record_next_frame(DrawList& list);
+  // Off: draws every call as asked, tinting as SDL does (sdl_draw.hpp): the
+  // plain way, which the drawn frame must match; a reference for tests and
+  // benchmarks.
+  void set_shortcuts(bool on);
   // The last frame a window drew while a screen switch was pending, cut to
   // the game area: the old screen, for the new one to fade in over. Empty
   // once taken, offscreen, and when no such frame was drawn.
@@ -122,8 +121,7 @@ class Renderer : public EngineSystem {
   bool clipping_ = false;
   SDL_Rect clip_{};  // while clipping_
   DrawList* record_next_ = nullptr;
-  DrawList* requested_next_ = nullptr;
-  bool culling_ = true;
+  bool shortcuts_ = true;
   uint64_t frames_drawn_ = 0;
   ImageAsset surround_;
   RuntimeImage switch_frame_;

@@ -13,7 +13,13 @@ constexpr int kSteadyFrames = 3;
 // Copies per picture: a backdrop seldom shows at more than one or two sizes.
 constexpr size_t kMaxScaledCopies = 4;
 
+// A tint is baked only into a whole picture drawn at least this large: the
+// pieces of a nine-patch would each want a copy of their own.
+constexpr float kTintedCopyArea = 64 * 64;
+
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
+bool white(SDL_Color c) { return c.r == 255 && c.g == 255 && c.b == 255; }
+bool same_tint(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 int texel(float uv, int size) { return static_cast<int>(std::lround(uv * static_cast<float>(size))); }
 
@@ -98,13 +104,13 @@ void SdlDraw::fill_rect(const SDL_FRect& dst, SDL_Color color) {
   frame_.commands.push_back({.kind = DrawCommand::Kind::FillRect, .color = color, .blend = blend, .dst = dst});
 }
 
-SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint) {
   TextureInfo* info = texture_info(texture);
   // The software renderer draws a rectangle at its truncated size.
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  if (!software_ || !info || w <= 0 || h <= 0 || (w == src.w && h == src.h)) return nullptr;
+  if (!software_ || !info || w <= 0 || h <= 0 || (w == src.w && h == src.h && white(tint))) return nullptr;
   auto it = std::find_if(info->scaled.begin(), info->scaled.end(), [&](const TextureInfo::Scaled& s) {
-    return s.w == w && s.h == h && SDL_RectEquals(&s.src, &src);
+    return s.w == w && s.h == h && SDL_RectEquals(&s.src, &src) && same_tint(s.tint, tint);
   });
   if (it == info->scaled.end()) {
     if (info->scaled.size() >= kMaxScaledCopies) {
@@ -114,7 +120,7 @@ SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, con
       if (oldest->texture) retired_.push_back(oldest->texture);
       info->scaled.erase(oldest);
     }
-    info->scaled.push_back({.src = src, .w = w, .h = h});
+    info->scaled.push_back({.src = src, .w = w, .h = h, .tint = tint});
     it = info->scaled.end() - 1;
   }
   TextureInfo::Scaled& s = *it;
@@ -126,12 +132,13 @@ SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, con
   SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
   s.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!s.texture) return nullptr;
-  // The same stretch SDL makes on every draw otherwise, made once: unblended,
-  // unmodulated, into a copy that is then drawn with the draw's own state.
+  // The same stretch and tint SDL makes on every draw otherwise, made once:
+  // unblended, alpha untouched, into a copy then drawn with the draw's own
+  // alpha and blending.
   SDL_Texture* target = SDL_GetRenderTarget(renderer_);
   SDL_SetRenderTarget(renderer_, s.texture);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderCopy(renderer_, texture, &src, nullptr);
   SDL_SetRenderTarget(renderer_, target);
@@ -144,9 +151,15 @@ void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& d
   const TextureInfo* info = texture_info(texture);
   const bool opaque = info && info->opaque && modulation.a == 255;
   SDL_Rect from = src;
-  if (SDL_Texture* scaled = scaled_copy(texture, src, dst)) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const bool bake_tint = shortcuts_ && !white(modulation) && src.x == 0 && src.y == 0 && src.w == tw && src.h == th &&
+                         dst.w * dst.h >= kTintedCopyArea;
+  const SDL_Color tint = bake_tint ? modulation : SDL_Color{255, 255, 255, 255};
+  if (SDL_Texture* scaled = scaled_copy(texture, src, dst, tint)) {
     texture = scaled;
     from = {0, 0, static_cast<int>(dst.w), static_cast<int>(dst.h)};
+    if (bake_tint) modulation = {255, 255, 255, modulation.a};
   }
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   frame_.commands.push_back({.kind = DrawCommand::Kind::Copy,
@@ -174,9 +187,8 @@ void SdlDraw::geometry(SDL_Texture* texture, const SDL_Vertex* vertices, int ver
 void SdlDraw::flush() {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  if (requested_) append(*requested_, frame_);
   const DrawList* drawn = &frame_;
-  if (culling_) {
+  if (shortcuts_) {
     culling_pass_.cull(frame_, w, h, culled_);
     drawn = &culled_;
   }

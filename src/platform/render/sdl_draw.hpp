@@ -11,7 +11,9 @@
 // (texture_info.hpp) is copied without blending while it is drawn at full
 // opacity. On a software renderer a picture drawn at another size than its
 // own is scaled once into a copy of that size, kept while it is drawn at
-// that size, instead of being scaled every frame.
+// that size, instead of being scaled every frame; a whole picture drawn
+// large and tinted gets its tint baked into such a copy the same way (SDL's
+// per-pixel tint is its slowest copy).
 //
 // The calls of a frame are kept until flush(), which drops what later opaque
 // draws paint over (draw_culling.hpp) and only then makes the SDL calls, in
@@ -38,11 +40,10 @@ class SdlDraw {
 
   // Appends every SDL call made from now on to `list` (nullptr: stop recording).
   void record_into(DrawList* list) { recording_ = list; }
-  // Appends every call asked for from now on to `list`, before culling: what
-  // a renderer drawing everything it is asked would call.
-  void record_requests_into(DrawList* list) { requested_ = list; }
-  // Off: every call asked for is made (a benchmark's or a test's reference).
-  void set_culling(bool on) { culling_ = on; }
+  // Off: every call is made as asked, and tints are left to SDL: the plain
+  // way of drawing, which the shortcuts (culling, baked tints) must match to
+  // the pixel; a benchmark's and a test's reference.
+  void set_shortcuts(bool on) { shortcuts_ = on; }
 
   // Makes the SDL calls of what was asked since the last flush.
   void flush();
@@ -62,19 +63,20 @@ class SdlDraw {
   void quad(const Vec2 corners[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]);
 
  private:
-  SDL_Texture* scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  // The kept copy of `texture` scaled to `dst` and tinted by `tint`, once
+  // steady; nullptr where none is needed or it is not made yet.
+  SDL_Texture* scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
   void issue(const DrawCommand& c, const DrawList& list);
   static void append(DrawList& to, const DrawList& from);
 
   SDL_Renderer* renderer_;
   bool software_ = false;
-  bool culling_ = true;
+  bool shortcuts_ = true;
   DrawList frame_;   // asked for since the last flush
   DrawList culled_;  // what of it shows
   DrawCulling culling_pass_;
   std::vector<SDL_Texture*> retired_;  // scaled copies replaced during the frame
   DrawList* recording_ = nullptr;
-  DrawList* requested_ = nullptr;
   uint64_t frame_number_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // What the renderer knows of a picture's texture beyond SDL's own state,
 // hung on the texture's user data: whether every pixel is opaque, and the
-// copies of it scaled to the sizes it is drawn at (software renderer only).
+// copies of it scaled to the sizes and tinted by the colours it is drawn at
+// (software renderer only).
 // Textures without it (texts, runtime pictures) are drawn blended and scaled
 // by SDL each time.
 #pragma once
@@ -17,7 +18,8 @@ struct TextureInfo {
   struct Scaled {
     SDL_Rect src{};
     int w = 0, h = 0;
-    SDL_Texture* texture = nullptr;  // made once the size has held a few frames
+    SDL_Color tint{255, 255, 255, 255};  // the colour modulation baked in (alpha unused)
+    SDL_Texture* texture = nullptr;      // made once the size and tint have held a few frames
     uint64_t last_frame = 0;
     int streak = 0;  // consecutive frames drawn at this size
   };
