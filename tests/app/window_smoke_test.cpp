@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,6 +23,8 @@ namespace velora {
 namespace {
 
 // Starts Xvfb on a display of its own choosing (-displayfd) and stops it by pid.
+// -noreset: the server stays as it is when its last client leaves (SDL opens
+// and closes a probing connection before its real one).
 class VirtualDisplay {
  public:
   VirtualDisplay() {
@@ -33,15 +36,18 @@ class VirtualDisplay {
       const std::string fd = std::to_string(fds[1]);
       int devnull = open("/dev/null", O_WRONLY);
       dup2(devnull, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", "-noreset",
              static_cast<char*>(nullptr));
       _exit(127);
     }
     close(fds[1]);
-    char buf[32] = {};
-    const ssize_t n = read(fds[0], buf, sizeof buf - 1);  // the display number, once ready
+    // The display number, once ready, up to its newline: Xvfb writes the two
+    // apart, and dies when the newline finds the pipe already closed.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, buf + n - (buf[n - 1] == '\n' ? 1 : 0));
+    if (c == '\n' && !number.empty()) display_ = ":" + number;
   }
   ~VirtualDisplay() {
     if (pid_ > 0) {
@@ -55,6 +61,16 @@ class VirtualDisplay {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// Runs `velora` to its end and gives its exit status; what it printed is
+// passed on when that is not 0, so a failure says why.
+int finish(testing_support::Child& velora) {
+  std::string printed;
+  while (auto line = velora.read_line()) printed += *line + "\n";
+  const int code = velora.wait_exit();
+  if (code != 0) std::cerr << "velora exited " << code << ", having printed:\n" << printed;
+  return code;
+}
 
 TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
   VirtualDisplay x;
@@ -79,9 +95,7 @@ TEST(WindowSmoke, BootsTheHubInARealWindowAndTapsThroughConsent) {
                                  {"SDL_AUDIODRIVER", "dummy"},
                                  // The X and GL driver stack leaks at exit, outside our code.
                                  {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
-  while (velora.read_line()) {
-  }
-  const int code = velora.wait_exit();
+  const int code = finish(velora);
   EXPECT_EQ(code, 0) << "the script's expectations hold in a real window";
   const auto stats = testing_support::picture_stats(shot.string());
   ASSERT_TRUE(stats.loaded) << "no screenshot at " << shot;
@@ -102,9 +116,7 @@ int run_in_window(const VirtualDisplay& x, const std::filesystem::path& dir, con
   testing_support::Child velora(
       args,
       {{"DISPLAY", x.display()}, {"SDL_AUDIODRIVER", "dummy"}, {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
-  while (velora.read_line()) {
-  }
-  return velora.wait_exit();
+  return finish(velora);
 }
 
 TEST(WindowSmoke, LosingFocusPausesAGameBehindACardAndOnlyTheSoundOnTheHub) {
@@ -179,9 +191,7 @@ TEST(WindowSmoke, ThePrivacyLinkOpensInTheDesktopsBrowser) {
        {"SDL_AUDIODRIVER", "dummy"},
        {"PATH", (dir / "bin").string() + ":" + (path ? path : "/usr/bin:/bin")},
        {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
-  while (velora.read_line()) {
-  }
-  EXPECT_EQ(velora.wait_exit(), 0);
+  EXPECT_EQ(finish(velora), 0);
   // The opener runs on its own and may still be writing after the game quits;
   // its line is awaited, within a bound.
   std::string opened;
