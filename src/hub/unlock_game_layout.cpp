@@ -37,9 +37,9 @@ UnlockGame& build_unlock_game(Object& canvas, HomeControl& hub) {
   Object& display = ui::node(holder, "myDisplay", Place::fill());
   quiz.myDisplay = &display;
   ui::blocker(display);
-  // The whole screen inside its margins: it covers the hub's header whole (the
+  // The whole screen but a thin edge: it covers the hub's header whole (the
   // logo and the gear) rather than cut across it, and leaves no band below.
-  Object& card = ui::panel(display, "Card", Place::fill(theme::kMargin));
+  Object& card = ui::panel(display, "Card", Place::fill(theme::kMargin / 2));
   display.add<platform::PopInOnShow>().card = &card;
 
   platform::Image& pill = ui::image(card, "CountPill", Place::at({0.5f, 1}, {0, -50}, {380, 84}), theme::kCardShade);

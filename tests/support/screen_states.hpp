@@ -60,7 +60,7 @@ inline std::vector<ScreenState> dialog_states() {
        [](platform::Harness& h) {
          h.tap("clickStart");
          h.step_seconds(0.5);
-         tap_at(h, 300, 700);
+         tap_at(h, 151, 686);  // the top left card
          h.step_seconds(0.6);
        }},
       {"GM6", "paused",

@@ -35,12 +35,12 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
-constexpr float kCameraSize = 5;  // the view is 5.625 wide, 10 high
-constexpr Vec2 kCardSize{1.16f, 1.16f};
-constexpr float kFrameScale = 1.12f;  // the white card around a picture
-// From one card's centre to the next: four framed cards span 5.1 of the 5.625
-// units, which leaves the screen's margin (48 of 1080 canvas units) each side.
-constexpr float kPitch = 1.27f;
+constexpr float kCameraSize = 5;         // the view is 5.625 wide, 10 high
+constexpr Vec2 kCardSize{1.05f, 1.05f};  // the back's art has its white edge inside
+// From one card's centre to the next: four cards span 5.1 of the 5.625 units,
+// which leaves the screen's margin (48 of 1080 canvas units) each side, and
+// more than the rule's gap (24) between two cards.
+constexpr float kPitch = 1.35f;
 constexpr float kBoardY = -0.6f;  // centred below the timer and score line
 constexpr int kColumns = 4;
 // Below the pre-game card.
@@ -61,14 +61,17 @@ void add_card(Engine& e, Object& board, int slot, Vec2 nudge, float tilt) {
   card.add<platform::Collider2D>(platform::box_collider_def(kCardSize));
   // The focus ring visits the card; Enter, Space or A tap it.
   card.add<platform::TapSpot>().world_size = kCardSize;
-  card.add<MMCardTurn>().width = kCardSize.x;
+  MMCardTurn& turn = card.add<MMCardTurn>();
+  turn.width = kCardSize.x;
+  turn.back = sprite.sprite;
   // A white card under the picture frames a face-up photo as the back is framed.
   Object& frame = world_object(e, "Frame", &card);
   auto& mount = frame.add<platform::SpriteRenderer>();
   mount.sprite = e.resources().image("UI/tile");
   mount.color = platform::Color::white();
-  mount.size = kCardSize * kFrameScale;
+  mount.size = kCardSize;
   mount.order = 4;
+  turn.mount = &mount;
 }
 
 // The plain grid.
