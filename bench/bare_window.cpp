@@ -1,12 +1,21 @@
-// The floor of memory_bench: a bare SDL program that opens a 540×960 window
-// with a renderer (or, with --headless, a software renderer on a surface of
-// that size), presents for two seconds and exits.
+// The floor of memory_bench and startup_bench: a bare SDL program that opens
+// a 540×960 window with a renderer (or, with --headless, a software renderer
+// on a surface of that size), presents for two seconds (or --frames N frames)
+// and exits.
+//
+//   bare_window [--headless] [--frames N]
 #include <SDL2/SDL.h>
 
+#include <cstdlib>
 #include <cstring>
 
 int main(int argc, char** argv) {
-  const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
+  bool headless = false;
+  int frames = 240;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0) headless = true;
+    else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) frames = std::atoi(argv[++i]);
+  }
   if (SDL_Init(headless ? 0 : SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = nullptr;
   SDL_Surface* surface = nullptr;
@@ -19,7 +28,7 @@ int main(int argc, char** argv) {
     renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   }
   if (!renderer) return 1;
-  for (int frame = 0; frame < 240; ++frame) {
+  for (int frame = 0; frame < frames; ++frame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
     }

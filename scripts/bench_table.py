@@ -226,6 +226,26 @@ for backends in [1, 3]:
             "not run" if not nginx_floor else f"{median(nginx_floor):,.0f}/s (nginx serving the static file)",
             counter(key, "vs_nginx"), "—")
 
+def ms(values):
+    return "not run" if not values else f"{median(values):.0f} ms"
+
+
+for start, what in [("FirstStart", "first start, empty data folder"), ("Returning", "returning player")]:
+    key = f"FirstFrame/Window/{start}"
+    o, b = counter(key, "ours_ms"), counter(key, "bare_ms")
+    row("start-up, window", f"exec to the first present, {what}", ms(o),
+        f"{ms(b)} (a bare SDL window and renderer)", counter(key, "ratio"), "≤ 1.3×", 1.3)
+for start, what in [("FirstStart", "first start, empty data folder"), ("Returning", "returning player")]:
+    key = f"FirstFrame/Headless/{start}"
+    o, b, over = counter(key, "ours_ms"), counter(key, "bare_ms"), counter(key, "over_bare_ms")
+    cpu = median(counter(key, "ours_cpu_ms"))
+    ours = "not run" if not o else f"{ms(o)} ({cpu:.0f} ms processor)"
+    worst = None if not over else max(over)
+    rows.append(("start-up, headless", f"exec to the end of one frame, {what}", ours,
+                 f"{ms(b)} (a bare SDL software renderer, one frame)",
+                 "—" if not over else f"+{median(over):.0f} ms (worst +{worst:.0f})",
+                 "≤ +40 ms" + ("" if not over else (" ✓" if median(over) <= 40 and worst <= 40 else " ✗"))))
+
 # Said under the table so that a rewritten page keeps it.
 SCREENSHOT_NOTE = (
     "Screenshots: \"ours\" is what the frame that takes a screenshot pays, drawing and reading the pixels\n"
