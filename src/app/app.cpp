@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/net/net.hpp"
+#include "platform/render/font_faces.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
@@ -186,6 +188,14 @@ int frames_per_second(platform::Engine& engine, const platform::Window& window) 
 }
 
 int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
+  // Fontconfig reads its configuration and caches before it answers the
+  // first question, tens of milliseconds that the first screen's texts would
+  // wait for: asked now, on a worker, while the stores, the server and the
+  // window open.
+  auto faces = std::async(std::launch::async, [] {
+    for (platform::Face face : {platform::Face::Display, platform::Face::Body, platform::Face::Symbol})
+      platform::face_file(face);
+  });
   std::optional<platform::Script> script;
   if (!o.script.empty()) {
     auto loaded = platform::Script::load(o.script);

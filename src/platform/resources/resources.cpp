@@ -31,7 +31,10 @@ Resources::Resources(const std::filesystem::path& root) : root_(root) {
     if (!it->is_regular_file(ec)) continue;
     const auto kind = kind_of_extension(it->path().extension().string());
     if (!kind) continue;
-    std::filesystem::path rel = std::filesystem::relative(it->path(), root, ec);
+    // Lexically: the walk's paths begin with `root` as given, and resolving
+    // both ends of every file's path (relative()) costs a start-up a
+    // readlink per folder of each of the thousand files.
+    std::filesystem::path rel = it->path().lexically_relative(root);
     rel.replace_extension();
     entries_.push_back({rel.generic_string(), *kind, it->path()});
   }
