@@ -6,6 +6,7 @@
 // DIR receives the packaged content, DIR/served what the content server
 // serves (docs/content.md lists both); --icons the desktop icon in its theme
 // sizes. The same seed gives the same bytes.
+#include <malloc.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -57,6 +58,14 @@ int main(int argc, char** argv) {
                  "Also put the measures of the music between the music report markers of this Markdown file");
   app.add_option("--icons", icons, "Also write the desktop icon (PNG sizes and SVG) into this folder");
   CLI11_PARSE(app, argc, argv);
+  // Every sound's buffers are megabytes that live for one task. glibc gives
+  // each thread a heap of its own, up to eight a processor, and a heap keeps
+  // the pages of what was freed in it for its next allocations: with fifteen
+  // workers the heaps held 2 GB between them, each at its own high-water
+  // mark. Two heaps that every worker shares use the freed buffers again,
+  // whoever frees them; big blocks mapped afresh instead (a fixed mmap
+  // threshold) cost a tenth more processor time in page faults.
+  mallopt(M_ARENA_MAX, 2);
 
   using namespace contentgen;
   const OutputTree out{out_dir, out_dir / "served"};

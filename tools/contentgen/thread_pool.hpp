@@ -4,6 +4,14 @@
 // submits one task per file and waits for all of them. A task that throws
 // does not take the pool down: the first exception is kept and rethrown by
 // wait(), once every task has finished.
+//
+// A task may say how many megabytes it holds while it runs. The pool keeps
+// the sum of the running tasks' megabytes within its memory budget: a worker
+// passes over a task that does not fit and takes the first one behind it
+// that does (the light ones always fit), so fifteen workers hold a few long
+// songs at a time instead of every song at once, and are never idle while
+// something fits. A task bigger than the whole budget runs alone among the
+// big ones. Which worker runs what changes nothing in what a task writes.
 #pragma once
 
 #include <sched.h>
@@ -24,7 +32,7 @@ namespace contentgen {
 class ThreadPool {
  public:
   // n == 0 picks one worker per processor this process may run on.
-  explicit ThreadPool(unsigned n) {
+  explicit ThreadPool(unsigned n, std::size_t budget_mb = kDefaultBudgetMb) : budget_mb_(budget_mb) {
     if (n == 0) n = usable_processors();
     workers_.reserve(n);
     for (unsigned i = 0; i < n; ++i) workers_.emplace_back([this] { work(); });
@@ -42,11 +50,15 @@ class ThreadPool {
     for (auto& worker : workers_) worker.join();
   }
 
-  // Queues a task; tasks may themselves submit further tasks.
-  void submit(std::function<void()> task) {
+  // What the generator's weighed tasks may hold at once: two long songs.
+  static constexpr std::size_t kDefaultBudgetMb = 400;
+
+  // Queues a task that holds about `mb` megabytes while it runs; tasks may
+  // themselves submit further tasks.
+  void submit(std::function<void()> task, std::size_t mb = 0) {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(task));
+      queue_.push_back({std::move(task), mb});
       ++unfinished_;
     }
     task_ready_.notify_one();
@@ -69,23 +81,43 @@ class ThreadPool {
   }
 
  private:
+  struct Task {
+    std::function<void()> run;
+    std::size_t mb = 0;
+  };
+
+  // The first queued task that fits beside the running ones, or end().
+  std::deque<Task>::iterator next_fitting() {
+    return std::find_if(queue_.begin(), queue_.end(), [this](const Task& t) {
+      return t.mb == 0 || running_mb_ == 0 || running_mb_ + t.mb <= budget_mb_;
+    });
+  }
+
   void work() {
     for (;;) {
-      std::function<void()> task;
+      Task task;
       {
         std::unique_lock lock(mutex_);
-        task_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;
-        task = std::move(queue_.front());
-        queue_.pop_front();
+        std::deque<Task>::iterator next;
+        task_ready_.wait(lock, [&] {
+          next = next_fitting();
+          return next != queue_.end() || (stopping_ && queue_.empty());
+        });
+        if (next == queue_.end()) return;
+        task = std::move(*next);
+        queue_.erase(next);
+        running_mb_ += task.mb;
       }
       std::exception_ptr error;
       try {
-        task();
+        task.run();
       } catch (...) {
         error = std::current_exception();
       }
       std::lock_guard lock(mutex_);
+      running_mb_ -= task.mb;
+      // A big task's end may let a waiting one fit.
+      if (task.mb > 0) task_ready_.notify_all();
       if (error && !first_error_) first_error_ = error;
       if (--unfinished_ == 0) all_done_.notify_all();
     }
@@ -94,7 +126,9 @@ class ThreadPool {
   std::mutex mutex_;
   std::condition_variable task_ready_;
   std::condition_variable all_done_;
-  std::deque<std::function<void()>> queue_;
+  std::deque<Task> queue_;
+  const std::size_t budget_mb_;
+  std::size_t running_mb_ = 0;
   std::size_t unfinished_ = 0;
   std::exception_ptr first_error_;
   bool stopping_ = false;

@@ -212,6 +212,8 @@ Audio master(std::vector<float> left, std::vector<float> right, const Mastering&
     out.samples[2 * n] = left[n] * g;
     out.samples[2 * n + 1] = right[n] * g;
   }
+  left = {};  // what follows measures and limits `out` alone
+  right = {};
   // A tail that has died away is cut a quarter of a second after it falls
   // under −90 dB below full scale: no long digital silence at the end.
   if (settings.dying_fade) {

@@ -21,6 +21,12 @@ namespace {
 
 using velora::platform::Result;
 
+// What rendering, encoding and measuring a rhythm song (up to two minutes)
+// and a clip (up to 20 s) hold at their peak: a mono bus of a long song is
+// 21 MB, and the mix holds eight of them at once.
+constexpr size_t kRhythmSongMb = 200;
+constexpr size_t kClipMb = 30;
+
 std::string numbered(std::string_view prefix, int number, std::string_view suffix) {
   return std::string(prefix) + decimal(number) + std::string(suffix);
 }
@@ -108,14 +114,19 @@ int generate(const Outputs& out, uint64_t seed, ThreadPool& pool, const ReportFi
   std::vector<ClipProfile> profiles(styles.size());
   std::vector<FileFigures> clip_figures(styles.size());
   std::vector<SongFigures> song_figures(kRhythmSongTitles.size());
-  // The long songs first, so no worker is left with one at the end.
+  // The long songs first, so no worker is left with one at the end; each
+  // holds its mix, buses and decoded copy, so the pool's budget lets two run
+  // at once (or one beside a few clips), whatever the number of workers.
   for (size_t i = 0; i < kRhythmSongTitles.size(); ++i)
-    pool.submit([&, i] {
-      make_rhythm_song(static_cast<int>(i), styles[static_cast<size_t>(kRhythmSongTitles[i])], out, failures,
-                       song_reports[i], song_figures[i]);
-    });
+    pool.submit(
+        [&, i] {
+          make_rhythm_song(static_cast<int>(i), styles[static_cast<size_t>(kRhythmSongTitles[i])], out, failures,
+                           song_reports[i], song_figures[i]);
+        },
+        kRhythmSongMb);
   for (size_t i = 0; i < styles.size(); ++i)
-    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i], clip_figures[i]); });
+    pool.submit([&, i] { make_clip(styles[i], out, failures, clip_reports[i], profiles[i], clip_figures[i]); },
+                kClipMb);
   for (const SoundEffect& effect : sound_effects()) pool.submit([&] { make_sound_effect(effect, out, failures); });
   pool.wait();
 

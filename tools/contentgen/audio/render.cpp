@@ -304,25 +304,33 @@ Rendered render(const SongStyle& style, const Score& score, double ring_out, con
     const float gain = channel_for(Part::Voice, style).gain;
     for (float& s : voice) s *= gain;
   }
+  // A long song's buses are tens of megabytes each, and the generator mixes
+  // several songs at once: each goes as soon as it is mixed in.
   if (pumping) {
     const std::vector<float> gain = side_chain(style, score, frames);
     for (size_t n = 0; n < frames; ++n) {
       left[n] += ducked_left[n] * gain[n];
       right[n] += ducked_right[n] * gain[n];
     }
+    ducked_left = {};
+    ducked_right = {};
   }
   // A dotted eighth: the echo falls between the beats.
   const size_t echo_delay = to_frames(0.75 * 60.0 / style.bpm);
-  std::vector<float> echo_left(frames, 0.0f), echo_right(frames, 0.0f);
-  add_echo(echo, echo_delay, 0.38f, echo_left, echo_right);
-  for (size_t n = 0; n < frames; ++n) {
-    left[n] += echo_left[n];
-    right[n] += echo_right[n];
-    reverb[n] += 0.3f * (echo_left[n] + echo_right[n]);
+  {
+    std::vector<float> echo_left(frames, 0.0f), echo_right(frames, 0.0f);
+    add_echo(echo, echo_delay, 0.38f, echo_left, echo_right);
+    echo = {};
+    for (size_t n = 0; n < frames; ++n) {
+      left[n] += echo_left[n];
+      right[n] += echo_right[n];
+      reverb[n] += 0.3f * (echo_left[n] + echo_right[n]);
+    }
   }
   const Production& production = style.genre->production;
   const float room = std::clamp(production.room + (style.reverb - style.genre->reverb), 0.0f, 0.9f);
   add_reverb(reverb, room, production.damping, left, right);
+  reverb = {};
   for (std::vector<float>* side : {&left, &right, &voice})
     equalise(*side, production.low_db, production.mid_db, production.mid_hz, production.high_db);
   widen(left, right, 0.45);
