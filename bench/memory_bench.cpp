@@ -17,23 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "child_folder.hpp"
+
 extern char** environ;
 
 namespace {
-namespace fs = std::filesystem;
-
-// A fresh data folder for one child, with its script.
-struct ChildFolder {
-  ChildFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velora-memory-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ChildFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
 
 // Runs `argv` to its end; the child's peak resident set in MB, or a negative value on failure.
 double peak_mb(const std::vector<std::string>& argv) {
@@ -58,7 +46,7 @@ const std::map<std::string, std::string> kScripts = {
 };
 
 double game_peak(const std::string& screen, bool headless) {
-  ChildFolder folder;
+  velora::bench::ChildFolder folder("velora-memory-bench");
   std::vector<std::string> argv = {VELORA_BINARY, "--scene", screen, "--data-dir", folder.path.string(), "--seed", "7"};
   if (headless) {
     argv.insert(argv.end(), {"--headless", "--screenshot", (folder.path / "shot.png").string()});

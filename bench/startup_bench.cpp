@@ -25,25 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "child_folder.hpp"
+
 extern char** environ;
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRuns = 7;
-
-// A fresh data folder for one child: every run starts as a first start.
-struct ChildFolder {
-  ChildFolder() {
-    std::string pattern = (fs::temp_directory_path() / "velora-startup-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~ChildFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-  fs::path path;
-};
 
 double now_ms() {
   timespec t{};
@@ -135,7 +124,7 @@ void FirstFrame(benchmark::State& state, bool window, Folder kind) {
   std::vector<double> ours, bare, ours_cpu, bare_cpu;
   for (auto _ : state) {
     for (int run = 0; run < kRuns; ++run) {
-      ChildFolder folder;
+      velora::bench::ChildFolder folder("velora-startup-bench");
       if (kind == Folder::Returning && !start_once(game_argv(false, folder.path), false)) {
         state.SkipWithError("the run that fills the data folder failed");
         return;
