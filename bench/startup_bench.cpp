@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "child_folder.hpp"
@@ -150,15 +151,16 @@ void FirstFrame(benchmark::State& state, bool window, Folder kind) {
   state.counters["bare_cpu_ms"] = median(bare_cpu);
 }
 
-BENCHMARK_CAPTURE(FirstFrame, Window / FirstStart, true, Folder::Empty)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstFrame, Window / Returning, true, Folder::Returning)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstFrame, Headless / FirstStart, false, Folder::Empty)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FirstFrame, Headless / Returning, false, Folder::Returning)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+void register_all() {
+  for (const bool window : {true, false})
+    for (const auto& [name, kind] :
+         {std::pair{"FirstStart", Folder::Empty}, std::pair{"Returning", Folder::Returning}}) {
+      const std::string full = std::string("FirstFrame/") + (window ? "Window/" : "Headless/") + name;
+      benchmark::RegisterBenchmark(full.c_str(), FirstFrame, window, kind)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+}
+const bool g_registered = (register_all(), true);
 
 }  // namespace
