@@ -26,6 +26,7 @@
 #include "platform/render/window.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/script/script.hpp"
+#include "platform/services/alerts.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/instance_lock.hpp"
 #include "platform/services/services.hpp"
@@ -164,6 +165,21 @@ int serve_content(const Options& o, const platform::Settings& settings, const st
   return 0;
 }
 
+// A damaged save file is the player's progress: they hear of it at once,
+// with what was kept and where the old file is, not only from a log line.
+void tell_of_recovery(platform::Engine& engine, const platform::StoreRecovery& recovery) {
+  const std::string kept = recovery.kept_entries == 0
+                               ? "Nothing in it could be read, so the game starts afresh."
+                               : "The game kept everything it could still read (" +
+                                     std::to_string(recovery.kept_entries) +
+                                     (recovery.kept_entries == 1 ? " saved value" : " saved values") +
+                                     ") and plays on from there.";
+  engine.system<platform::Alerts>().show("Your progress file was damaged",
+                                         "The file holding your progress could not be read whole. " + kept +
+                                             " The damaged file is kept, untouched, as " + recovery.aside.string(),
+                                         {"OK"});
+}
+
 // Sound goes to the sound card unless muted or headless. Without a card the
 // null device keeps every playback clock running, and the program says so once.
 void use_sound_card(platform::Engine& engine, const platform::Resources& resources,
@@ -270,6 +286,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   engine.switch_screen_now(first);
   // A store that cannot be written is said at the start, not at the first save.
   MyUtils::ReportSaving(store->writable());
+  if (store->recovery()) tell_of_recovery(engine, *store->recovery());
 
   platform::FramePacer pacer;
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {

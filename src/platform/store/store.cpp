@@ -17,6 +17,7 @@ struct Store::Impl {
   StoreEntries entries;
   StoreKeys changed_keys;     // written since the last successful save
   std::string write_problem;  // why the file cannot be written, while it cannot
+  std::optional<StoreRecovery> recovery;
 
   const StoreValue* find(std::string_view key) const {
     const auto found = entries.find(key);
@@ -60,6 +61,7 @@ struct Opened {
   std::unique_ptr<StoreDatabase> database;
   StoreEntries entries;
   std::string reason;  // why there is no database
+  std::optional<StoreRecovery> recovery;
 };
 
 Opened unopened(std::string reason) {
@@ -76,12 +78,22 @@ Opened open_file(const std::filesystem::path& file) {
     if (error) return unopened(error.message());
   }
   StoreOpening opening = StoreDatabase::open(file);
+  std::optional<StoreRecovery> recovery;
   if (opening.outcome == StoreOpening::Outcome::corrupt) {
+    const std::string damage = opening.reason;
     Result<std::filesystem::path> moved = move_corrupt_file_aside(file);
     if (!moved) return unopened(opening.reason + "; " + moved.error());
-    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a fresh store", file.string(), opening.reason,
-                  moved->string());
+    // Read from the copy aside, with its own log, so that the new store starts clean.
+    StoreEntries salvaged = StoreDatabase::salvage(*moved);
     opening = StoreDatabase::open(file);
+    if (opening.outcome != StoreOpening::Outcome::opened) return unopened(opening.reason);
+    StoreKeys keys;
+    for (const auto& [key, value] : salvaged) keys.insert(key);
+    if (Status kept = opening.database->commit(salvaged, keys); !kept) return unopened(kept.error());
+    spdlog::error("store: {} is corrupt ({}); moved it to {} and started a new store with the {} entries it still gave",
+                  file.string(), damage, moved->string(), salvaged.size());
+    recovery = StoreRecovery{*moved, salvaged.size()};
+    opening.entries = std::move(salvaged);
   }
   if (opening.outcome != StoreOpening::Outcome::opened) return unopened(opening.reason);
   if (opening.migrated) {
@@ -94,7 +106,7 @@ Opened open_file(const std::filesystem::path& file) {
     spdlog::warn("store: {} holds {} entries of another type or beyond 32 bits; treated as absent", file.string(),
                  opening.skipped_entries);
   }
-  return {std::move(opening.database), std::move(opening.entries), {}};
+  return {std::move(opening.database), std::move(opening.entries), {}, std::move(recovery)};
 }
 
 }  // namespace
@@ -111,6 +123,7 @@ std::unique_ptr<Store> Store::open(const std::filesystem::path& file) {
   if (opened.database) {
     impl->database = std::move(opened.database);
     impl->entries = std::move(opened.entries);
+    impl->recovery = std::move(opened.recovery);
   } else {
     // The player's progress is shown even when it cannot be written.
     StoreOpening read = StoreDatabase::read(file);
@@ -207,6 +220,10 @@ Result<std::filesystem::path> Store::start_afresh() {
 
 bool Store::has_pending() const { return !impl_->changed_keys.empty(); }
 
+void Store::wait_for_log_folded() {
+  if (impl_->database) impl_->database->wait_checkpointed();
+}
+
 Status Store::writable() const {
   if (impl_->write_problem.empty()) return Status::success();
   return Error{"cannot write " + impl_->file.string() + ": " + impl_->write_problem};
@@ -215,5 +232,7 @@ Status Store::writable() const {
 bool Store::persistent() const { return impl_->database != nullptr; }
 
 const std::filesystem::path& Store::file() const { return impl_->file; }
+
+const std::optional<StoreRecovery>& Store::recovery() const { return impl_->recovery; }
 
 }  // namespace velora::platform

@@ -14,9 +14,10 @@
 // an integer entry stored as INTEGER and a string entry as TEXT; a later write
 // of either kind replaces the key.
 //
-// Opening never fails: a file that is not a database (or is truncated) is
-// moved aside with its -wal and -shm files as
-// "<name>.corrupt-<timestamp>" and a fresh store is started; an entries table
+// Opening never fails: a file that is not a database (or is truncated, or
+// has a damaged page) is moved aside with its -wal and -shm files as
+// "<name>.corrupt-<timestamp>", and a new store starts with every entry
+// that can still be read from it, row by row (recovery() tells); an entries table
 // of another shape that still has `key` and `value` columns is migrated, rows
 // kept. A file or folder that cannot be written gives an in-memory store,
 // filled with what the file holds when it can be read, that keeps trying
@@ -35,6 +36,13 @@
 #include "platform/util/result.hpp"
 
 namespace velora::platform {
+
+// What opening did with a corrupt file: where the file went, and how many of
+// its entries the new store took over.
+struct StoreRecovery {
+  std::filesystem::path aside;
+  size_t kept_entries = 0;
+};
 
 class Store {
  public:
@@ -59,6 +67,9 @@ class Store {
   // stay pending (a later save retries them) and the reason is returned.
   Status save();
   bool has_pending() const;
+  // Waits until what the saves so far wrote to the write-ahead log is folded
+  // into the file (done after each save on a thread of the store's own).
+  void wait_for_log_folded();
 
   // "Reset progress": saves what is pending, moves the file (with its -wal and
   // -shm files) aside as "<file>.backup-<UTC time>" and starts empty at the
@@ -72,6 +83,8 @@ class Store {
   bool persistent() const;
   // The file kept, or to be kept once it can be written; empty for in_memory().
   const std::filesystem::path& file() const;
+  // Set when opening found the file corrupt and started a new one from what it still gave.
+  const std::optional<StoreRecovery>& recovery() const;
 
  private:
   struct Impl;

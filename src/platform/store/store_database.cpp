@@ -2,9 +2,12 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string_view>
@@ -236,7 +239,95 @@ std::string file_uri(const std::filesystem::path& file) {
   return uri;
 }
 
+// Whether `file` ends inside a page; if so, `whole_pages` gets its bytes up
+// to the end of its last whole page.
+bool cut_inside_a_page(const std::filesystem::path& file, std::string& whole_pages) {
+  std::ifstream in(file, std::ios::binary);
+  whole_pages.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (whole_pages.size() < 100) return false;  // no header to read a page size from
+  const auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(whole_pages[i])); };
+  // Bytes 16 and 17 of the header: the page size, big-endian, 1 meaning 65536.
+  const unsigned field = byte(16) << 8 | byte(17);
+  const size_t page = field == 1 ? 65536 : field;
+  if (page < 512 || page > 65536 || (page & (page - 1)) != 0 || whole_pages.size() % page == 0) return false;
+  whole_pages.resize(whole_pages.size() / page * page);
+  return true;
+}
+
+// Rows from `rowid` on, in rowid order, until the end or a page that does
+// not read; gives the rowid of the last row read, or `rowid` when none was.
+sqlite3_int64 salvage_from(sqlite3* connection, sqlite3_int64 rowid, StoreEntries& entries, bool& ended) {
+  ended = false;
+  SqliteStatement rows;
+  if (prepare(connection, "SELECT rowid, key, value FROM entries WHERE rowid > ?1 ORDER BY rowid", rows)) {
+    ended = true;
+    return rowid;
+  }
+  sqlite3_bind_int64(rows.get(), 1, rowid);
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    rowid = sqlite3_column_int64(rows.get(), 0);
+    std::optional<StoreValue> value = stored_value(rows.get(), 2);
+    if (value && sqlite3_column_type(rows.get(), 1) == SQLITE_TEXT) {
+      entries.insert_or_assign(column_text(rows.get(), 1), std::move(*value));
+    }
+  }
+  ended = code == SQLITE_DONE;
+  return rowid;
+}
+
 }  // namespace
+
+StoreEntries StoreDatabase::salvage(const std::filesystem::path& file) {
+  StoreEntries entries;
+  SqliteConnection connection;
+  sqlite3* raw = nullptr;
+  // A file cut inside a page reads that page's missing end as zeros, and
+  // its rows would come back torn: such a file is read, without its last
+  // partial page, from a copy in memory (its log, if any, is lost with it).
+  std::string bytes;
+  if (!cut_inside_a_page(file, bytes)) {
+    const std::string uri = file_uri(file) + "?mode=ro";
+    const int opened = sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    connection.reset(raw);
+    if (opened != SQLITE_OK) return entries;
+  } else {
+    const int opened = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr);
+    connection.reset(raw);
+    if (opened != SQLITE_OK || bytes.empty()) return entries;
+    auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size()));
+    if (!copy) return entries;
+    std::copy(bytes.begin(), bytes.end(), copy);
+    if (sqlite3_deserialize(raw, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
+                            static_cast<sqlite3_int64>(bytes.size()),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+      return entries;
+    }
+  }
+  set_checkpoint_on_close(raw, false);
+  // Lets SQLite read a file shorter than its header says (a cut file) up to
+  // where it ends, instead of refusing it whole; nothing is written here.
+  execute(raw, "PRAGMA writable_schema=ON");
+  // Past a page that does not read, the rows beyond it may still: seek
+  // further and further ahead of the last good row until the rows go on.
+  // The store's rows have the rowids SQLite gives, from 1 on.
+  sqlite3_int64 from = 0;
+  sqlite3_int64 gap = 1;
+  while (true) {
+    bool ended = false;
+    const sqlite3_int64 last = salvage_from(raw, from, entries, ended);
+    if (ended) break;
+    if (last != from) {
+      gap = 1;
+    } else {
+      if (gap > std::numeric_limits<sqlite3_int64>::max() / 2) break;
+      gap *= 2;
+    }
+    if (last > std::numeric_limits<sqlite3_int64>::max() - gap) break;
+    from = last + gap;
+  }
+  return entries;
+}
 
 StoreOpening StoreDatabase::read(const std::filesystem::path& file) {
   // A WAL-mode file needs a -shm beside it even to be read; where none can be
@@ -257,6 +348,10 @@ StoreOpening StoreDatabase::read(const std::filesystem::path& file) {
   return opening;
 }
 
+void StoreDatabase::wait_checkpointed() {
+  if (checkpointer_) checkpointer_->wait_idle();
+}
+
 StoreDatabase::StoreDatabase(SqliteConnection connection) : connection_(std::move(connection)) {}
 
 StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
@@ -266,6 +361,10 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
   if (opening.outcome != Outcome::opened) return opening;
   sqlite3* raw = connection.get();
   if (sqlite3_db_readonly(raw, "main") == 1) {
+    // A file we may write that SQLite opens read-only says so in its header
+    // (a format version from the future, or damage there): its rows are
+    // salvaged into a new store rather than left unsaved for ever.
+    if (::access(file.c_str(), W_OK) == 0) return failure(Outcome::corrupt, "SQLite can only read its format");
     return failure(Outcome::unusable, "the file is read-only");
   }
 
@@ -277,6 +376,10 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
     return failure(Outcome::unusable, "cannot keep a write-ahead log beside it");
   }
   if (SqliteError error = execute(raw, "PRAGMA synchronous=NORMAL")) return failure(error);
+  // The log is folded back into the file after every commit (log_checkpointer.hpp),
+  // and a log that grew for a large commit is cut back, so that on a nearly
+  // full disk saving goes on for as long as the data itself fits.
+  if (SqliteError error = execute(raw, "PRAGMA journal_size_limit=65536")) return failure(error);
   if (shape == TableShape::absent) {
     if (SqliteError error = execute(raw, kCreateEntries)) return failure(error);
   }
@@ -306,6 +409,7 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
     if (SqliteError error = prepare(raw, sql, *statement)) return failure(error);
   }
   set_checkpoint_on_close(raw, true);
+  database->checkpointer_ = std::make_unique<LogCheckpointer>(file);
   opening.outcome = Outcome::opened;
   opening.database = std::move(database);
   return opening;
@@ -325,6 +429,7 @@ Status StoreDatabase::commit(const StoreEntries& entries, const StoreKeys& keys)
     roll_back();
     return committed;
   }
+  if (checkpointer_) checkpointer_->request();
   return Status::success();
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <variant>
 
+#include "platform/store/log_checkpointer.hpp"
 #include "platform/util/result.hpp"
 #include "platform/util/sqlite_handle.hpp"
 
@@ -53,10 +54,15 @@ class StoreDatabase {
   // Reads every entry of a file that cannot be opened for writing, changing
   // nothing on disk. Gives the entries (outcome `opened`) but no database.
   static StoreOpening read(const std::filesystem::path& file);
+  // Whatever entries a corrupt file still gives, read row by row past the
+  // pages that do not read; changes nothing on disk.
+  static StoreEntries salvage(const std::filesystem::path& file);
 
   // Writes the value `entries` holds for each of `keys`, deleting the keys it
   // does not hold, in one transaction: all of them or, on failure, none.
   Status commit(const StoreEntries& entries, const StoreKeys& keys);
+  // Waits until the log holds nothing a commit so far left in it that can be folded.
+  void wait_checkpointed();
 
  private:
   explicit StoreDatabase(SqliteConnection connection);
@@ -72,6 +78,8 @@ class StoreDatabase {
   SqliteStatement erase_;
   SqliteStatement commit_;
   SqliteStatement rollback_;
+  // Last: it stops before the statements and the connection go.
+  std::unique_ptr<LogCheckpointer> checkpointer_;
 };
 
 }  // namespace velora::platform

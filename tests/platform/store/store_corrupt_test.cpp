@@ -34,7 +34,8 @@ std::string random_bytes(size_t size, uint32_t seed) {
   return bytes;
 }
 
-// Every bad file below holds a key "k0", which must never reach the fresh store.
+// Every bad file below holds a key "k0"; the ones whose rows can still be
+// read give it, and its neighbours, to the new store.
 
 void write_random_bytes_with_companions(const std::filesystem::path& file) {
   write_bytes(file, random_bytes(8192, 1));
@@ -89,6 +90,34 @@ void write_other_shape_in_wal(const std::filesystem::path& file) {
       "INSERT INTO entries(key, score) VALUES ('k0', 5)");
 }
 
+// A page of rows in the middle of the table zeroed, as a failing disk leaves it.
+void write_store_with_a_zeroed_page(const std::filesystem::path& file) {
+  write_real_store(file);
+  std::string bytes = read_bytes(file);
+  const size_t page_size = 4096;
+  ASSERT_GT(bytes.size(), 10 * page_size) << "enough pages to lose one";
+  bytes.replace(5 * page_size, page_size, std::string(page_size, '\0'));
+  write_bytes(file, bytes);
+}
+
+void write_store_cut_to_6000_bytes(const std::filesystem::path& file) {
+  write_real_store(file);
+  cut_to(file, 6000);
+}
+
+void write_store_cut_to_100_bytes(const std::filesystem::path& file) {
+  write_real_store(file);
+  cut_to(file, 100);
+}
+
+// The header says a later SQLite wrote it (write version 5): this one only reads it.
+void write_store_of_a_later_format(const std::filesystem::path& file) {
+  write_real_store(file);
+  std::string bytes = read_bytes(file);
+  bytes[18] = 5;
+  write_bytes(file, bytes);
+}
+
 // A value column alone, without its key, cannot be read as entries.
 void write_table_without_key(const std::filesystem::path& file) {
   RawDatabase raw(file);
@@ -98,17 +127,23 @@ void write_table_without_key(const std::filesystem::path& file) {
 }
 
 TEST(Store, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
+  // Entries the new store takes over: at least…, at most… of the 300.
   const struct {
     const char* name;
     void (*write_bad_store)(const std::filesystem::path&);
+    size_t kept_at_least, kept_at_most;
   } cases[] = {
-      {"random bytes with -wal and -shm", write_random_bytes_with_companions},
-      {"text file", write_text_file},
-      {"database cut in half", write_cut_store},
-      {"database cut inside its header", write_store_cut_in_its_header},
-      {"damaged key index", write_store_with_damaged_index},
-      {"entries of another shape, in the WAL", write_other_shape_in_wal},
-      {"entries without a key column", write_table_without_key},
+      {"random bytes with -wal and -shm", write_random_bytes_with_companions, 0, 0},
+      {"text file", write_text_file, 0, 0},
+      {"database cut in half", write_cut_store, 100, 200},
+      {"database cut to 6000 bytes", write_store_cut_to_6000_bytes, 0, 0},  // the table begins past the cut
+      {"database cut to 100 bytes", write_store_cut_to_100_bytes, 0, 0},
+      {"database cut inside its header", write_store_cut_in_its_header, 0, 0},
+      {"a zeroed page of rows", write_store_with_a_zeroed_page, 250, 299},
+      {"damaged key index", write_store_with_damaged_index, 300, 300},
+      {"a later SQLite's format", write_store_of_a_later_format, 300, 300},
+      {"entries of another shape, in the WAL", write_other_shape_in_wal, 0, 0},
+      {"entries without a key column", write_table_without_key, 0, 0},
   };
   const char* const suffixes[] = {"", "-wal", "-shm"};
 
@@ -129,11 +164,24 @@ TEST(Store, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
       auto store = Store::open(file);
       ASSERT_TRUE(store->persistent()) << "a fresh store starts in the file's place";
       EXPECT_EQ(store->file(), file) << "the fresh store keeps the original path";
-      EXPECT_FALSE(store->has("k0")) << "nothing of the bad file is read";
+      ASSERT_TRUE(store->recovery()) << "the store tells what it did, for the player's alert";
+      const size_t kept = store->recovery()->kept_entries;
+      EXPECT_GE(kept, c.kept_at_least) << "every row that still reads is kept";
+      EXPECT_LE(kept, c.kept_at_most);
+      EXPECT_EQ(store->has("k0"), kept > 0) << "the first row is among those kept";
+      size_t whole = 0;
+      for (int i = 0; i < 300; ++i) {
+        const auto value = store->get_string("k" + std::to_string(i));
+        if (!value) continue;
+        EXPECT_EQ(*value, std::string(200, 'x')) << "k" << i << " keeps its value";
+        ++whole;
+      }
+      EXPECT_EQ(whole, kept) << "what is counted as kept is there";
 
       const auto moved = files_starting_with(dir.path(), "store.sqlite3.corrupt-");
       ASSERT_EQ(moved.size(), original.size()) << "the file and each companion are moved";
       const std::filesystem::path& aside = moved.front();  // the bare name sorts first
+      EXPECT_EQ(store->recovery()->aside, aside) << "the alert names the file aside";
       EXPECT_EQ(read_bytes(aside), original[""]) << "the bad file keeps its bytes";
       if (original.contains("-wal")) {
         EXPECT_EQ(read_bytes(with_suffix(aside, "-wal")), original["-wal"]) << "the -wal keeps its bytes";
@@ -149,6 +197,8 @@ TEST(Store, ACorruptFileIsMovedAsideAndAFreshStoreStarts) {
     }
     auto store = Store::open(file);
     EXPECT_EQ(store->get_int("fresh"), 1) << "the fresh store is kept";
+    EXPECT_FALSE(store->recovery()) << "a sound store recovers nothing";
+    EXPECT_EQ(store->has("k0"), c.kept_at_least > 0) << "what was kept is in the file, not only in memory";
     EXPECT_EQ(files_starting_with(dir.path(), "store.sqlite3.corrupt-").size(), original.size())
         << "the fresh store is sound: nothing more is moved aside";
   }

@@ -43,6 +43,27 @@ TEST(Store, KeepsIntsAndStringsAcrossReopen) {
   EXPECT_FALSE(store->has_pending()) << "a store just opened has nothing to save";
 }
 
+// A nearly full disk must hold the log as well as the data: the log stays a
+// small multiple of what one save writes, however many saves there are.
+TEST(Store, TheWriteAheadLogStaysSmallOverManySaves) {
+  TempDir dir;
+  const auto file = dir.path() / "store.sqlite3";
+  auto store = Store::open(file);
+  for (int i = 0; i < 40; ++i) store->set_string("Photo" + std::to_string(i), std::string(300, 'p'));
+  ASSERT_TRUE(store->save().ok());
+  uintmax_t largest = 0;
+  for (int collect = 0; collect < 150; ++collect) {
+    store->set_int("CashSave", 100 + collect);
+    store->set_string("Photo" + std::to_string(collect % 40), std::string(300, static_cast<char>('a' + collect % 26)));
+    ASSERT_TRUE(store->save().ok()) << "save " << collect;
+    store->wait_for_log_folded();
+    std::error_code ec;
+    largest = std::max(largest, std::filesystem::file_size(file.string() + "-wal", ec));
+  }
+  EXPECT_LE(largest, 64u * 1024) << "the log never grows far beyond one save's pages";
+  EXPECT_EQ(Store::open(file)->get_int("CashSave"), 249) << "and every save is kept";
+}
+
 TEST(Store, AWriteOfTheOtherKindReplacesTheKey) {
   const struct {
     const char* name;
