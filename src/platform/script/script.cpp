@@ -397,12 +397,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     if (!o || !o->get<Text>()) return fail(c, fmt::format("no text '{}'", a[0]));
     out << "text " << a[0] << ": " << o->get<Text>()->text << '\n';
   } else if (c.verb == "store") {
-    const Store& s = engine.store();
-    out << "store " << a[0] << ": ";
-    if (auto i = s.get_int(a[0])) out << *i;
-    else if (auto str = s.get_string(a[0])) out << *str;
-    else out << "(absent)";
-    out << '\n';
+    out << "store " << a[0] << ": " << engine.store().stored_text(a[0]).value_or("(absent)") << '\n';
   } else if (c.verb == "clipboard") {
     out << "clipboard: " << engine.services().clipboard() << '\n';
   } else if (c.verb == "scene") {
@@ -424,10 +419,7 @@ bool Script::run(const ScriptCommand& c, Engine& engine, std::ostream& out) {
     if (engine.screen_name() != a[0])
       return fail(c, fmt::format("screen is '{}', expected '{}'", engine.screen_name(), a[0]));
   } else if (c.verb == "expect-store") {
-    const Store& s = engine.store();
-    std::string have = "(absent)";
-    if (auto i = s.get_int(a[0])) have = std::to_string(*i);
-    else if (auto str = s.get_string(a[0])) have = *str;
+    const std::string have = engine.store().stored_text(a[0]).value_or("(absent)");
     if (have != a[1]) return fail(c, fmt::format("store {} is \"{}\", expected \"{}\"", a[0], have, a[1]));
   } else if (c.verb == "shot") {
     Renderer* r = engine.find_system<Renderer>();

@@ -159,6 +159,13 @@ std::string Store::get_string(std::string_view key, std::string_view fallback) c
 
 bool Store::has(std::string_view key) const { return impl_->find(key) != nullptr; }
 
+std::optional<std::string> Store::stored_text(std::string_view key) const {
+  const StoreValue* value = impl_->find(key);
+  if (!value) return std::nullopt;
+  if (const int32_t* number = std::get_if<int32_t>(value)) return std::to_string(*number);
+  return std::get<std::string>(*value);
+}
+
 void Store::set_int(std::string_view key, int32_t value) {
   impl_->write(key, StoreValue(std::in_place_type<int32_t>, value));
 }

@@ -57,6 +57,10 @@ class Store {
   int32_t get_int(std::string_view key, int32_t fallback) const;
   std::string get_string(std::string_view key, std::string_view fallback) const;
   bool has(std::string_view key) const;
+  // What the key holds, an integer in decimal, as it is: unlike get_int, it
+  // never turns decimal text into an integer entry (a check must not change
+  // what it looks at).
+  std::optional<std::string> stored_text(std::string_view key) const;
 
   // Pending until save(); visible to reads at once.
   void set_int(std::string_view key, int32_t value);

@@ -72,6 +72,20 @@ scene
   EXPECT_GE(h.engine().clock().time(), 0.5);
 }
 
+// A day key another tool wrote as decimal text: looking at it with the
+// script must leave it text, so a check never changes what it checks.
+TEST(Script, StoreAndExpectStoreReadAKeyWithoutChangingIt) {
+  Harness h(counter_screen());
+  h.start("Counter");
+  h.engine().store().set_string("DayKey", "20270103");
+  ASSERT_TRUE(h.engine().store().save());
+  std::string out;
+  EXPECT_EQ(run_script(h, "store DayKey\nexpect-store DayKey 20270103\n", &out), 0) << out;
+  EXPECT_NE(out.find("store DayKey: 20270103\n"), std::string::npos) << out;
+  EXPECT_EQ(h.engine().store().get_string("DayKey"), "20270103") << "still text, as it was written";
+  EXPECT_FALSE(h.engine().store().has_pending()) << "nothing to save: nothing changed";
+}
+
 TEST(Script, WaitAndHoldCountGameTimeAndUnscaledTimeWhileGameTimeStandsStill) {
   struct Case {
     const char* line;
