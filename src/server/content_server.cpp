@@ -423,11 +423,18 @@ struct ContentServer::Impl {
   // check must tell "%2F" from "/", and values are decoded by us alone.
   static size_t keep_escapes(void*, MHD_Connection*, char* text) { return std::strlen(text); }
 
-  static void log_library(void*, const char* format, va_list args) {
+  static void log_library(void* self, const char* format, va_list args) {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
     std::string line = text;
     while (!line.empty() && line.back() == '\n') line.pop_back();
+    // The library names the port it was handed in the socket address, which
+    // is 0 there whatever the address says: name the one asked for.
+    constexpr std::string_view kBindFailure = "Failed to bind to port 0";
+    if (line.starts_with(kBindFailure)) {
+      const ContentServerDef& def = static_cast<Impl*>(self)->def;
+      line = "cannot listen on " + def.host + " port " + std::to_string(def.port) + line.substr(kBindFailure.size());
+    }
     spdlog::debug("content server: {}", line);
   }
 };
