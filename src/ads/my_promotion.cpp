@@ -71,11 +71,14 @@ platform::Sequence MyPromotion::GetAllData() {
   _Titles.clear();
   _Links.clear();
   _Thumbs.clear();
-  platform::HttpRequest feed = engine().system<platform::Net>().get_text(feedLink);
+  // Read on the network's worker: a long feed never stops the frame.
+  platform::HttpRequest feed = engine().system<platform::Net>().get_text(
+      feedLink, {.max_bytes = kFeedMaxBytes,
+                 .read = [](std::string_view document) -> std::any { return read_promotion_feed(document); }});
   co_await platform::until([&feed] { return feed.done(); });
-  if (!feed.ok()) co_return;
-  std::optional<PromotionItems> items = read_promotion_feed(feed.text());
-  if (!items || items->titles.empty()) co_return;
+  const auto* read = feed.reply<std::optional<PromotionItems>>();
+  if (!read || !*read || (*read)->titles.empty()) co_return;
+  std::optional<PromotionItems> items = *read;
   _Titles = std::move(items->titles);
   _Links = std::move(items->links);
   _Thumbs = std::move(items->thumbs);

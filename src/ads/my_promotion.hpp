@@ -24,6 +24,9 @@
 namespace velora {
 
 // The items of a feed, in feed order; the three lists have the same length.
+// The longest feed read: a few items of a title, a link and a thumbnail address.
+inline constexpr int64_t kFeedMaxBytes = 256 * 1024;
+
 struct PromotionItems {
   std::vector<std::string> titles, links, thumbs;
 };

@@ -28,7 +28,10 @@ void FTBControl::HideAllPanels() {
 
 platform::Sequence FTBControl::CheckOnline() {
   platform::Net& net = engine().system<platform::Net>();
-  platform::HttpRequest probe = net.get_text(engine().services().settings().probe_url);
+  // Only whether it answers counts: a long page is not read, and is a fault.
+  platform::HttpRequest probe = net.get_text(
+      engine().services().settings().probe_url,
+      {.max_bytes = 64 * 1024, .read = [](std::string_view) -> std::any { return true; }});
   co_await platform::until([&probe] { return probe.done(); });
   if (probe.ok()) {
     if (_TheLIB) _TheLIB->ShowTheCollection();

@@ -41,7 +41,9 @@ std::string CloudStorage::metadata_address(const StorageLocation& object) const 
 }
 
 LinkRequest CloudStorage::download_link(const StorageLocation& object) {
-  return LinkRequest(http_.get_text(metadata_address(object)));
+  return LinkRequest(http_.get_text(
+      metadata_address(object), {.max_bytes = kStorageReplyMaxBytes,
+                                 .read = [](std::string_view reply) -> std::any { return storage_object_of(reply); }}));
 }
 
 HttpState LinkRequest::state() const {
@@ -103,9 +105,9 @@ void LinkRequest::read_reply() const {
     error_ = reply_.error();
     return;
   }
-  auto object = storage_object_of(reply_.text());
-  if (object) object_ = std::move(*object);
-  else error_ = object.error();
+  const auto* object = reply_.reply<Result<StorageObject>>();
+  if (object && *object) object_ = **object;
+  else error_ = object ? object->error() : "the storage reply was not read";
 }
 
 }  // namespace velora::platform

@@ -7,7 +7,9 @@
 //   if (link_.ok()) song_ = http.get_file(link_.link(), path, link_.size());
 //
 // The object name is percent-encoded whole ('/' too). A reply that is not a
-// JSON object with an http(s) "mediaLink" is a fault, like a failed request.
+// JSON object with an http(s) "mediaLink" is a fault, like a failed request;
+// it is read on the network's worker, never on the frame, and one longer
+// than kStorageReplyMaxBytes is a fault before it is held whole.
 // The object's "size" (decimal text, as the API writes it, or a number) is
 // passed on with the link, so that a download can be checked against it
 // even when the file's server does not say how long the body is.
@@ -43,6 +45,9 @@ struct StorageObject {
   std::string link;             // "mediaLink": always an http(s) address
   std::optional<int64_t> size;  // "size" in bytes, when the reply gives it
 };
+
+// The longest storage reply read: one object's metadata is under a kilobyte.
+inline constexpr int64_t kStorageReplyMaxBytes = 64 * 1024;
 
 // The object in a storage reply; an error when it has no http(s) "mediaLink"
 // or a "size" that is not a byte count.

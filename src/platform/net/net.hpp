@@ -27,9 +27,12 @@ class Net : public EngineSystem {
   // `address` with {server} replaced by the content server's base.
   std::string expand(std::string_view address) const;
 
-  HttpRequest get_text(std::string_view url) { return http_.get_text(expand(url)); }
-  HttpRequest post_text(std::string_view url, std::string body, std::vector<std::string> headers = {}) {
-    return http_.post_text(expand(url), std::move(body), std::move(headers));
+  HttpRequest get_text(std::string_view url, TextReply reply = {}) {
+    return http_.get_text(expand(url), std::move(reply));
+  }
+  HttpRequest post_text(std::string_view url, std::string body, std::vector<std::string> headers = {},
+                        TextReply reply = {}) {
+    return http_.post_text(expand(url), std::move(body), std::move(headers), std::move(reply));
   }
   HttpRequest get_image(std::string_view url) { return http_.get_image(expand(url)); }
   HttpRequest read_image(const std::filesystem::path& file) { return http_.read_image(file); }

@@ -17,6 +17,17 @@ using nlohmann::json;
 
 bool answered(const HttpRequest& r) { return !r.valid() || r.done(); }
 
+// Replies are read on the network's worker: the frame gets plain entries.
+TextReply board_page() {
+  return {.max_bytes = kBoardPageMaxBytes,
+          .read = [](std::string_view reply) -> std::any { return board_entries_of(reply); }};
+}
+
+std::vector<RemoteEntry> entries_of(const HttpRequest& page) {
+  const auto* entries = page.reply<std::vector<RemoteEntry>>();
+  return entries ? *entries : std::vector<RemoteEntry>{};
+}
+
 constexpr size_t kRegistrationBytes = 16;
 
 }  // namespace
@@ -82,9 +93,10 @@ void LeaderboardClient::fetch(std::string_view board) {
   Fetch& f = fetches_[std::string(board)];
   Net& net = engine_.system<Net>();
   f.board.state = RemoteBoard::State::Loading;
-  f.top = net.get_text(api(fmt::format("/boards/{}/top?n={}", board, kTopShown)));
+  f.top = net.get_text(api(fmt::format("/boards/{}/top?n={}", board, kTopShown)), board_page());
   const std::string me = player_id();
-  f.around = me.empty() ? HttpRequest() : net.get_text(api(fmt::format("/boards/{}/players/{}", board, me)));
+  f.around = me.empty() ? HttpRequest()
+                        : net.get_text(api(fmt::format("/boards/{}/players/{}", board, me)), board_page());
   // Refused at once (offline, no service address): the overlay need not wait a frame.
   if (answered(f.top) && answered(f.around)) return on_fetched(std::string(board), f);
   ++views_changed_;
@@ -112,9 +124,9 @@ void LeaderboardClient::on_fetched(const std::string& board, Fetch& f) {
     f.board.state = RemoteBoard::State::Offline;
   } else {
     f.board.state = RemoteBoard::State::Ready;
-    f.board.top = board_entries_of(f.top.text());
+    f.board.top = entries_of(f.top);
     // 404: the player has no score there yet; anything else leaves the neighbours out.
-    f.board.around = f.around.ok() ? board_entries_of(f.around.text()) : std::vector<RemoteEntry>{};
+    f.board.around = entries_of(f.around);
   }
   spdlog::debug("leaderboards: {} is {}", board, f.board.state == RemoteBoard::State::Ready ? "in" : "offline");
   f.top = {};
@@ -143,7 +155,9 @@ void LeaderboardClient::send_next() {
     }
     kind_ = Sending::Register;
     sending_ = net.post_text(api("/players"), json{{"name", chosen}, {"registration", registration}}.dump(),
-                             {"Content-Type: application/json"});
+                             {"Content-Type: application/json"},
+                             {.max_bytes = kRegistrationMaxBytes,
+                              .read = [](std::string_view reply) -> std::any { return registered_player_of(reply); }});
     return;
   }
   const auto& [board, score] = *pending.begin();
@@ -153,7 +167,8 @@ void LeaderboardClient::send_next() {
   sent_score_ = score;
   sending_ = net.post_text(
       api(fmt::format("/boards/{}/scores", board)), body,
-      {"Content-Type: application/json", fmt::format("{}: {}", kSignatureHeader, hmac_sha256_hex(token, body))});
+      {"Content-Type: application/json", fmt::format("{}: {}", kSignatureHeader, hmac_sha256_hex(token, body))},
+      {.max_bytes = kRegistrationMaxBytes, .read = [](std::string_view) -> std::any { return true; }});
 }
 
 void LeaderboardClient::on_sent() {
@@ -161,13 +176,14 @@ void LeaderboardClient::on_sent() {
   const long status = reply.status();
   Store& store = engine_.store();
   if (kind_ == Sending::Register) {
-    const json j = reply.ok() ? json::parse(reply.text(), nullptr, false) : json();
-    if (j.is_object() && j.contains("player") && j.contains("token")) {
-      store.set_string(kPlayerKey, j.value("player", ""));
-      store.set_string(kTokenKey, j.value("token", ""));
-      store.set_string(kNameKey, j.value("name", name()));
+    const auto* read = reply.reply<std::optional<RegisteredPlayer>>();
+    if (read && *read) {
+      const RegisteredPlayer& player = **read;
+      store.set_string(kPlayerKey, player.player);
+      store.set_string(kTokenKey, player.token);
+      store.set_string(kNameKey, player.name.empty() ? name() : player.name);
       if (auto saved = store.save(); !saved) spdlog::error("leaderboards: {}", saved.error());
-      spdlog::info("leaderboards: playing as {}", j.value("display", ""));
+      spdlog::info("leaderboards: playing as {}", player.display);
       retry_delay_ = 0;
       next_attempt_ = 0;
       return;

@@ -230,6 +230,38 @@ TEST(HttpClient, AnImageThatDoesNotDecodeIsAFault) {
   EXPECT_FALSE(r.take_image());
 }
 
+// A reply is parsed where it arrives, off the frame, and dropped: the frame
+// holds the reader's value only. A reply beyond its kind's cap stops there.
+TEST(HttpClient, TextRepliesAreReadOnTheWorkerAndCappedByTheirKind) {
+  ServerFixture f;
+  HttpClient client;
+  const std::thread::id frame_thread = std::this_thread::get_id();
+  struct Read {
+    size_t length;
+    bool on_the_frame;
+  };
+  HttpRequest feed = client.get_text(f.url("/feed.xml"),
+                                     {.max_bytes = 4096, .read = [&](std::string_view body) {
+                                        return std::any(Read{body.size(), std::this_thread::get_id() == frame_thread});
+                                      }});
+  HttpRequest large = client.get_text(f.url("/data.bin"), {.max_bytes = 64 * 1024, .read = [](std::string_view) {
+                                                             ADD_FAILURE() << "a reply beyond its cap is never read";
+                                                             return std::any();
+                                                           }});
+  ASSERT_TRUE(wait_done(client, feed));
+  ASSERT_TRUE(wait_done(client, large));
+  ASSERT_TRUE(feed.ok()) << feed.error();
+  const Read* read = feed.reply<Read>();
+  ASSERT_NE(read, nullptr) << "the reader's value is handed over";
+  EXPECT_GT(read->length, 0u);
+  EXPECT_FALSE(read->on_the_frame) << "the reader ran on the network's worker";
+  EXPECT_EQ(feed.text(), "") << "the body itself is not kept once read";
+  EXPECT_EQ(feed.reply<int>(), nullptr) << "a value of another type is none";
+  EXPECT_FALSE(large.ok());
+  EXPECT_NE(large.error().find("larger than the limit of 65536 bytes"), std::string::npos) << large.error();
+  EXPECT_LE(large.bytes_received(), 64 * 1024) << "no more than the cap was taken in";
+}
+
 TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
   ServerFixture f;
   HttpClient client;
