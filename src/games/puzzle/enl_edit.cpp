@@ -6,7 +6,6 @@
 
 #include "core/my_utils.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "games/puzzle/photo_file.hpp"
 #include "platform/net/net.hpp"
 #include "platform/services/services.hpp"
 
@@ -91,7 +90,8 @@ platform::Sequence ENLEdit::LoadPhoto(int number) {
   platform::Net& net = engine().system<platform::Net>();
   const std::string cached = MyUtils::NameOfCacheFolder() + composed_key(MyUtils::_MemPuzzleNamePrefix, number) +
                              ".jpg";
-  if (puzzle::is_whole_jpeg(cached)) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(cached, ec)) {
     request_ = net.read_image(cached);
   } else {
     platform::Result<platform::StorageLocation> root = net.bucket_root();

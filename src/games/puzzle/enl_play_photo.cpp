@@ -7,7 +7,6 @@
 #include "core/my_utils.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "games/puzzle/photo_file.hpp"
 #include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
 
@@ -71,22 +70,21 @@ platform::Sequence ENL_Play::CRTDownload() {
   co_await LoadSavedPhoto(true);
 }
 
+// A photo is whole when its length matched at download (the only way into
+// the cache, which takes a file whole or not at all) and the decoder reads
+// it, whatever its format or what follows its end marker.
 platform::Sequence ENL_Play::LoadSavedPhoto(bool fresh) {
-  if (!puzzle::is_whole_jpeg(theFilePath)) {
-    spdlog::warn("puzzle photo {} is not a whole picture; {}", theFilePath, fresh ? "giving up" : "fetching it again");
-    forget(theFilePath);
-    if (fresh) FailToLoad();
-    else co_await CRTDownload();
-    co_return;
-  }
   photo_request_ = engine().system<platform::Net>().read_image(theFilePath);
   co_await platform::until([this] { return photo_request_.done(); });
   if (!photo_request_.ok()) {
-    spdlog::warn("puzzle photo {}: {}", theFilePath, photo_request_.error());
     // Only a file that was read and does not decode is bad; a read that
     // failed says nothing about the photo, which stays for the next try.
-    if (photo_request_.undecodable()) forget(theFilePath);
-    FailToLoad();
+    const bool bad = photo_request_.undecodable();
+    spdlog::warn("puzzle photo {}: {}{}", theFilePath, photo_request_.error(),
+                 bad && !fresh ? "; fetching it again" : "");
+    if (bad) forget(theFilePath);
+    if (bad && !fresh) co_await CRTDownload();
+    else FailToLoad();
     co_return;
   }
   picture_ = photo_request_.take_image();

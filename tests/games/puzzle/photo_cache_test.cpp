@@ -1,12 +1,12 @@
 // The puzzle photo's way from cloud storage to the cache folder and onto
 // the screen: one download, the cache ever after (with the server gone), a
 // broken cached file fetched again, and the error alert for every fault.
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
-#include "games/puzzle/photo_file.hpp"
 #include "platform/engine/object_path.hpp"
 #include "puzzle_run.hpp"
 #include "server/content_server.hpp"
@@ -54,7 +54,7 @@ TEST(ENL_Play, ABrokenCachedPhotoIsFetchedAgain) {
   };
   const std::string whole = bytes_of(kServedPhoto);
   const Case cases[] = {
-      {"cut short", whole.substr(0, whole.size() / 2)},
+      {"cut inside its header", whole.substr(0, 100)},
       {"not a picture", "this is not a picture"},
       {"empty", ""},
   };
@@ -68,6 +68,42 @@ TEST(ENL_Play, ABrokenCachedPhotoIsFetchedAgain) {
     EXPECT_EQ(run.server()->requests(), 2u) << c.what << ": the photo was fetched again";
     EXPECT_EQ(bytes_of(data.cached("pz23.jpg")), whole) << c.what << ": the cache holds the whole photo now";
   }
+}
+
+// Whole means the length matched and the decoder reads it: bytes after the
+// end marker, or a PNG under the photo's .jpg name, load at once and stay.
+TEST(ENL_Play, ADecodablePhotoLoadsWhateverFollowsItsEndOrWhateverItsFormat) {
+  const std::string jpeg = bytes_of(kServedPhoto);
+  const std::filesystem::path png_file = std::filesystem::temp_directory_path() / "velora-pz23-as.png";
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 48, 32, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 20, 120, 200, 255));
+    IMG_SavePNG(s, png_file.c_str());
+    SDL_FreeSurface(s);
+  }
+  struct Case {
+    const char* what;
+    std::string served;
+  };
+  const Case cases[] = {
+      {"four bytes after the end marker", jpeg + std::string(4, '\0')},
+      {"a PNG named .jpg", bytes_of(png_file)},
+  };
+  for (const Case& c : cases) {
+    DataFolder data;
+    const std::filesystem::path root = data.path() / "served";
+    const std::filesystem::path photo = root / "storage/velora-fan-content/VeloraBand/Puzzles/pz23.jpg";
+    std::filesystem::create_directories(photo.parent_path());
+    std::ofstream(photo, std::ios::binary) << c.served;
+    PuzzleRun run({.data = &data, .served = root});
+    run.open();
+    ASSERT_TRUE(run.wait_level_ready()) << c.what << ": the level loads";
+    EXPECT_EQ(bytes_of(data.cached("pz23.jpg")), c.served) << c.what << ": and the photo stays cached";
+    run.open();
+    ASSERT_TRUE(run.wait_level_ready()) << c.what << ": again";
+    EXPECT_EQ(run.server()->requests(), 2u) << c.what << ": from the cache, never fetched again";
+  }
+  std::filesystem::remove(png_file);
 }
 
 TEST(ENL_Play, EveryFaultOpensTheErrorAlertAndLeavesNoCachedFile) {

@@ -52,8 +52,9 @@ class DataFolder {
 };
 
 struct PuzzleRunDef {
-  const DataFolder* data = nullptr;  // required
-  bool server = true;                // false: nothing listens at the server's address
+  const DataFolder* data = nullptr;                    // required
+  bool server = true;                                  // false: nothing listens at the server's address
+  std::filesystem::path served = kContent / "served";  // what the server serves
 };
 
 class PuzzleRun {
@@ -65,12 +66,12 @@ class PuzzleRun {
     hd.content = kContent;
     hd.data_dir = def.data->path();
     h_ = std::make_unique<platform::Harness>(std::move(hd));
-    if (def.server) start_server();
+    if (def.server) start_server(def.served);
     else h_->resources().set_server_base(kNobodyListens);
   }
 
-  void start_server() {
-    auto started = platform::ContentServer::start({.root = kContent / "served", .filter = faults_});
+  void start_server(const std::filesystem::path& served = kContent / "served") {
+    auto started = platform::ContentServer::start({.root = served, .filter = faults_});
     ASSERT_TRUE(started.ok()) << "the content server starts: " << started.error();
     server_ = std::move(started.value());
     h_->resources().set_server_base(server_->base());
