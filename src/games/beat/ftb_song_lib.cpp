@@ -1,5 +1,7 @@
 #include "games/beat/ftb_song_lib.hpp"
 
+#include <spdlog/spdlog.h>
+
 #include <charconv>
 #include <filesystem>
 
@@ -8,6 +10,7 @@
 #include "games/beat/ftb_citem.hpp"
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_play.hpp"
+#include "games/beat/song_file.hpp"
 #include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
@@ -124,16 +127,23 @@ platform::Sequence FTBSongLib::TheDownload(int sid) {
   link_ = net.download_link(theStorage->child(composed_key(_NamePrefix, sid) + ".mp3"));
   co_await platform::until([this] { return link_.done(); });
   if (!link_.ok()) {
+    spdlog::warn("song {}: no download link: {}", sid, link_.error());
     GetErrorWhenConnect();
     co_return;
   }
   MyUtils::_DebugOnEditor("sLink = " + link_.link());
-  download_ = net.http().get_file(link_.link(), PathOfThisSong(sid), link_.size());
+  // Checked as a song before it takes its name: an error page served as the
+  // song, or a file of the right length that is not audio, never becomes one.
+  download_ = net.http().get_file(
+      link_.link(), PathOfThisSong(sid), link_.size(),
+      [](const std::filesystem::path& file) { return song_fault(file, kShortestSongSeconds); });
   while (!download_.done()) {
     if (_DProgress) _DProgress->set_value(download_.progress() * 10);
     co_await platform::next_frame();
   }
   if (!download_.ok()) {
+    // The alert is one for every fault; the log says which it was.
+    spdlog::warn("song {}: download failed: {}", sid, download_.error());
     GetErrorWhenConnect();
     co_await platform::end_of_frame();
     if (_DownloadDialog) _DownloadDialog->set_active(false);

@@ -14,6 +14,17 @@
 
 namespace velora {
 
+// A song lasts at least this long: anything shorter that decodes (a click,
+// an error page a decoder took for sound) is not the song asked for.
+inline constexpr double kShortestSongSeconds = 5;
+
+// Why `file` is not a song: it does not read as audio, holds less than
+// `shortest_seconds` of it, or does not decode to its end; empty when it is
+// one. `header`, when given, gets the file's header. Reads the whole file:
+// never on the frame.
+std::string song_fault(const std::filesystem::path& file, double shortest_seconds,
+                       platform::ClipHeader* header = nullptr);
+
 class SongFileCheck {
  public:
   // Starts checking `file`; a check under way is dropped.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "../../platform/audio/clip_files.hpp"
 #include "../../support/leftovers.hpp"
+#include "../../support/log_capture.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "../../support/text_contrast.hpp"
 #include "beat_run.hpp"
@@ -190,6 +193,45 @@ TEST(FTBSongLib, ASongShorterThanTheListingSaysIsNoDownload) {
   EXPECT_TRUE(no_file_left(run, 4)) << "half a song is never taken for the song";
   ASSERT_TRUE(run.h().tap("Alert/Cancel"));
   EXPECT_TRUE(run.shown(item(4, "icDown"))) << "still to be downloaded";
+}
+
+// Checked at download time, not at first play: a reply of the right length
+// that is not a song never takes the song's name, and the log says why.
+TEST(FTBSongLib, AnErrorPageOrATooShortSoundServedAsTheSongIsNoDownload) {
+  const std::string page = "<html><body><h1>Service unavailable</h1><p>Try again later.</p></body></html>";
+  const std::string click = [] {
+    const std::filesystem::path wav = std::filesystem::temp_directory_path() / "velora-click.wav";
+    platform::testing::write_silent_wav(wav, 22050 / 2, 22050);
+    std::ifstream in(wav, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::filesystem::remove(wav);
+    return bytes;
+  }();
+  struct Case {
+    const char* what;
+    std::string body;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"an HTML page, sized as the listing says", page, "not audio"},
+                        Case{"half a second of sound", click, "not a song"}}) {
+    const std::string listing = R"({"mediaLink": "{base}/nb4.mp3", "size": ")" + std::to_string(c.body.size()) +
+                                R"("})";
+    velora::testing_support::RawHttpServer storage({
+        {"/api/b/velora-fan-content/o/VeloraBand%2FZivoRuvAved%2Fnb4.mp3", "HTTP/1.1 200 OK\r\n\r\n" + listing},
+        {"/nb4.mp3", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(c.body.size()) +
+                         "\r\n\r\n" + c.body},
+    });
+    testing_support::LogCapture log;
+    BeatRun run(storage.url("/api"));
+    run.open();
+    ASSERT_TRUE(run.wait_list()) << c.what;
+    ask_for_song_4(run);
+    ASSERT_TRUE(run.wait_alert()) << c.what;
+    EXPECT_EQ(run.alert(), "Error") << c.what;
+    EXPECT_TRUE(no_file_left(run, 4)) << c.what << ": it is not kept as nb4.mp3";
+    EXPECT_NE(log.text().find(std::string("song 4: download failed: ") + c.logged), std::string::npos)
+        << c.what << ": the log says why: " << log.text();
+  }
 }
 
 TEST(FTBSongLib, ALinkThatCannotBeResolvedMakesNoFileRequest) {

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "../../support/log_capture.hpp"
+
 namespace velora::platform::store_test {
 
 // A fresh folder under the system's temporary folder, removed with all it holds.
@@ -108,26 +110,6 @@ class RawDatabase {
 };
 
 // Routes spdlog's default logger into a string while alive.
-class LogCapture {
- public:
-  LogCapture() : previous_(spdlog::default_logger()) {
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(stream_);
-    sink->set_pattern("%l %v");
-    spdlog::set_default_logger(std::make_shared<spdlog::logger>("store-test", std::move(sink)));
-  }
-  ~LogCapture() { spdlog::set_default_logger(previous_); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::string text() const { return stream_.str(); }
-  long lines() const {
-    const std::string all = text();
-    return std::count(all.begin(), all.end(), '\n');
-  }
-
- private:
-  std::shared_ptr<spdlog::logger> previous_;
-  std::ostringstream stream_;
-};
+using LogCapture = testing_support::LogCapture;
 
 }  // namespace velora::platform::store_test
