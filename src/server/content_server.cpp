@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <strings.h>
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdarg>
+
 #include <cstring>
 #include <random>
 
@@ -74,6 +76,39 @@ std::string lower(std::string_view text) {
 std::string header(MHD_Connection* c, const char* name) {
   const char* value = MHD_lookup_connection_value(c, MHD_HEADER_KIND, name);
   return value ? value : "";
+}
+
+// Why a request head must be refused before it is read further, or null.
+// Two different lengths could frame the body one way here and another in a
+// proxy in front (request smuggling); HTTP/1.1 requires Host; and a body on
+// a file's GET or HEAD has no meaning here, so it is refused rather than
+// left unread on the connection.
+const char* ambiguous_head(MHD_Connection* c, const char* version, bool api) {
+  struct Lengths {
+    int count = 0;
+    bool differ = false;
+    std::string first;
+  } lengths;
+  MHD_get_connection_values(
+      c, MHD_HEADER_KIND,
+      [](void* closure, MHD_ValueKind, const char* name, const char* value) -> MHD_Result {
+        auto& l = *static_cast<Lengths*>(closure);
+        if (strcasecmp(name, MHD_HTTP_HEADER_CONTENT_LENGTH) != 0) return MHD_YES;
+        if (l.count++ == 0) l.first = value ? value : "";
+        else if (l.first != (value ? value : "")) l.differ = true;
+        return MHD_YES;
+      },
+      &lengths);
+  if (lengths.differ) return "conflicting Content-Length headers";
+  if (version && std::strcmp(version, MHD_HTTP_VERSION_1_1) == 0 &&
+      !MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_HOST)) {
+    return "an HTTP/1.1 request needs a Host header";
+  }
+  const char* length = MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_CONTENT_LENGTH);
+  const bool body = (length && std::strtoull(length, nullptr, 10) > 0) ||
+                    MHD_lookup_connection_value(c, MHD_HEADER_KIND, MHD_HTTP_HEADER_TRANSFER_ENCODING);
+  if (!api && body) return "a request for a file carries no body";
+  return nullptr;
 }
 
 std::string peer_address(MHD_Connection* c) {
@@ -333,7 +368,7 @@ struct ContentServer::Impl {
   // The library's callbacks: each gets this Impl as its closure.
 
   template <bool Filtered>
-  static MHD_Result on_request(void* cls, MHD_Connection* c, const char* url, const char* method, const char*,
+  static MHD_Result on_request(void* cls, MHD_Connection* c, const char* url, const char* method, const char* version,
                                const char* upload, size_t* upload_size, void** request_context) {
     Impl& s = *static_cast<Impl*>(cls);
     auto* ex = static_cast<Exchange*>(*request_context);
@@ -353,6 +388,9 @@ struct ContentServer::Impl {
       ++s.self.requests_;
       if (ex->route ? !is_api_method(ex->method) : ex->method != "GET" && ex->method != "HEAD") {
         return s.not_allowed(c, *ex);
+      }
+      if (const char* why = ambiguous_head(c, version, ex->route != nullptr)) {
+        return s.error(c, *ex, MHD_HTTP_BAD_REQUEST, why);
       }
       if (ex->route && is_body_method(ex->method)) {
         const std::string length = header(c, MHD_HTTP_HEADER_CONTENT_LENGTH);

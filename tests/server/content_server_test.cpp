@@ -1,7 +1,12 @@
 #include "server/content_server.hpp"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +107,12 @@ TEST(ContentServer, RangeTableOnACachedAndAStreamedFile) {
     for (int i = 0; i < 2600; ++i) many += ",0-";
     std::string seventeen = "bytes=0-0";
     for (int i = 1; i < 17; ++i) seventeen += "," + std::to_string(i * 10) + "-" + std::to_string(i * 10);
+    std::string sixteen = "bytes=0-0";
+    std::vector<Span> sixteen_spans = {{0, 0}};
+    for (int i = 1; i < 16; ++i) {
+      sixteen += "," + std::to_string(i * 10) + "-" + std::to_string(i * 10);
+      sixteen_spans.push_back({static_cast<uint64_t>(i * 10), static_cast<uint64_t>(i * 10)});
+    }
     const std::vector<Case> cases = {
         {"one", "bytes=100-199", 206, {{100, 199}}},
         {"open end", "bytes=" + std::to_string(n - 10) + "-", 206, {{n - 10, n - 1}}},
@@ -114,7 +125,10 @@ TEST(ContentServer, RangeTableOnACachedAndAStreamedFile) {
         {"touching are merged", "bytes=0-9,10-19", 206, {{0, 19}}},
         {"unordered come in file order", "bytes=200-299, 0-99", 206, {{0, 99}, {200, 299}}},
         {"unsatisfiable ones are left out", "bytes=0-9," + std::to_string(n) + "-", 206, {{0, 9}}},
-        {"sixteen is the most", seventeen, 416, {}},
+        {"one inside another is sent once", "bytes=0-99,20-29", 206, {{0, 99}}},
+        {"one inside another, the inner first", "bytes=20-29,0-99", 206, {{0, 99}}},
+        {"exactly sixteen are sent", sixteen, 206, sixteen_spans},
+        {"seventeen are too many", seventeen, 416, {}},
         {"thousands of ranges", many, 416, {}},
         {"past the end", "bytes=" + std::to_string(n) + "-", 416, {}},
         {"empty suffix", "bytes=-0", 416, {}},
@@ -319,6 +333,64 @@ TEST(ContentServer, OnlyATrustedPeersForwardedForNamesTheApiClient) {
     if (c.forwarded_for) ask.headers.push_back(std::string("X-Forwarded-For: ") + c.forwarded_for);
     const Reply got = fetch((*started)->base() + "/api/v1/who", ask);
     EXPECT_EQ(got.body, c.client) << c.why;
+
+// Sends `request` as it is and reads until the server closes.
+std::string raw_exchange(int port, const std::string& request) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return "no connection";
+  (void)!::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buffer[4096];
+  pollfd p{fd, POLLIN, 0};
+  while (::poll(&p, 1, 10000) > 0) {  // a bound for a broken build only
+    const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return reply;
+}
+
+// Heads that a proxy in front could frame differently, or that HTTP/1.1
+// forbids, are refused with 400 and a reason, never half read.
+TEST(ContentServer, AmbiguousRequestHeadsAre400) {
+  testing::ServedFolder folder;
+  ApiRoute echo{.prefix = "/api/v1", .handler = [](const ApiRequest& req) { return ApiReply{.body = req.body}; }};
+  auto started = ContentServer::start({.root = folder.root(), .apis = {echo}});
+  ASSERT_TRUE(started.ok()) << started.error();
+  const int port = (*started)->port();
+  struct Case {
+    const char* what;
+    std::string request;
+    const char* status_line;
+    const char* says;  // in the body
+  };
+  const Case cases[] = {
+      {"two different lengths",
+       "POST /api/v1/x HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\nContent-Length: 7\r\n\r\nhello!!", "HTTP/1.1 400",
+       "conflicting Content-Length"},
+      {"the same length twice",
+       "POST /api/v1/x HTTP/1.1\r\nHost: a\r\nContent-Length: 5\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello",
+       "HTTP/1.1 200", "hello"},
+      {"HTTP/1.1 without Host", "GET /probe.html HTTP/1.1\r\n\r\n", "HTTP/1.1 400", "needs a Host"},
+      {"HTTP/1.0 without Host", "GET /probe.html HTTP/1.0\r\n\r\n", "HTTP/1.1 200", "online at"},
+      {"a GET of a file with a body", "GET /probe.html HTTP/1.1\r\nHost: a\r\nContent-Length: 4\r\n\r\nbody",
+       "HTTP/1.1 400", "carries no body"},
+      {"a GET of a file with a chunked body",
+       "GET /probe.html HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n4\r\nbody\r\n0\r\n\r\n",
+       "HTTP/1.1 400", "carries no body"},
+      {"a GET of a file with an empty body",
+       "GET /probe.html HTTP/1.1\r\nHost: a\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", "HTTP/1.1 200",
+       "online at"},
+  };
+  for (const Case& c : cases) {
+    const std::string reply = raw_exchange(port, c.request);
+    EXPECT_TRUE(reply.starts_with(c.status_line)) << c.what << ": " << reply;
+    EXPECT_NE(reply.find(c.says), std::string::npos) << c.what << ": " << reply;
   }
 }
 
