@@ -177,11 +177,12 @@ struct ContentServer::Impl {
     guard.run_pending_now();
     if (daemon) MHD_stop_daemon(daemon);
     if (daemon) {
+      const std::string warning = def.stats_warning ? def.stats_warning() : std::string();
       log->info(
           "content server {}: {} requests, {} body bytes, {} from memory, {} connections refused, {} dropped "
-          "at their request deadline, {} made way for a newcomer",
+          "at their request deadline, {} made way for a newcomer{}",
           self.base_, self.requests_.load(), bytes_sent.load(), cache_hits.load(), guard.refused(), guard.dropped(),
-          guard.evicted());
+          guard.evicted(), warning.empty() ? "" : "; warning: " + warning);
     }
   }
 

@@ -29,6 +29,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ struct ContentServerDef {
   // Front ends whose X-Forwarded-For names the client (trusted_proxies.hpp);
   // their own connections are not held to the per-address limit.
   TrustedProxies trusted_proxies{};
+  // A warning the stats line carries for as long as it holds (empty: none),
+  // e.g. a leaderboard store that persists nothing.
+  std::function<std::string()> stats_warning{};
 };
 
 class ContentServer {

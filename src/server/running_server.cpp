@@ -14,7 +14,10 @@ Result<ContentServerDef> content_server_def(const ServerConfig& config, Leaderbo
   def.threads = config.threads;
   def.limits = config.limits;
   def.trusted_proxies = std::move(*proxies);
-  if (leaderboards) def.apis.push_back(leaderboards->route());
+  if (leaderboards) {
+    def.apis.push_back(leaderboards->route());
+    def.stats_warning = [leaderboards] { return leaderboards->durability_gap(); };
+  }
   return def;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/log_capture.hpp"
 #include "support/plain_client.hpp"
 #include "support/served_fixture.hpp"
 
@@ -333,6 +334,8 @@ TEST(ContentServer, OnlyATrustedPeersForwardedForNamesTheApiClient) {
     if (c.forwarded_for) ask.headers.push_back(std::string("X-Forwarded-For: ") + c.forwarded_for);
     const Reply got = fetch((*started)->base() + "/api/v1/who", ask);
     EXPECT_EQ(got.body, c.client) << c.why;
+  }
+}
 
 // Sends `request` as it is and reads until the server closes.
 std::string raw_exchange(int port, const std::string& request) {
@@ -392,6 +395,18 @@ TEST(ContentServer, AmbiguousRequestHeadsAre400) {
     EXPECT_TRUE(reply.starts_with(c.status_line)) << c.what << ": " << reply;
     EXPECT_NE(reply.find(c.says), std::string::npos) << c.what << ": " << reply;
   }
+}
+
+TEST(ContentServer, TheStatsLineCarriesAStandingWarning) {
+  testing::ServedFolder folder;
+  testing_support::LogCapture log;
+  {
+    auto started = ContentServer::start(
+        {.root = folder.root(), .stats_warning = [] { return std::string("the store persists nothing"); }});
+    ASSERT_TRUE(started.ok()) << started.error();
+  }
+  EXPECT_NE(log.text().find("made way for a newcomer; warning: the store persists nothing"), std::string::npos)
+      << log.text();
 }
 
 TEST(ContentServer, ATakenPortIsAnError) {

@@ -20,9 +20,16 @@
 
 namespace velora::testing_support {
 
+// How the Redis keeps what it is told: as deployed (an append-only file), or
+// as Redis's stock settings (snapshots now and then) or less.
+struct RedisPersistence {
+  bool append_only = true;
+  std::string snapshots;  // Redis's "save" setting; empty: none
+};
+
 class RedisServer {
  public:
-  RedisServer() {
+  explicit RedisServer(RedisPersistence persistence = {}) : persistence_(std::move(persistence)) {
     const auto program = find_program("redis-server");
     if (!program) {
       reason_ = "redis-server is not installed (scripts/bootstrap --test installs it)";
@@ -63,6 +70,8 @@ class RedisServer {
   }
 
  private:
+  RedisPersistence persistence_;
+
   static int& next_folder() {
     static int n = 0;
     return n;
@@ -94,9 +103,9 @@ class RedisServer {
                                         "--dir",
                                         folder_.string(),
                                         "--save",
-                                        "",
+                                        persistence_.snapshots,
                                         "--appendonly",
-                                        "yes",
+                                        persistence_.append_only ? "yes" : "no",
                                         "--appendfsync",
                                         "everysec",
                                         "--daemonize",

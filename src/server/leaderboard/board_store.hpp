@@ -99,6 +99,9 @@ class BoardStore {
   // The player's best on each of `boards` that it has a score on.
   virtual Result<std::map<std::string, int64_t>> bests(std::string_view player,
                                                        const std::vector<std::string>& boards) = 0;
+  // What a restart of the store would lose of the scores it acknowledged,
+  // said for an operator; empty when it loses none.
+  virtual std::string durability_gap() const { return {}; }
 };
 
 }  // namespace velora::platform

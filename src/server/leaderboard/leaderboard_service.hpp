@@ -75,6 +75,8 @@ class LeaderboardService {
 
   // The token of a player id, as registration gave it.
   std::string token_of(std::string_view player) const;
+  // What a restart of the store would lose (BoardStore::durability_gap).
+  std::string durability_gap() const { return def_.store->durability_gap(); }
 
  private:
   ApiReply register_player(const ApiRequest& r);

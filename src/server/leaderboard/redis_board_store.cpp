@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <hiredis/hiredis.h>
+#include <spdlog/spdlog.h>
 
 #include <charconv>
 #include <cmath>
@@ -126,8 +127,9 @@ Result<std::unique_ptr<Connection>> connect(const RedisBoardStoreDef& def) {
 
 class RedisBoardStore final : public BoardStore, public Allowances {
  public:
-  explicit RedisBoardStore(RedisBoardStoreDef def)
-      : names_key_(def.key_prefix + "lb:{players}:names"),
+  RedisBoardStore(RedisBoardStoreDef def, std::string durability_gap)
+      : durability_gap_(std::move(durability_gap)),
+        names_key_(def.key_prefix + "lb:{players}:names"),
         players_key_(def.key_prefix + "lb:{players}:ids"),
         registrations_key_(def.key_prefix + "lb:{players}:registrations"),
         prefix_(def.key_prefix),
@@ -307,6 +309,9 @@ class RedisBoardStore final : public BoardStore, public Allowances {
     return entries;
   }
 
+  std::string durability_gap() const override { return durability_gap_; }
+
+  const std::string durability_gap_;
   const std::string names_key_, players_key_, registrations_key_, prefix_;
   ConnectionPool<Connection> pool_;
 };
@@ -342,12 +347,41 @@ Result<RedisAddress> parse_redis_address(std::string_view url) {
   return a;
 }
 
+// What a restart of this Redis loses of what it acknowledged: asked of its
+// configuration (an append-only file, snapshots), or of INFO where CONFIG is
+// renamed away, as managed services do.
+std::string persistence_gap(Connection& c) {
+  auto asked = c.run({{"CONFIG", "GET", "appendonly"}, {"CONFIG", "GET", "save"}});
+  std::optional<bool> appends, snapshots;
+  const auto second = [](const Reply& r) -> std::optional<std::string> {
+    if (r->type != REDIS_REPLY_ARRAY || r->elements < 2 || r->element[1]->type != REDIS_REPLY_STRING)
+      return std::nullopt;
+    return std::string(text_of(r->element[1]));
+  };
+  if (asked) {
+    if (auto v = second((*asked)[0])) appends = *v == "yes";
+    if (auto v = second((*asked)[1])) snapshots = !v->empty();
+  } else if (auto info = c.run({{"INFO", "persistence"}}); info && (*info)[0]->type == REDIS_REPLY_STRING) {
+    // No snapshot schedule in INFO: only the append-only file is known.
+    appends = text_of((*info)[0].get()).find("aof_enabled:1") != std::string_view::npos;
+  }
+  if (!appends || *appends) return {};
+  if (snapshots && !*snapshots) {
+    return "the Redis of the leaderboards persists nothing (no append-only file, no snapshots): a restart of it loses "
+           "every score; set appendonly yes (docs/leaderboards.md)";
+  }
+  return "the Redis of the leaderboards keeps no append-only file: a restart of it loses the scores since its last "
+         "snapshot; set appendonly yes (docs/leaderboards.md)";
+}
+
 Result<std::unique_ptr<BoardStore>> open_redis_board_store(RedisBoardStoreDef def) {
   auto first = connect(def);
   if (!first) return Error{first.error()};
   auto pong = (*first)->run({{"PING"}});
   if (!pong) return Error{pong.error()};
-  return std::unique_ptr<BoardStore>(new RedisBoardStore(std::move(def)));
+  std::string gap = persistence_gap(**first);
+  if (!gap.empty()) spdlog::warn("{}", gap);
+  return std::unique_ptr<BoardStore>(new RedisBoardStore(std::move(def), std::move(gap)));
 }
 
 }  // namespace velora::platform

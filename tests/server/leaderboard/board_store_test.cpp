@@ -19,6 +19,7 @@
 
 #include "server/leaderboard/redis_board_store.hpp"
 #include "server/leaderboard/sqlite_board_store.hpp"
+#include "support/log_capture.hpp"
 #include "support/redis_server.hpp"
 
 namespace velora::platform {
@@ -509,6 +510,37 @@ TEST(BoardStoreSqlite, ScoresWithoutRankBandsAreBandedWhenTheFileOpens) {
   EXPECT_EQ((*top)[0].rank, 1) << "a banded file takes new scores as usual";
   store->reset();
   std::filesystem::remove_all(folder);
+}
+
+// Killing a Redis that keeps no append-only file loses acknowledged players:
+// the server says so when it starts on one, and its stats line repeats it.
+TEST(BoardStoreRedis, ARedisThatPersistsLittleOrNothingIsWarnedOf) {
+  struct Case {
+    const char* what;
+    testing_support::RedisPersistence persistence;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"append-only file", {true, ""}, ""},
+      {"snapshots only, as Redis ships", {false, "3600 1 300 100 60 10000"}, "keeps no append-only file"},
+      {"nothing at all", {false, ""}, "persists nothing"},
+  };
+  for (const Case& c : cases) {
+    testing_support::RedisServer server(c.persistence);
+    if (!server.available()) GTEST_SKIP() << server.reason();
+    testing_support::LogCapture log;
+    auto opened = open_redis_board_store({.address = {"127.0.0.1", server.port()}});
+    ASSERT_TRUE(opened) << c.what << ": " << opened.error();
+    const std::string gap = (*opened)->durability_gap();
+    if (std::string(c.warning).empty()) {
+      EXPECT_EQ(gap, "") << c.what;
+      EXPECT_EQ(log.text().find("warning"), std::string::npos) << c.what << ": " << log.text();
+      continue;
+    }
+    EXPECT_NE(gap.find(c.warning), std::string::npos) << c.what << ": " << gap;
+    EXPECT_NE(gap.find("appendonly yes"), std::string::npos) << c.what << ": it says what to set";
+    EXPECT_NE(log.text().find("warning " + gap), std::string::npos) << c.what << ": warned at start: " << log.text();
+  }
 }
 
 TEST(BoardStoreRedis, AnUnreachableRedisIsAnErrorNotAHang) {
