@@ -7,8 +7,10 @@
 //   client.get_file(server.url("/half"), file);
 //
 // "{base}" in a reply is replaced by the server's own address, so a storage
-// listing can point at another of its replies. Unknown paths get a 404. One
-// connection at a time, on its own thread, port chosen by the system.
+// listing can point at another of its replies. Unknown paths get a 404. The
+// first `silent` requests of a path are read and closed without a byte of
+// reply, as a server that lets a connection go. One connection at a time,
+// on its own thread, port chosen by the system.
 #pragma once
 
 #include <arpa/inet.h>
@@ -26,7 +28,8 @@ namespace velora::testing_support {
 
 class RawHttpServer {
  public:
-  explicit RawHttpServer(std::map<std::string, std::string> replies) : replies_(std::move(replies)) {
+  explicit RawHttpServer(std::map<std::string, std::string> replies, std::map<std::string, int> silent = {})
+      : replies_(std::move(replies)), silent_(std::move(silent)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -80,6 +83,10 @@ class RawHttpServer {
     ++requests_;
     const size_t start = head.find(' ') + 1;
     const std::string path = head.substr(start, head.find(' ', start) - start);
+    if (auto quiet = silent_.find(path); quiet != silent_.end() && quiet->second > 0) {
+      --quiet->second;
+      return;
+    }
     const auto found = replies_.find(path);
     const std::string reply = found != replies_.end()
                                   ? found->second
@@ -93,6 +100,7 @@ class RawHttpServer {
   }
 
   std::map<std::string, std::string> replies_;
+  std::map<std::string, int> silent_;  // the serving thread's only
   int listener_ = -1;
   std::string base_;
   std::atomic<bool> stopping_{false};

@@ -104,6 +104,7 @@ struct HttpClient::Worker {
     int64_t max_bytes = 0;
     curl_slist* headers = nullptr;
     bool too_large = false;
+    bool retried = false;  // sent again once on a fresh connection
     std::string write_error;
     char curl_error[CURL_ERROR_SIZE] = {};
   };
@@ -318,9 +319,30 @@ struct HttpClient::Worker {
     return committed ? std::string() : committed.error();
   }
 
+  // A connection the server closed before a byte of the reply (a kept-alive
+  // one it let go while idle, or one that made way for others under a flood)
+  // says nothing about the request: a GET, which changes nothing, goes again once on a fresh
+  // connection, as browsers do. A POST is never sent twice by itself.
+  bool retry_on_a_fresh_connection(Job& job, CURLcode rc) {
+    const HttpTransfer& t = *job.transfer;
+    if (job.retried || t.post_body || t.local || t.cancelled || job.received > 0) return false;
+    if (rc != CURLE_GOT_NOTHING && rc != CURLE_RECV_ERROR && rc != CURLE_SEND_ERROR) return false;
+    long status = 0;
+    curl_easy_getinfo(job.easy, CURLINFO_RESPONSE_CODE, &status);
+    if (status != 0) return false;
+    job.retried = true;
+    job.curl_error[0] = '\0';
+    curl_multi_remove_handle(multi, job.easy);
+    curl_easy_setopt(job.easy, CURLOPT_FRESH_CONNECT, 1L);
+    curl_multi_add_handle(multi, job.easy);
+    spdlog::debug("http: {} got no reply on a kept-alive connection; asking again on a fresh one", t.url);
+    return true;
+  }
+
   void finish(std::list<Job>::iterator it, CURLcode rc) {
     Job& job = *it;
     HttpTransfer& t = *job.transfer;
+    if (job.easy && retry_on_a_fresh_connection(job, rc)) return;
     long status = 0;
     std::string fault;
     if (job.easy) {

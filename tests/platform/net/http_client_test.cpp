@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <deque>
+#include <thread>
+
 #include "../../support/leftovers.hpp"
+#include "../../support/plain_client.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "support/served_fixture.hpp"
 
@@ -260,6 +265,56 @@ TEST(HttpClient, TextRepliesAreReadOnTheWorkerAndCappedByTheirKind) {
   EXPECT_FALSE(large.ok());
   EXPECT_NE(large.error().find("larger than the limit of 65536 bytes"), std::string::npos) << large.error();
   EXPECT_LE(large.bytes_received(), 64 * 1024) << "no more than the cap was taken in";
+}
+
+// Hundreds of connections from the same machine that never finish a request
+// keep a small server making way for newcomers while the game fetches: its
+// connections, kept alive or fresh, are pushed out now and then before a
+// byte of the reply, and each of its GETs still succeeds, sent again once.
+TEST(HttpClient, EveryGetSucceedsWhileALocalFloodPushesItsConnectionsOut) {
+  ServerFixture f({.limits = {.max_connections = 16, .max_connections_per_address = 16}});
+  std::atomic<bool> flooding{true};
+  std::thread flood([&] {
+    std::deque<std::unique_ptr<testing::RawClient>> held;
+    while (flooding) {
+      held.push_back(std::make_unique<testing::RawClient>(f.server->port()));
+      held.back()->send("GET /probe.html HTTP/1.1\r\nHost: flood\r\n");
+      if (held.size() > 800) held.pop_front();
+    }
+  });
+  HttpClient client;
+  int succeeded = 0;
+  constexpr int kFetches = 100;
+  for (int i = 0; i < kFetches; ++i) {
+    HttpRequest r = client.get_text(f.url("/probe.html"));
+    ASSERT_TRUE(wait_done(client, r));
+    if (r.ok()) ++succeeded;
+    else ADD_FAILURE() << "fetch " << i << ": " << r.error();
+  }
+  flooding = false;
+  flood.join();
+  EXPECT_EQ(succeeded, kFetches) << "every fetch of the game got its reply";
+}
+
+// A connection closed before a byte of the reply says nothing of the request:
+// a GET goes again once on a fresh connection, a POST is never sent twice.
+TEST(HttpClient, AGetLeftWithoutAReplyIsSentAgainOnceAndAPostNever) {
+  const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
+  testing_support::RawHttpServer once({{"/get", ok}, {"/post", ok}}, {{"/get", 1}, {"/post", 1}});
+  testing_support::RawHttpServer always({{"/get", ok}}, {{"/get", 99}});
+  HttpClient client;
+  HttpRequest get = client.get_text(once.url("/get"));
+  ASSERT_TRUE(wait_done(client, get));
+  EXPECT_TRUE(get.ok()) << get.error();
+  EXPECT_EQ(get.text(), "ok");
+  HttpRequest post = client.post_text(once.url("/post"), "{}");
+  ASSERT_TRUE(wait_done(client, post));
+  EXPECT_FALSE(post.ok()) << "a POST left without a reply is a fault";
+  EXPECT_EQ(once.requests(), 3) << "the GET twice, the POST once";
+  HttpRequest never = client.get_text(always.url("/get"));
+  ASSERT_TRUE(wait_done(client, never));
+  EXPECT_FALSE(never.ok()) << "once, not for ever";
+  EXPECT_EQ(always.requests(), 2);
 }
 
 TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
