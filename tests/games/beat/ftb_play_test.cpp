@@ -19,6 +19,7 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/play_keys.hpp"
+#include "platform/physics/collider2d.hpp"
 
 namespace velora {
 namespace {
@@ -275,6 +276,46 @@ TEST(FTBPlay, PadsPressedTogetherEachJudgeTheirOwnLane) {
   EXPECT_EQ(play.theSCORE, 5 + 3) << "a PERFECT on lane 0 and a GOOD on lane 3";
   EXPECT_FALSE(play._TheCatchers[0]->IHaveFriend);
   EXPECT_FALSE(play._TheCatchers[3]->IHaveFriend);
+}
+
+// Two orbs close together on one lane reach its catcher one after the other:
+// a tap judges the first, by its own distance; the second, still inside the
+// catcher, never takes the first's place or its judgement.
+TEST(FTBPlay, OfTwoCloseOrbsOnALaneATapJudgesTheFirstToArrive) {
+  struct Case {
+    const char* what;
+    float first_ahead, second_ahead;  // world units above the catcher at the tap
+    const char* quality;
+    int points;
+  };
+  const Case cases[] = {
+      {"first on the beat, second a GOOD behind", 0.05f, 0.3f, "PERFECT", 5},
+      {"first a GOOD ahead, second right behind it", 0.3f, 0.35f, "GOOD", 3},
+      {"first late to NOT BAD, second on the beat", 0.45f, 0.5f, "NOT BAD", 1},
+  };
+  for (const Case& c : cases) {
+    BeatRun run;
+    start_song(run);
+    run.h().step_seconds(1);
+    FTBPlay& play = run.play();
+    FTBCatcher& catcher = *play._TheCatchers[1];
+    platform::Object& first = *run.build()._Pool[0];
+    platform::Object& second = *run.build()._Pool[1];
+    const double now = run.h().engine().clock().unscaled_time();
+    const float at = play.CatcherHeightAt(play.TapTime(now));
+    first.get<platform::Transform>()->set_position({0, at + c.first_ahead, 0});
+    second.get<platform::Transform>()->set_position({0, at + c.second_ahead, 0});
+    for (platform::Object* orb : {&first, &second}) {
+      catcher.on_trigger_enter({{}, orb->get<platform::Collider2D>(), FTBCatcher::kOrbName});
+    }
+    ASSERT_EQ(catcher.currentORB.get(), &first) << c.what << ": the first to arrive is the one held";
+    catcher.TapOnMe(now);
+    EXPECT_EQ(run.text("tapQuality"), c.quality) << c.what;
+    EXPECT_EQ(play.theSCORE, c.points) << c.what;
+    EXPECT_EQ(play.rowTap, 1) << c.what << ": one tap, one catch";
+    catcher.on_trigger_exit({{}, second.get<platform::Collider2D>(), FTBCatcher::kOrbName});
+    EXPECT_EQ(play.rowTap, 1) << c.what << ": the second leaving does not undo the first's catch";
+  }
 }
 
 TEST(FTBPlay, ATapIsJudgedAtTheTimeOfItsInputEvent) {
