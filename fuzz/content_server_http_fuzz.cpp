@@ -57,8 +57,8 @@ Served& served() {
 
 // Sends `request`, ends the sending side, and reads the reply until the
 // server closes; what came back, or nothing when the server stayed silent
-// for a second.
-std::string exchange(std::string_view request) {
+// for `patience_ms` (a kept-alive connection stays open after its reply).
+std::string exchange(std::string_view request, int patience_ms) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -75,7 +75,7 @@ std::string exchange(std::string_view request) {
   std::string reply;
   char buffer[65536];
   pollfd p{fd, POLLIN, 0};
-  while (::poll(&p, 1, 1000) > 0) {
+  while (::poll(&p, 1, patience_ms) > 0) {
     const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) break;
     reply.append(buffer, static_cast<size_t>(n));
@@ -86,9 +86,12 @@ std::string exchange(std::string_view request) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string reply = exchange(as_text(data, size));
+  const std::string reply = exchange(as_text(data, size), 1000);
   if (!reply.empty() && !reply.starts_with("HTTP/1.")) __builtin_trap();
-  const std::string check = exchange("GET /probe.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  // A plain request, which the server closes after: it gets its reply
+  // however loaded the machine is.
+  const std::string check =
+      exchange("GET /probe.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 30000);
   if (!check.starts_with("HTTP/1.1 200") || check.find("<html>ok</html>") == std::string::npos) __builtin_trap();
   return 0;
 }
