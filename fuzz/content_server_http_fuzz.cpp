@@ -90,8 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reply.empty() && !reply.starts_with("HTTP/1.")) __builtin_trap();
   // A plain request, which the server closes after: it gets its reply
   // however loaded the machine is.
-  const std::string check =
-      exchange("GET /probe.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 30000);
+  const std::string check = exchange("GET /probe.html HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n", 30000);
   if (!check.starts_with("HTTP/1.1 200") || check.find("<html>ok</html>") == std::string::npos) __builtin_trap();
   return 0;
 }
