@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "../support/child_process.hpp"
+#include "../support/fresh_folder.hpp"
 
 namespace velora {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path fresh_dir(const std::string& name) {
-  auto dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using testing_support::fresh_folder;
 
 // Runs the binary in `cwd` to the end of its script; its exit status.
 int run_in(const fs::path& cwd, const std::vector<std::string>& args) {
@@ -41,7 +37,7 @@ std::vector<fs::path> cached_photos(const fs::path& data) {
 }
 
 TEST(DataFolder, ThePuzzlePhotoLoadsFromAnyDataFolderAndLaterOfflineFromTheCache) {
-  const fs::path root = fresh_dir("velora-data-folder");
+  const fs::path root = fresh_folder("velora-data-folder");
   std::ofstream(root / "photo.vscript")
       << "frames 2\nwait-until active _PlayArea 30\nexpect-text _LvlText Level 1\nquit\n";
   const std::string odd = "run dir/#1 ?%/\xc3\x9cn\xc3\xaf";
@@ -70,7 +66,7 @@ TEST(DataFolder, ThePuzzlePhotoLoadsFromAnyDataFolderAndLaterOfflineFromTheCache
 }
 
 TEST(DataFolder, DownloadsLeftUnfinishedByAKilledRunAreRemovedAtStart) {
-  const fs::path data = fresh_dir("velora-stale-parts");
+  const fs::path data = fresh_folder("velora-stale-parts");
   // pid 2147483000 is above every pid_max Linux allows: a process that is gone.
   const std::vector<fs::path> stale = {data / "SavedCache" / "pz23.jpg.part", data / "ZivoRuvAved" / "nb3.mp3.part",
                                        data / "ZivoRuvAved" / "nb5.mp3.tmp-2147483000-3",

@@ -10,17 +10,13 @@
 #include <vector>
 
 #include "../support/child_process.hpp"
+#include "../support/fresh_folder.hpp"
 
 namespace velora {
 namespace {
 namespace fs = std::filesystem;
 
-fs::path fresh_dir(const std::string& name) {
-  auto dir = fs::path(::testing::TempDir()) / (name + "-" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using testing_support::fresh_folder;
 
 // A store of several pages whose first rows are the flowers, then a page in
 // the middle zeroed, as a failing disk leaves it.
@@ -40,7 +36,7 @@ void write_damaged_store(const fs::path& file) {
 }
 
 TEST(StoreRecovery, ThePlayerIsToldWhatWasKeptAndWhereTheDamagedFileIs) {
-  const fs::path data = fresh_dir("velora-store-recovery");
+  const fs::path data = fresh_folder("velora-store-recovery");
   write_damaged_store(data / "store.sqlite3");
   std::ofstream(data / "check.vscript") << "frames 2\n"
                                            "expect-active Alert\n"
