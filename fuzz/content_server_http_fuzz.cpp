@@ -14,6 +14,7 @@
 #include <string>
 
 #include "fuzz_target.hpp"
+#include "platform/util/signature.hpp"
 #include "server/content_server.hpp"
 #include "server/leaderboard/leaderboard_service.hpp"
 #include "server/leaderboard/sqlite_board_store.hpp"
@@ -28,6 +29,9 @@ struct Served {
 };
 
 Served& served() {
+  // OpenSSL first, on this thread: its exit handler then runs after the
+  // server below has stopped its threads, which draw random ids from it.
+  static const std::string started_openssl = random_hex(1);
   static Served s = [] {
     const fs::path base = fs::temp_directory_path() / ("velora-http-fuzz-" + std::to_string(::getpid()));
     fs::remove_all(base);
