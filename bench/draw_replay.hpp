@@ -14,49 +14,8 @@
 
 namespace velora::bench {
 
-inline void replay(SDL_Renderer* r, const platform::DrawList& list) {
-  using Kind = platform::DrawCommand::Kind;
-  for (const platform::DrawCommand& c : list.commands) {
-    switch (c.kind) {
-      case Kind::Clear:
-        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderClear(r);
-        break;
-      case Kind::Clip:
-        SDL_RenderSetClipRect(r, &c.rect);
-        break;
-      case Kind::NoClip:
-        SDL_RenderSetClipRect(r, nullptr);
-        break;
-      case Kind::FillRect:
-        SDL_SetRenderDrawBlendMode(r, c.blend);
-        SDL_SetRenderDrawColor(r, c.color.r, c.color.g, c.color.b, c.color.a);
-        SDL_RenderFillRectF(r, &c.dst);
-        break;
-      case Kind::Copy:
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-        SDL_SetTextureAlphaMod(c.texture, c.color.a);
-        if (c.flip == SDL_FLIP_NONE) {
-          SDL_RenderCopyF(r, c.texture, &c.rect, &c.dst);
-        } else {
-          SDL_RenderCopyExF(r, c.texture, &c.rect, &c.dst, 0, nullptr, c.flip);
-        }
-        break;
-      case Kind::Geometry:
-        if (c.texture) {
-          SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-          SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(c.texture, 255);
-        } else {
-          SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
-        }
-        SDL_RenderGeometry(r, c.texture, list.vertices.data() + c.first_vertex, c.vertex_count,
-                           list.indices.data() + c.first_index, c.index_count);
-        break;
-    }
-  }
-}
+// The recorded calls, made again with bare SDL calls and nothing else.
+inline void replay(SDL_Renderer* r, const platform::DrawList& list) { platform::play(r, list); }
 
 // Runs `first` then `second` each iteration and reports the mean of each in
 // microseconds (counters `<name>_us`) and `ratio`, first over second; the

@@ -1,5 +1,6 @@
 // The SDL calls of a frame, as data: what the renderer submitted, in order,
-// with the texture state each call was made with. A benchmark records a
+// with the texture state each call was made with. The renderer keeps a
+// frame's calls so before it makes them (sdl_draw.hpp); a benchmark records a
 // frame of a screen and replays it with bare SDL calls, which is the floor
 // that the renderer's own cost is measured against.
 #pragma once
@@ -34,5 +35,10 @@ struct DrawList {
     indices.clear();
   }
 };
+
+// Makes the SDL calls of one command of `list` on `renderer`.
+void play(SDL_Renderer* renderer, const DrawCommand& command, const DrawList& list);
+// Makes every command's calls, in order.
+void play(SDL_Renderer* renderer, const DrawList& list);
 
 }  // namespace velora::platform

@@ -193,7 +193,7 @@ void SdlDraw::flush() {
     drawn = &culled_;
   }
   if (recording_) append(*recording_, *drawn);
-  for (const DrawCommand& c : drawn->commands) issue(c, *drawn);
+  play(renderer_, *drawn);
   frame_.clear();
   for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
   retired_.clear();
@@ -208,52 +208,6 @@ void SdlDraw::append(DrawList& to, const DrawList& from) {
   }
   to.vertices.insert(to.vertices.end(), from.vertices.begin(), from.vertices.end());
   to.indices.insert(to.indices.end(), from.indices.begin(), from.indices.end());
-}
-
-void SdlDraw::issue(const DrawCommand& c, const DrawList& list) {
-  using Kind = DrawCommand::Kind;
-  switch (c.kind) {
-    case Kind::Clear:
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-      SDL_RenderClear(renderer_);
-      break;
-    case Kind::Clip:
-      SDL_RenderSetClipRect(renderer_, &c.rect);
-      break;
-    case Kind::NoClip:
-      SDL_RenderSetClipRect(renderer_, nullptr);
-      break;
-    case Kind::FillRect:
-      SDL_SetRenderDrawBlendMode(renderer_, c.blend);
-      SDL_SetRenderDrawColor(renderer_, c.color.r, c.color.g, c.color.b, c.color.a);
-      SDL_RenderFillRectF(renderer_, &c.dst);
-      break;
-    case Kind::Copy:
-      SDL_SetTextureBlendMode(c.texture, c.blend);
-      SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-      SDL_SetTextureAlphaMod(c.texture, c.color.a);
-      if (c.flip == SDL_FLIP_NONE && c.angle == 0) {
-        SDL_RenderCopyF(renderer_, c.texture, &c.rect, &c.dst);
-      } else {
-        // About a corner on a whole pixel: SDL's software renderer truncates a centre
-        // between pixels and would shift a quarter-turned copy of odd size by one.
-        const SDL_FPoint corner{0, 0};
-        SDL_RenderCopyExF(renderer_, c.texture, &c.rect, &c.dst, c.angle, &corner, c.flip);
-      }
-      break;
-    case Kind::Geometry:
-      if (c.texture) {
-        // Geometry takes its colour from the vertices.
-        SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(c.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(c.texture, 255);
-      } else {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-      }
-      SDL_RenderGeometry(renderer_, c.texture, list.vertices.data() + c.first_vertex, c.vertex_count,
-                         list.indices.data() + c.first_index, c.index_count);
-      break;
-  }
 }
 
 void SdlDraw::quad(const Vec2 c[4], SDL_Color color, SDL_Texture* texture, const Vec2 uv[4]) {

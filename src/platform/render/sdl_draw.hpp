@@ -66,7 +66,6 @@ class SdlDraw {
   // The kept copy of `texture` scaled to `dst` and tinted by `tint`, once
   // steady; nullptr where none is needed or it is not made yet.
   SDL_Texture* scaled_copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst, SDL_Color tint);
-  void issue(const DrawCommand& c, const DrawList& list);
   static void append(DrawList& to, const DrawList& from);
 
   SDL_Renderer* renderer_;

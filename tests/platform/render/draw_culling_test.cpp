@@ -33,38 +33,7 @@ struct Target {
   std::vector<uint32_t> draw(const DrawList& list) {
     SDL_SetRenderDrawColor(renderer, 9, 9, 9, 255);
     SDL_RenderClear(renderer);
-    for (const DrawCommand& c : list.commands) {
-      switch (c.kind) {
-        case Kind::Clear:
-          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-          SDL_RenderClear(renderer);
-          break;
-        case Kind::Clip:
-          SDL_RenderSetClipRect(renderer, &c.rect);
-          break;
-        case Kind::NoClip:
-          SDL_RenderSetClipRect(renderer, nullptr);
-          break;
-        case Kind::FillRect:
-          SDL_SetRenderDrawBlendMode(renderer, c.blend);
-          SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
-          SDL_RenderFillRectF(renderer, &c.dst);
-          break;
-        case Kind::Copy: {
-          SDL_SetTextureBlendMode(c.texture, c.blend);
-          SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
-          SDL_SetTextureAlphaMod(c.texture, c.color.a);
-          const SDL_FPoint corner{0, 0};
-          SDL_RenderCopyExF(renderer, c.texture, &c.rect, &c.dst, c.angle, &corner, c.flip);
-          break;
-        }
-        case Kind::Geometry:
-          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-          SDL_RenderGeometry(renderer, nullptr, list.vertices.data() + c.first_vertex, c.vertex_count,
-                             list.indices.data() + c.first_index, c.index_count);
-          break;
-      }
-    }
+    play(renderer, list);
     SDL_RenderSetClipRect(renderer, nullptr);
     std::vector<uint32_t> pixels(kW * kH);
     SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels.data(), kW * 4);
