@@ -11,9 +11,12 @@
 // that does (the light ones always fit), so fifteen workers hold a few long
 // songs at a time instead of every song at once, and are never idle while
 // something fits. A task bigger than the whole budget runs alone among the
-// big ones. Which worker runs what changes nothing in what a task writes.
+// big ones. When a weighed task ends, the heaps hand its freed pages back to
+// the system, so the budget is what the process holds. Which worker runs
+// what changes nothing in what a task writes.
 #pragma once
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -114,6 +117,8 @@ class ThreadPool {
       } catch (...) {
         error = std::current_exception();
       }
+      // Else each heap keeps the pages of the biggest tasks it served.
+      if (task.mb > 0) malloc_trim(0);
       std::lock_guard lock(mutex_);
       running_mb_ -= task.mb;
       // A big task's end may let a waiting one fit.
