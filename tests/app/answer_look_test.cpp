@@ -16,6 +16,7 @@
 #include "core/my_utils.hpp"
 #include "core/velora_tables.hpp"
 #include "games/quiz/duel/mt_control.hpp"
+#include "games/quiz/durozez_orud/rv_control.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object.hpp"
@@ -119,6 +120,20 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
     ASSERT_TRUE(h.tap("ClickPreReady1"));
     h.step_seconds(3.5);
   };
+  const auto to_durozez_orud = [](Harness& h) {
+    h.step_seconds(1);
+    ASSERT_TRUE(h.tap("CallANewRound"));
+    for (int frame = 0; frame < 240 && !h.find("_AnswerContainer")->active_in_hierarchy(); ++frame) h.step();
+  };
+  // The pick slides into the box; the verdict comes with the clip played forwards.
+  const auto durozez_orud_pick = [](bool right) {
+    return [right](Harness& h) {
+      const int correct = h.find("GM9")->get<RVControl>()->correct_option();
+      h.tap(composed_key("answer", right ? correct : (correct + 1) % 4));
+      h.step_seconds(1.7);
+      return std::string("_ChosenOBJ");
+    };
+  };
   const auto duel_card = [](int player, int option) {
     return composed_key("_UIManagers", player) + "/_SongQuestion/" + composed_key("_SAns", option);
   };
@@ -177,6 +192,26 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
        nullptr,
        nullptr,
        other_cards("UserAnswer", 4, 0)},
+      {"Durozez Orud, right",
+       "GM9",
+       {},
+       to_durozez_orud,
+       durozez_orud_pick(true),
+       look::kRight,
+       Mark::Right,
+       "_ChosenTxt",
+       "correct",
+       {}},
+      {"Durozez Orud, wrong",
+       "GM9",
+       {},
+       to_durozez_orud,
+       durozez_orud_pick(false),
+       look::kWrong,
+       Mark::Wrong,
+       "_ChosenTxt",
+       "wrong",
+       {}},
       {"duel, player 0 right: player 1 was too slow",
        "Multi",
        {},

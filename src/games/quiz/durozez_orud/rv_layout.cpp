@@ -1,5 +1,6 @@
 #include "games/quiz/durozez_orud/rv_layout.hpp"
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
@@ -90,6 +91,7 @@ void add_play_area(Object& canvas, RVControl& control) {
   platform::Text& verdict = ui::label(box.object(), "_ChosenTxt", Place::at({0.5f, 0}, {0, 22}, {840, 70}), "",
                                       type::kBody, theme::kLight);
   control._ChosenTxt = &verdict;
+  add_answer_face(box.object(), box, verdict);
   platform::Button& next = ui::button(box.object(), "_NextBTN",
                                       Place{{.5f, 0}, {.5f, 0}, {.5f, 1}, {0, -60}, {480, 150}}, "Next",
                                       click_handler(control, &RVControl::ClickNext), platform::ButtonStyle::Accent);
@@ -121,7 +123,7 @@ void build_durozez_orud(platform::Engine& engine) {
   RVSongLib& lib = canvas.add<RVSongLib>();
   control.sLib = &lib;
   lib.rControl = &control;
-  control.aColor = {theme::kPrimary, theme::kGood, theme::kBad};
+  control.aColor = {theme::kPrimary, answer_look::kRight, answer_look::kWrong};
   UICommon& common = canvas.add<UICommon>();
 
   add_game_backdrop(canvas, composed_key("UI/bg_game", kGame));
