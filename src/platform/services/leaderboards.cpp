@@ -391,11 +391,15 @@ void Leaderboards::ask_name(std::function<void()> then) {
       ButtonStyle::Neutral)
       .object()
       .add<BackControl>();
-  ui::button(card, "OK", Place::at({.5f, 0}, {220, 70}, {380, 130}), "OK", [this] {
-    if (Object* prompt = name_prompt_.get()) {
-      if (Object* name = prompt->find_child("Name")) take_name(name->get<TextInput>()->value);
-    }
-  });
+  // The ring's first stop is OK, so Enter after a Tab keeps the typed name.
+  ui::button(card, "OK", Place::at({.5f, 0}, {220, 70}, {380, 130}), "OK",
+             [this] {
+               if (Object* prompt = name_prompt_.get()) {
+                 if (Object* name = prompt->find_child("Name")) take_name(name->get<TextInput>()->value);
+               }
+             })
+      .object()
+      .add<FocusFirst>();
   ui::pop_in(root, card);
   name_prompt_ = &root;
 }

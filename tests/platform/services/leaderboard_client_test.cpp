@@ -15,6 +15,7 @@
 #include "../../support/text_contrast.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"
+#include "platform/input/navigation.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
@@ -224,6 +225,23 @@ TEST(LeaderboardClient, ThePlayerIsAskedForANameTheFirstTimeOnly) {
   h.step();
   EXPECT_FALSE(boards.is_asking_name()) << "asked once";
   EXPECT_TRUE(boards.is_showing());
+}
+
+TEST(LeaderboardClient, TheKeyboardRingStartsOnOkSoTheTypedNameIsKept) {
+  Harness h;
+  auto& boards = h.engine().system<Leaderboards>();
+  boards.open(h.services().data_dir() / "leaderboards.sqlite3");
+  boards.show_all();
+  h.step();
+  h.engine().system<Input>().push_text("Mina");
+  h.engine().system<Input>().push_key_code(SDLK_TAB);
+  h.step();
+  Button* ringed = h.engine().system<Navigation>().focused();
+  ASSERT_NE(ringed, nullptr) << "Tab shows the ring";
+  EXPECT_EQ(ringed->object().name(), "OK");
+  h.engine().system<Input>().push_key_code(SDLK_RETURN);
+  h.step(2);
+  EXPECT_EQ(h.store().get_string(LeaderboardClient::kNameKey, ""), "Mina");
 }
 
 TEST(LeaderboardClient, SkipGivesAFanName) {
