@@ -47,6 +47,8 @@ constexpr float kTileRowTops[2] = {130, 610};
 constexpr float kTileColumnGap = 20;
 constexpr float kLargeTileScale = 1.45f;
 constexpr Vec2 kBannerSize{1000, 140};  // under the tiles, above the footer
+constexpr float kBannerBand = kBannerSize.y + 10 + 24;  // the banner, its inset and a gap above it
+constexpr float kContentHeight = 1920 - kHeaderHeight - kBottomZone;
 
 // Icon colours when an icon picture is missing, by game number.
 constexpr Color kIconFallback[12] = {Color::hex(0xFF7A59), Color::hex(0xFF5FA2), Color::hex(0x7C4DFF),
@@ -224,11 +226,14 @@ void add_group_containers(Object& canvas, HomeControl& hub) {
       const float x = (column - (in_row - 1) / 2.f) * step;
       HomeItem& tile = add_tile(container, hub, group.games[k],
                                 Place::at({0.5f, 1}, {x, -kTileRowTops[row]}, kTileSize));
-      // A group of two fills its page with larger tiles rather than leave it half empty.
+      // A group of two fills its page with larger tiles, set midway between
+      // the title and the banner, rather than leave it half empty.
       if (count <= 2) {
         auto* rect = tile.object().get<platform::RectTransform>();
         rect->scale = {kLargeTileScale, kLargeTileScale, 1};
         rect->anchored_position.x *= kLargeTileScale;
+        const float free = kContentHeight - kTileRowTops[0] - kBannerBand - kTileSize.y * kLargeTileScale;
+        rect->anchored_position.y = -(kTileRowTops[0] + std::max(0.f, free) / 2);
       }
     }
     add_promotion_banner(container, Place::at({0.5f, 0}, {0, -10}, kBannerSize));
