@@ -46,7 +46,7 @@ constexpr float kLockedIconAlpha = 0.45f;
 constexpr float kTileRowTops[2] = {130, 610};
 constexpr float kTileColumnGap = 20;
 constexpr float kLargeTileScale = 1.45f;
-constexpr Vec2 kBannerSize{1000, 140};  // under the tiles, above the footer
+constexpr Vec2 kBannerSize{1000, 140};                  // under the tiles, above the footer
 constexpr float kBannerBand = kBannerSize.y + 10 + 24;  // the banner, its inset and a gap above it
 constexpr float kContentHeight = 1920 - kHeaderHeight - kBottomZone;
 
