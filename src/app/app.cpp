@@ -272,6 +272,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
                                  .has_position = known,
                                  .x = settings.window_x,
                                  .y = settings.window_y,
+                                 .maximized = !o.window_given && settings.window_maximized,
                                  .fullscreen = o.fullscreen || settings.fullscreen,
                                  .vsync = settings.vsync};
     if (auto s = window->open(wd); !s) {

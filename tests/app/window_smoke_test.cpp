@@ -18,49 +18,12 @@
 
 #include "../support/child_process.hpp"
 #include "../support/picture.hpp"
+#include "../support/virtual_display.hpp"
 
 namespace velora {
 namespace {
 
-// Starts Xvfb on a display of its own choosing (-displayfd) and stops it by pid.
-// -noreset: the server stays as it is when its last client leaves (SDL opens
-// and closes a probing connection before its real one).
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      int devnull = open("/dev/null", O_WRONLY);
-      dup2(devnull, STDERR_FILENO);
-      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp", "-noreset",
-             static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The display number, once ready, up to its newline: Xvfb writes the two
-    // apart, and dies when the newline finds the pipe already closed.
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    if (c == '\n' && !number.empty()) display_ = ":" + number;
-  }
-  ~VirtualDisplay() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  const std::string& display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+using testing_support::VirtualDisplay;
 
 // Runs `velora` to its end and gives its exit status; what it printed is
 // passed on when that is not 0, so a failure says why.

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/render/window_place.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/services.hpp"
 
@@ -62,12 +64,22 @@ Window::~Window() {
 Status Window::open(const WindowDef& def) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int x = def.has_position ? def.x : SDL_WINDOWPOS_CENTERED;
-  const int y = def.has_position ? def.y : SDL_WINDOWPOS_CENTERED;
-  window_ = SDL_CreateWindow("Velora", x, y, def.width, def.height, flags);
+  if (def.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+  std::vector<PixelRect> displays;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+  }
+  // An unknown place is centred on the first display, at a readable size.
+  const PixelRect asked{def.has_position ? def.x : 0, def.has_position ? def.y : 0, def.width, def.height};
+  PixelRect place = place_on_displays(asked, displays);
+  if (!def.has_position) place.x = place.y = SDL_WINDOWPOS_CENTERED;
+  window_ = SDL_CreateWindow("Velora", place.x, place.y, place.w, place.h, flags);
   if (!window_) return Error{std::string("cannot open a window: ") + SDL_GetError()};
-  windowed_ = {x, y, def.width, def.height};
-  note_windowed_place();
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  windowed_ = {place.x, place.y, place.w, place.h};
+  windowed_known_ = def.has_position;
+  frame_checks_left_ = 4;
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   renderer_ = SDL_CreateRenderer(window_, -1, rflags);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -99,24 +111,61 @@ void Window::set_fullscreen(bool on) {
 }
 
 void Window::note_windowed_place() {
-  if (!window_ ||
-      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED))) {
+  if (!window_ || (SDL_GetWindowFlags(window_) &
+                   (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
     return;
   }
-  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  int x = 0, y = 0, top = 0, left = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  // Zero without a window manager, or one that does not say.
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  windowed_ = {x - left, y - top, 0, 0};
   SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+  windowed_known_ = true;
+}
+
+void Window::keep_frame_on_display() {
+  if (!window_ || frame_checks_left_ <= 0) return;
+  if (SDL_GetWindowFlags(window_) &
+      (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+    return;
+  }
+  --frame_checks_left_;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return;
+  int x = 0, y = 0, w = 0, h = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  SDL_GetWindowSize(window_, &w, &h);
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  const PixelRect frame{x - left, y - top, w + left + right, h + top + bottom};
+  const PixelRect placed = place_on_displays(frame, {{usable.x, usable.y, usable.w, usable.h}});
+  if (placed == frame) return;
+  if (placed.w != frame.w || placed.h != frame.h) {
+    SDL_SetWindowSize(window_, placed.w - left - right, placed.h - top - bottom);
+  }
+  // SDL places the inside; the frame follows it.
+  SDL_SetWindowPosition(window_, placed.x + left, placed.y + top);
 }
 
 void Window::remember_place() {
   if (!window_) return;
   note_windowed_place();
   const SDL_Rect place = windowed_;
-  const bool full = is_fullscreen();
+  const bool known = windowed_known_;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool maximized = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   auto saved = engine_.services().change_settings([&](Settings& s) {
-    s.window_x = place.x;
-    s.window_y = place.y;
-    s.window_width = place.w;
-    s.window_height = place.h;
+    if (known) {
+      s.window_x = place.x;
+      s.window_y = place.y;
+      s.window_width = place.w;
+      s.window_height = place.h;
+    }
+    // Fullscreen over a maximised window leaves it maximised underneath.
+    if (!full) s.window_maximized = maximized;
     s.fullscreen = full;
   });
   if (!saved) spdlog::warn("cannot save the window's place: {}", saved.error());
@@ -153,8 +202,10 @@ int Window::player_of(SDL_JoystickID instance) const {
 
 void Window::on_window_event(const SDL_WindowEvent& e) {
   switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_MOVED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
+      keep_frame_on_display();
       note_windowed_place();
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -104,7 +104,8 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                                 "window_x",
                                 "window_y",
                                 "window_width",
-                                "window_height"};
+                                "window_height",
+                                "window_maximized"};
   // Keys of older files that the server's own configuration took over
   // (docs/server.md): a player's file that still holds them loads quietly.
   static const char* moved_to_the_server[] = {"leaderboard_ceilings",
@@ -150,6 +151,7 @@ Result<Settings> Settings::parse(const std::string& json_text) {
   take(j, "window_y", s.window_y);
   take(j, "window_width", s.window_width);
   take(j, "window_height", s.window_height);
+  take(j, "window_maximized", s.window_maximized);
   std::map<std::string, std::string> ids;
   take(j, "leaderboard_ids", ids);
   for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
@@ -188,7 +190,8 @@ std::string Settings::player_choices_json() const {
   json j = {{"music_volume", hundredths(music_volume)},
             {"effects_volume", hundredths(effects_volume)},
             {"muted", muted},
-            {"fullscreen", fullscreen}};
+            {"fullscreen", fullscreen},
+            {"window_maximized", window_maximized}};
   if (window_width > 0) {
     j["window_x"] = window_x;
     j["window_y"] = window_y;

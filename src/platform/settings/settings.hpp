@@ -50,8 +50,10 @@ struct Settings {
   float effects_volume = 1;  // 0…1, the "Sfx/" sounds
   bool muted = false;
   bool fullscreen = false;
-  // The window's last place in screen pixels; a width of 0 means none yet.
+  // The window's last place in screen pixels (its frame's top left corner and
+  // its size when neither maximised nor fullscreen); a width of 0 means none yet.
   int window_x = 0, window_y = 0, window_width = 0, window_height = 0;
+  bool window_maximized = false;
 
   static Settings defaults();
   // Defaults overridden by the JSON object in `file`.

@@ -1,12 +1,15 @@
 // The level flow of the puzzle screen with photos from the content server:
 // the first screen, wrong answers and lives, the reveal and the stored
 // progress, the last level, entering with no lives, and the paced adverts.
+#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "../../support/text_contrast.hpp"
+#include "platform/input/input.hpp"
+#include "platform/input/navigation.hpp"
 #include "platform/time/stored_moment.hpp"
 #include "puzzle_run.hpp"
 
@@ -94,6 +97,37 @@ TEST(ENL_Main, ARightAnswerRevealsThePhotoAndStoresTheProgressFirst) {
   ASSERT_TRUE(run.wait_level_ready()) << "level 2 loads";
   EXPECT_EQ(run.text("_LvlText"), "Level 2") << "the next level";
   EXPECT_EQ(run.play().photo_object_name(), "pz2.jpg") << "level 2 shows photo 2";
+}
+
+TEST(ENL_Main, TheKeysOrAControllerAloneSolveALevel) {
+  for (const bool by_keys : {true, false}) {
+    SCOPED_TRACE(by_keys ? "keyboard" : "controller");
+    DataFolder data;
+    PuzzleRun run({.data = &data});
+    run.open();
+    ASSERT_TRUE(run.wait_level_ready()) << "level 1 loads";
+    auto& input = run.h().engine().system<platform::Input>();
+    const int right = run.play().correct_choice();
+    if (by_keys) {
+      // 1 for the first option, 2 for the second, …
+      input.push_key_code(SDLK_1 + right);
+      input.push_key_up(SDLK_1 + right);
+      run.h().step();
+    } else {
+      // The d-pad walks the ring to the right option, and A presses it.
+      auto& nav = run.h().engine().system<platform::Navigation>();
+      const std::string wanted = composed_key("_Opts", right);
+      for (int i = 0; i < 20 && !(nav.focused() && nav.focused()->object().name() == wanted); ++i) {
+        input.push_pad({0, platform::PadButton::Down, 0});
+        run.h().step();
+      }
+      input.push_pad({0, platform::PadButton::A, 0});
+      run.h().step();
+    }
+    EXPECT_FALSE(run.play().can_tap()) << "the right option was taken: the reveal runs";
+    run.h().step_seconds(3.2);
+    EXPECT_EQ(run.store().get_int("EyesNoseLipsProgress", -1), 1) << "solved: the progress is stored";
+  }
 }
 
 TEST(ENL_Main, AllLevelsSolvedReplaysTheLastAndGoesHome) {
