@@ -4,6 +4,7 @@
 // ring to itself.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/input/navigation.hpp"
 #include "platform/script/script.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/scroll_view.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -160,6 +162,52 @@ TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) 
   input.push_pad({1, platform::PadButton::B, 0});
   h.step(3);
   EXPECT_EQ(h.engine().screen_name(), "Home") << "B is the back control";
+}
+
+// Whether `o` lies in the content of a scrolled list (reached by scrolling).
+bool in_scrolled_list(const platform::Object& o) {
+  for (const platform::Object* p = o.parent(); p; p = p->parent()) {
+    if (p->get<platform::ScrollView>()) return true;
+  }
+  return false;
+}
+
+// Every button a player could press on each screen of the table, those a
+// list holds beyond its view too, is reached by a controller's d-pad alone:
+// Down steps the ring through them (scrolling the list) and comes round.
+TEST(FocusNavigation, AControllerAloneReachesEveryButtonOfEveryScreen) {
+  std::vector<std::string> names;
+  {
+    Harness probe({.screens = app::register_screens});
+    for (int i = 0; i < probe.engine().screens().size(); ++i) names.push_back(probe.engine().screens().name_of(i));
+  }
+  for (const std::string& name : names) {
+    MyCommon::_CreatedGeneral = false;
+    Harness h({.screens = app::register_screens});
+    h.store().set_int("PolicyAccept", 1000);
+    h.store().set_int("AllGameUnlocked", 1);
+    h.start(name);
+    h.step_seconds(3.0);
+    auto& nav = h.engine().system<platform::Navigation>();
+    // What a tap could press now, and what the lists hold out of view.
+    std::set<std::string> wanted;
+    for (platform::Component* stop : nav.reachable()) wanted.insert(stop->object().path());
+    h.engine().visit([&](platform::Object& o) {
+      auto* b = o.get<platform::Button>();
+      if (b && o.active_in_hierarchy() && b->can_click() && in_scrolled_list(o)) {
+        wanted.insert(o.path());
+      }
+    });
+    std::set<std::string> reached;
+    for (size_t step = 0; step < 2 * wanted.size() + 4; ++step) {
+      nav.on_pad(platform::PadButton::Down);
+      h.step();
+      if (platform::Component* at = nav.focused_stop()) reached.insert(at->object().path());
+    }
+    for (const std::string& path : wanted) {
+      EXPECT_TRUE(reached.count(path)) << name << ": the d-pad never reaches " << path;
+    }
+  }
 }
 
 }  // namespace
