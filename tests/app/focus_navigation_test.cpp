@@ -135,6 +135,17 @@ TEST(FocusNavigation, AModalTakesTheRingToItsFirstButtonAndGivesItBackWhenItClos
   }
 }
 
+TEST(FocusNavigation, AResetQuestionOpenedByAPointerStartsTheRingOnItsWayOut) {
+  MyCommon::_CreatedGeneral = false;
+  Harness h({.screens = app::register_screens});
+  h.store().set_int("PolicyAccept", 1000);
+  h.start("Settings");
+  h.step(30);
+  ASSERT_TRUE(h.tap("ClickResetProgress")) << "a click, not a key: no ring yet";
+  h.step(5);
+  EXPECT_EQ(focus_after_each(h, {"key Tab"}).back(), "Cancel") << "the first key shows the ring on the safe choice";
+}
+
 TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) {
   MyCommon::_CreatedGeneral = false;
   Harness h({.screens = app::register_screens});
