@@ -20,6 +20,7 @@
 #include "platform/input/input.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/store/store.hpp"
+#include "platform/time/frame_log.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/transform.hpp"
 
@@ -179,7 +180,11 @@ void FTBPlay::PlayThePadsFromKeysAndControllers() {
 void FTBPlay::AdvanceSongClock() {
   const platform::FrameClock& clock = engine().clock();
   double now = songTime_ + clock.delta();
-  if (!musicStarted_) {
+  if (clock.time_scale() == 0) {
+    // Paused behind the focus card: the music fades out and is played again
+    // from where the pause began, so the orbs wait there too.
+    now = songTime_;
+  } else if (!musicStarted_) {
     now = clock.time() - leadInStart_ - theDelayToStart;
   } else if (sPlayer && sPlayer->is_playing()) {
     now = sPlayer->song_time() - heardLater_;
@@ -190,6 +195,7 @@ void FTBPlay::AdvanceSongClock() {
   }
   songTime_ = std::max(songTime_, now);
   songTimeAt_ = clock.unscaled_time();
+  platform::frame_log::record("song", songTime_);
 }
 
 void FTBPlay::PlaceTheCamera() {

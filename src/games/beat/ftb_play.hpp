@@ -10,7 +10,8 @@
 // moment the music starts it is the song time of the audio module (what the
 // listener hears, less the calibrated offset of FTBCalibration, never
 // running backwards), and after the music it runs on
-// with the game clock. The camera stands at _MoveSpeed × (song time +
+// with the game clock. While the game clock stands (the focus pause) it
+// holds, as the music is played again from where the pause began. The camera stands at _MoveSpeed × (song time +
 // theDelayToStart), so the catchers meet each orb when its beat is heard,
 // whatever the frame rate. A tap is judged at the song time of its input
 // event, not of the frame that delivers it.
@@ -112,6 +113,8 @@ class FTBPlay : public platform::Component {
   double SongTimeAt(double unscaledTime) const { return songTime_ + (unscaledTime - songTimeAt_); }
   // Where the catchers stand (world height) at a time on the unscaled clock.
   float CatcherHeightAt(double unscaledTime) const;
+  // The game time at which play started; the music starts theDelayToStart later.
+  double leadInStart() const { return leadInStart_; }
   // The unscaled time of a tap's input event, delivered in this frame.
   double TapTime(double eventTime);
 

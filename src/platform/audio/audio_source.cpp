@@ -6,6 +6,7 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/engine/object.hpp"
+#include "platform/time/frame_log.hpp"
 
 namespace velora::platform {
 
@@ -24,7 +25,10 @@ void AudioSource::set_clip(AudioClip clip) {
   if (system().mix_gain(clip) != applied_gain_) send_volume();
 }
 
-void AudioSource::play() { command({.kind = VoiceCommand::Kind::Play}); }
+void AudioSource::play() {
+  frame_log::record("play", mirror_.clip.id);
+  command({.kind = VoiceCommand::Kind::Play});
+}
 void AudioSource::play_together(std::span<AudioSource* const> sources) {
   if (sources.empty()) return;
   const uint32_t start = sources.front()->system().next_together();

@@ -123,6 +123,12 @@ void AudioSystem::resume() {
     source->set_position(paused.position);
     source->play();
   }
+  // Back before the fade ended: those still play, ahead of a game clock that
+  // stopped at once, and go back to where the fade began as well.
+  for (const Paused& fading : fade_from_) {
+    AudioSource* source = fading.source.get();
+    if (source && source->is_playing()) source->set_position(fading.position);
+  }
   paused_sources_.clear();
   fade_from_.clear();
 }

@@ -58,8 +58,9 @@ class AudioSystem : public EngineSystem {
 
   // When the window loses focus: fades everything out over kFocusFade
   // seconds (unscaled), then pauses each source that was playing. resume()
-  // plays those again from where they stood when the fade began, and fades
-  // back in; a source stopped, ended or destroyed meanwhile stays so.
+  // plays those again from where they stood when the fade began (also when
+  // it comes before the fade ended), and fades back in; a source stopped,
+  // ended or destroyed meanwhile stays so.
   static constexpr double kFocusFade = 0.25;
   void fade_out_and_pause();
   void resume();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/time/frame_log.hpp"
+
 namespace velora::platform {
 namespace {
 Engine* g_current = nullptr;
@@ -260,6 +262,7 @@ void Engine::step_frame() { step_frame(clock_.headless_delta()); }
 
 void Engine::step_frame(double real_seconds) {
   clock_.begin_frame(real_seconds);
+  frame_log::record("frame", static_cast<double>(clock_.frame()));
   run_hooks(Phase::Input);
   run_fixed_steps();
   run_starts();

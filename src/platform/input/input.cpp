@@ -7,6 +7,7 @@
 
 #include "platform/focus/focus.hpp"
 #include "platform/input/navigation.hpp"
+#include "platform/time/frame_log.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/ui_walk.hpp"
@@ -128,6 +129,7 @@ void Input::apply_events() {
       case Event::Down: {
         if (engine_.switch_pending() || find(e.id)) break;  // no taps on a screen that is going
         Object* hit = hit_test(e.position);
+        frame_log::record("down", e.id);
         pointers_.push_back({e.id, e.position, e.position, e.time, true, false, hit != nullptr});
         if (e.from_keys) {
           key_taps_to_release_.push_back(e.position);  // let go in the next frame

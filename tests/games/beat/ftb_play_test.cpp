@@ -17,6 +17,7 @@
 #include "games/beat/ftb_catcher.hpp"
 #include "games/beat/ftb_scoring.hpp"
 #include "platform/audio/audio_source.hpp"
+#include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/play_keys.hpp"
 #include "platform/physics/collider2d.hpp"
@@ -331,6 +332,59 @@ TEST(FTBPlay, ATapIsJudgedAtTheTimeOfItsInputEvent) {
   run.h().step();
   EXPECT_EQ(run.text("tapQuality"), "GOOD") << "0.3 units from the catcher at the event";
   EXPECT_EQ(play.theSCORE, 3);
+}
+
+// The player loses the window mid-song, comes back after `away` seconds and
+// taps on the beats as heard: the position the device plays.
+TEST(FTBPlay, TapsOnTheHeardBeatAfterAFocusPauseStayPerfect) {
+  struct Case {
+    const char* what;
+    double away;  // seconds between losing the focus and the tap on the card
+  };
+  const Case cases[] = {
+      {"back within the sound's fade-out", 0.1},
+      {"back after two seconds", 2},
+      {"back after twenty seconds", 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    BeatRun run;
+    start_song(run);
+    FTBPlay& play = run.play();
+    platform::AudioSource& music = *play.sPlayer;
+    const std::vector<float> beats = play.theTimingNode;
+    const double pause_at = 8;
+    ASSERT_TRUE(run.step_until([&] { return music.is_playing() && music.position() >= pause_at; }));
+    auto& focus = run.h().engine().system<platform::Focus>();
+    focus.lost();
+    run.h().step_seconds(c.away);
+    focus.gained();
+    ASSERT_TRUE(run.h().tap("ClickContinue")) << "the card is up";
+    std::map<std::string, int> qualities;
+    int untracked = 0;
+    for (float beat : beats) {
+      if (beat < pause_at + 0.1 || beat > pause_at + 20) continue;
+      // Heard on the device, and due on the game clock, as a script counts it.
+      const double due = play.leadInStart() + play.theDelayToStart + beat;
+      while (!(music.is_playing() && music.position() + kFrame / 2 >= beat) ||
+             run.h().engine().clock().time() + kFrame / 2 < due)
+        run.h().step();
+      int lane = -1;
+      for (int i = 0; i < 4; ++i) {
+        if (play._TheCatchers[static_cast<size_t>(i)]->IHaveFriend) lane = i;
+      }
+      if (lane < 0) {
+        ++untracked;
+        continue;
+      }
+      EXPECT_TRUE(run.h().tap("Lane" + std::to_string(lane) + "/TapOnMe"));
+      ++qualities[run.text("tapQuality")];
+    }
+    EXPECT_EQ(untracked, 0) << "each beat's orb is on a pad as the beat is heard";
+    EXPECT_GT(qualities["PERFECT"], 20) << "the beats of the next 20 s";
+    EXPECT_EQ(qualities["GOOD"] + qualities["NOT BAD"] + qualities["MISS"], 0)
+        << "taps on the heard beat are judged as before the pause";
+  }
 }
 
 TEST(FTBPlay, QuittingDuringTheLeadInKeepsTheListSilent) {
