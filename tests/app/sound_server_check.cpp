@@ -189,7 +189,7 @@ TEST_P(SoundServerCheck, OrbsCrossTheLineAsTheirBeatIsHeardBeforeAndAfterAPause)
                            "frames 120\n"
                            "window focus-gained\n"
                            "frames 10\n"
-                           "tap ClickContinue\n"
+                           "tap _PausedCard/Card/Resume\n"
                            "wait-until active _Over 200\n"
                            "quit\n");
   heard.stop();

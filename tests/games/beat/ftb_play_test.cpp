@@ -359,7 +359,7 @@ TEST(FTBPlay, TapsOnTheHeardBeatAfterAFocusPauseStayPerfect) {
     focus.lost();
     run.h().step_seconds(c.away);
     focus.gained();
-    ASSERT_TRUE(run.h().tap("ClickContinue")) << "the card is up";
+    ASSERT_TRUE(run.h().tap("_PausedCard/Card/Resume")) << "the card is up";
     std::map<std::string, int> qualities;
     int untracked = 0;
     for (float beat : beats) {
