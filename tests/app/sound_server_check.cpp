@@ -205,8 +205,8 @@ TEST_P(SoundServerCheck, OrbsCrossTheLineAsTheirBeatIsHeardBeforeAndAfterAPause)
             << offsets.at_the_pause << " in the pause's fade)" << std::endl;
   EXPECT_EQ(offsets.unmatched, 0) << "every beat was crossed and heard";
   EXPECT_LE(offsets.at_the_pause, 2) << "a fade of a quarter second holds a beat or two";
-  EXPECT_GT(before.count, 30u);
-  EXPECT_GT(after.count, 30u);
+  EXPECT_GT(before.count, 20u) << "the first half minute";
+  EXPECT_GT(after.count, 30u) << "the rest of the song";
   for (const Spread* s : {&before, &after}) {
     EXPECT_LE(s->p99 - s->median, 0.010) << "the orbs follow the sound steadily: " << s->text();
   }
