@@ -181,16 +181,13 @@ void tell_of_recovery(platform::Engine& engine, const platform::StoreRecovery& r
 }
 
 // Sound goes to the sound card unless muted or headless. Without a card the
-// null device keeps every playback clock running, and the program says so once.
+// mixer keeps every playback clock running silently, says so once, and plays
+// on the default device as soon as one comes.
 void use_sound_card(platform::Engine& engine, const platform::Resources& resources,
                     const platform::Settings& settings) {
   auto mixer = platform::SdlMixer::open(
       resources, {.buffer_frames = settings.audio_buffer_frames, .calibration = settings.audio_calibration});
-  if (!mixer) {
-    spdlog::warn("{}; playing without sound", mixer.error());
-    return;
-  }
-  if (auto s = engine.system<platform::AudioSystem>().set_device(std::move(*mixer)); !s) {
+  if (auto s = engine.system<platform::AudioSystem>().set_device(std::move(mixer)); !s) {
     spdlog::warn("{}; playing without sound", s.error());
   }
 }

@@ -4,12 +4,22 @@
 #include <cmath>
 
 #include "core/my_utils.hpp"
+#include "platform/time/frame_log.hpp"
 
 namespace velora {
 
 void FTBCalibration::start() { tapClock_ = TapClock(engine().headless()); }
 
-void FTBCalibration::late_update() { lastFrame_ = engine().clock().unscaled_time(); }
+void FTBCalibration::late_update() {
+  lastFrame_ = engine().clock().unscaled_time();
+  // A click is heard after the device's latency: its heard start, on the
+  // frame clock, is now less how much of it the listener has heard.
+  if (clickPlayer && clickPlayer->is_playing() && !clicks_.empty()) {
+    const double heard = clickPlayer->song_time();
+    clicks_.back() = lastFrame_ - heard;
+    platform::frame_log::record("click", platform::frame_log::monotonic_seconds() - heard);
+  }
+}
 
 void FTBCalibration::ClickCalibrate() {
   clicks_.clear();

@@ -1,8 +1,10 @@
 // FTBCalibration: finds how much later than the song clock the player hears
-// the music (speakers, headphones, the sound card's buffers). A click plays
-// twice a second; the player taps along on a pad; the median of how late the
-// taps fall after their clicks is proposed as the offset, which "Use it"
-// stores ("RhythmOffsetMs", milliseconds). The play loop takes it off the
+// the music (speakers, headphones: what the song clock cannot know). A click
+// plays twice a second; the player taps along on a pad; the median of how
+// late the taps fall after their clicks are heard (the clicks' song time,
+// which takes the sound card's and server's buffers off already) is
+// proposed as the offset, which "Use it" stores ("RhythmOffsetMs",
+// milliseconds). The play loop takes it off the
 // song time, so orbs meet the catchers when their beat is heard and taps are
 // judged against what the player heard.
 #pragma once
@@ -47,7 +49,7 @@ class FTBCalibration : public platform::Component {
   void ShowProposal();
 
   TapClock tapClock_;
-  std::vector<double> clicks_;  // unscaled times the clicks were started
+  std::vector<double> clicks_;  // unscaled times the clicks are heard
   std::vector<double> lateness_;
   std::optional<int> proposal_;
   platform::SequenceId track_;

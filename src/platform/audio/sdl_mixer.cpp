@@ -38,53 +38,103 @@ SdlMixer::SdlMixer(const Resources& resources, const MixerDef& def, int rate, in
       capacity_sent_(kFirstCapacity),
       core_(first_storage(storages_, kFirstCapacity)) {}
 
-Result<std::unique_ptr<SdlMixer>> SdlMixer::open(const Resources& resources, const MixerDef& def) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("no audio: ") + SDL_GetError()};
+std::unique_ptr<SdlMixer> SdlMixer::open(const Resources& resources, const MixerDef& def) {
+  // The device may give another rate on the first opening; the mixer is made
+  // for the rate asked and SDL converts, so a device opened later fits too.
+  const int rate = def.sample_rate > 0 ? def.sample_rate : kDeviceRate;
+  std::unique_ptr<SdlMixer> mixer(new SdlMixer(resources, def, rate, buffer_size(def.buffer_frames)));
+  mixer->callback_target_ = std::make_unique<SdlMixer*>(mixer.get());
+  mixer->wants_device_ = true;
+  mixer->scratch_.resize(static_cast<size_t>(mixer->buffer_frames_) * 2);
+  if (auto opened = mixer->open_device(); !opened) {
+    spdlog::warn("{}; playing silently until a device comes", opened.error());
+    mixer->silent_since_ = mixer->clock_();
+    mixer->next_try_ = mixer->silent_since_ + kRetrySeconds;
+  }
+  return mixer;
+}
+
+Status SdlMixer::open_device() {
+  const bool started = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+  if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("no audio: ") + SDL_GetError()};
   // A driver that lists no output at all would only fail noisily on opening;
-  // -1 means it cannot list them, and the default device may still open.
+  // -1 means it cannot list them, and the default device may still open. A
+  // driver that was running stays so: its server is there, without an
+  // output for now (starting SDL's PulseAudio driver afresh against a server
+  // without a default output crashes it).
   if (SDL_GetNumAudioDevices(0) == 0) {
     const char* driver = SDL_GetCurrentAudioDriver();
     const std::string reason = std::string("no audio output device (") + (driver ? driver : "no driver") + ")";
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (!started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Error{reason};
   }
-  // The mixer is made for the rate the device gives, so the callback learns
-  // its mixer after the device opens; a device opens paused, so none runs before.
-  auto target = std::make_unique<SdlMixer*>(nullptr);
   SDL_AudioSpec want{};
-  want.freq = def.sample_rate > 0 ? def.sample_rate : kDeviceRate;
+  want.freq = rate_;
   want.format = AUDIO_F32SYS;
   want.channels = 2;
-  want.samples = static_cast<Uint16>(buffer_size(def.buffer_frames));
+  want.samples = static_cast<Uint16>(buffer_frames_);
   want.callback = audio_callback;
-  want.userdata = target.get();
+  want.userdata = callback_target_.get();
   SDL_AudioSpec have{};
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+  // Opened paused: the main thread may still be mixing until it lets go.
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (id == 0) {
+    // Listed yet not opened: the driver's own link to its server may have
+    // died with the server, so the next try starts SDL's audio afresh.
     const std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Error{"no audio device: " + reason};
   }
-  std::unique_ptr<SdlMixer> mixer(new SdlMixer(resources, def, have.freq, have.samples));
-  *target = mixer.get();
-  mixer->callback_target_ = std::move(target);
-  mixer->device_ = id;
+  device_ = id;
   SDL_PauseAudioDevice(id, 0);
-  spdlog::info("audio: {} Hz, {} frames a buffer", have.freq, have.samples);
-  return mixer;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  spdlog::info("audio: {} at {} Hz, {} frames a buffer", driver ? driver : "a device", have.freq, have.samples);
+  return Status::success();
+}
+
+void SdlMixer::close_device() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);  // waits for a callback under way
+  device_ = 0;
+}
+
+SdlMixer::~SdlMixer() {
+  close_device();
+  if (wants_device_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlMixer::watch_device() {
+  if (!wants_device_) return;
+  const double now = clock_();
+  if (device_ != 0) {
+    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+    spdlog::warn("audio: the output device went away; playing silently until a device comes");
+    close_device();
+    silent_since_ = now;
+    silent_frames_ = 0;
+    next_try_ = now + kRetrySeconds;
+    return;
+  }
+  if (now < next_try_) return;
+  next_try_ = now + kRetrySeconds;
+  if (open_device()) return;  // the callback mixes from here on
+}
+
+void SdlMixer::mix_silently() {
+  if (!wants_device_ || device_ != 0) return;
+  const auto due = static_cast<int64_t>((clock_() - silent_since_) * rate_);
+  // After a stall the clocks jump rather than mix the lost time in one frame.
+  const int64_t most = static_cast<int64_t>(rate_) / 4;
+  if (due - silent_frames_ > most) silent_frames_ = due - most;
+  while (silent_frames_ + buffer_frames_ <= due) {
+    render(scratch_.data(), buffer_frames_);
+    silent_frames_ += buffer_frames_;
+  }
 }
 
 std::unique_ptr<SdlMixer> SdlMixer::offline(const Resources& resources, const MixerDef& def) {
   const int rate = def.sample_rate > 0 ? def.sample_rate : kDeviceRate;
   return std::unique_ptr<SdlMixer>(new SdlMixer(resources, def, rate, buffer_size(def.buffer_frames)));
-}
-
-SdlMixer::~SdlMixer() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);  // waits for a callback under way
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
 }
 
 SdlMixer::VoiceSide& SdlMixer::side(uint32_t voice) {
@@ -142,7 +192,9 @@ void SdlMixer::flush_overflow() {
 }
 
 void SdlMixer::frame(double) {
+  watch_device();
   flush_overflow();
+  mix_silently();
   while (auto back = returns_.pop()) {
     if (back->clip) retiring_.erase(back->clip);
     if (back->storage) {

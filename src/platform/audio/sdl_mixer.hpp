@@ -21,6 +21,15 @@
 // Clock. Positions are exact to the sample mixed and follow voice.hpp, as on
 // the null device. song_time() is what the listener hears now: see
 // sdl_mixer_song_clock.hpp.
+//
+// A device that goes away (the sound server stopped or restarted, its sink
+// taken away, no server at all when the program starts). Once a frame the
+// mixer asks SDL whether its device still plays; when it does not, the log
+// says so once, the device is closed and the main thread mixes each frame's
+// time itself into a scratch buffer, so every voice and song clock runs on
+// in silence. Every kRetrySeconds it opens the default device again (SDL's
+// audio started afresh, since a server connection that died stays dead);
+// the first that opens takes over the callback, and the log says so.
 #pragma once
 
 #include <cstdint>
@@ -53,9 +62,10 @@ struct MixerDef {
 
 class SdlMixer final : public AudioDevice {
  public:
-  // Opens the default output device and starts the callback; fails when
-  // there is no device to open.
-  static Result<std::unique_ptr<SdlMixer>> open(const Resources& resources, const MixerDef& def = {});
+  // Opens the default output device and starts the callback; without a
+  // device to open it plays on silently, trying again every kRetrySeconds.
+  static std::unique_ptr<SdlMixer> open(const Resources& resources, const MixerDef& def = {});
+  static constexpr double kRetrySeconds = 1;
   // Opens nothing: the caller runs the callback's work through render()
   // (tests and benchmarks, on a machine without a sound card).
   static std::unique_ptr<SdlMixer> offline(const Resources& resources, const MixerDef& def = {});
@@ -72,6 +82,8 @@ class SdlMixer final : public AudioDevice {
   void set_master_volume(float volume) override;
 
   int buffer_frames() const { return buffer_frames_; }
+  // A device is playing what the mixer mixes.
+  bool has_device() const { return device_ != 0; }
 
   // The callback's work: applies the queued commands, mixes `frames` stereo
   // float frames into `out` and reports. Only the callback calls it, or the
@@ -107,6 +119,12 @@ class SdlMixer final : public AudioDevice {
   void release_held();
   void take_reports();
   void retire_unused();
+  // Opens the default device for the mixer's rate (SDL converts when the
+  // device wants another); the reason when it cannot.
+  Status open_device();
+  void close_device();
+  void watch_device();
+  void mix_silently();
 
   static constexpr uint32_t kFirstCapacity = 64;
   static constexpr size_t kReturnCapacity = 256;
@@ -115,8 +133,14 @@ class SdlMixer final : public AudioDevice {
   const int buffer_frames_;
   const double calibration_;
   const std::function<double()> clock_;
-  uint32_t device_ = 0;                         // SDL_AudioDeviceID; 0 offline
+  uint32_t device_ = 0;                         // SDL_AudioDeviceID; 0 offline or without a device
   std::unique_ptr<SdlMixer*> callback_target_;  // what the device's callback calls
+  // Opened for a device: without one, frame() mixes silently and retries.
+  bool wants_device_ = false;
+  double silent_since_ = 0;     // clock_() when silent mixing began
+  int64_t silent_frames_ = 0;   // frames mixed silently since
+  double next_try_ = 0;         // clock_() of the next attempt to open a device
+  std::vector<float> scratch_;  // what silent mixing mixes into
 
   // Main thread.
   MixerClips clips_;

@@ -36,6 +36,41 @@ double wrap(double raw, double pitch, double length) {
   return p >= length ? p - length : p;
 }
 
+// How many frames from frame `k` on (at most up to `frames`) read the clip at
+// start + j × pitch strictly inside it, both neighbours of each read at or
+// below `readable` and none at or past an end: frames that need no wrap, end
+// or bounds check. A frame's worth of margin keeps rounding on the safe side.
+int plain_run(double start, double pitch, int k, int frames, double readable) {
+  const double first = start + k * pitch;
+  if (!(first > 0 || (first == 0 && pitch > 0)) || first >= readable) return 0;
+  double last = frames - 1;  // the last frame j that may join the run
+  if (pitch > 0) last = std::min(last, std::floor((readable - start) / pitch) - 1);
+  if (pitch < 0) last = std::min(last, std::floor(start / -pitch) - 1);
+  return last >= k ? static_cast<int>(last) - k + 1 : 0;
+}
+
+// Mixes frames k … k + n − 1 of a plain run (see plain_run) into `out`, the
+// gain ramping by `step` a frame, and leaves the last frame in `last`.
+void mix_plain(const DecodedClip& clip, double start, double pitch, int k, int n, float& gain, float step, float* out,
+               float last[2]) {
+  const int16_t* samples = clip.samples.data();
+  float l = 0, r = 0;
+  for (int j = k; j < k + n; ++j) {
+    const double p = start + j * pitch;
+    const auto i = static_cast<int64_t>(p);
+    const auto frac = static_cast<float>(p - static_cast<double>(i));
+    const int16_t* at = samples + 2 * i;
+    gain += step;
+    const float scale = gain * kSampleScale;
+    l = (static_cast<float>(at[0]) + static_cast<float>(at[2] - at[0]) * frac) * scale;
+    r = (static_cast<float>(at[1]) + static_cast<float>(at[3] - at[1]) * frac) * scale;
+    out[2 * j] += l;
+    out[2 * j + 1] += r;
+  }
+  last[0] = l;
+  last[1] = r;
+}
+
 // Saturates smoothly above the knee instead of clipping hard; never reaches ±1.
 float clip_guard(float s) {
   const float a = std::fabs(s);
@@ -171,7 +206,18 @@ void MixerCore::mix_voice(MixerVoice& v, float* out, int frames) {
   float gain = v.gain;
   bool sounding = playing;
   double previous = start;
+  // Reads of the clip with both neighbours inside it and inside the voice.
+  const double readable = v.clip ? std::min(length, static_cast<double>(v.clip->frames)) - 1 : -1;
   for (int k = 0; k < frames; ++k) {
+    // Most of a buffer is a plain run: mixed without a test per frame.
+    if (sounding && v.clip && !v.jump && v.offset_left == 0) {
+      if (const int run = plain_run(start, pitch, k, frames, readable); run > 0) {
+        mix_plain(*v.clip, start, pitch, k, run, gain, gain_step, out, v.last_out);
+        k += run - 1;
+        previous = start + k * pitch;
+        continue;
+      }
+    }
     float x[2] = {0, 0};
     if (sounding) {
       const double raw = start + k * pitch;

@@ -262,7 +262,7 @@ void Engine::step_frame() { step_frame(clock_.headless_delta()); }
 
 void Engine::step_frame(double real_seconds) {
   clock_.begin_frame(real_seconds);
-  frame_log::record("frame", static_cast<double>(clock_.frame()));
+  frame_log::record("frame", clock_.time());
   run_hooks(Phase::Input);
   run_fixed_steps();
   run_starts();

@@ -8,7 +8,7 @@
 // that is written out when it fills and at exit, so a run of a few minutes
 // touches the disk only at its end.
 //
-// Events: "frame" (the frame number, as a frame begins), "down" (a pointer
+// Events: "frame" (the game time, as a frame begins), "down" (a pointer
 // pressed, handled this frame), "play" (a source told to play, the clip id),
 // "song" (the rhythm game's song clock, seconds, as it moves the orbs).
 #pragma once

@@ -15,7 +15,11 @@ double FramePacer::wait_next_frame(int target_fps) {
   }
   while (Clock::now() < due) std::this_thread::yield();
   const auto now = Clock::now();
-  const double elapsed = std::chrono::duration<double>(now - last_).count();
+  // Measured from the last return, not from when that frame was due: a frame
+  // that came late would otherwise count its lateness twice, and the game
+  // clock would run ahead of the music on a busy machine.
+  const double elapsed = std::chrono::duration<double>(now - returned_).count();
+  returned_ = now;
   // After a long stall, pace from now rather than trying to catch up.
   last_ = (now - due > frame) ? now : due;
   return elapsed;

@@ -14,6 +14,7 @@
 #include "platform/audio/clip_header.hpp"
 #include "platform/audio/null_audio_device.hpp"
 #include "support/harness.hpp"
+#include "support/scoped_env.hpp"
 
 namespace velora::platform {
 namespace {
@@ -215,6 +216,39 @@ TEST(SdlMixer, ManyVoicesGrowTheMixer) {
   rig.run(2);
   for (uint32_t v = 0; v < 200; v += 7) {
     EXPECT_NEAR(rig.mixer->report(v).position, 2 * kStep, 1e-6) << "voice " << v;
+  }
+}
+
+// No device to open (a driver that does not exist stands for no sound
+// server): the mixer opens anyway and mixes each frame's time itself, so a
+// playing voice's clock runs on with the time that passed, a buffer at a
+// time (frames of up to a quarter second; a longer stall is skipped).
+TEST(SdlMixer, WithoutADeviceTheClocksRunOnSilently) {
+  velora::testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+  ToneFolder folder{"silent"};
+  write_tone(folder.root / "Tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 48000, 2, 48000 * 4, 440);
+  Resources resources(folder.root);
+  double now = 50;
+  auto mixer = SdlMixer::open(resources, {.buffer_frames = 512, .clock = [&now] { return now; }});
+  ASSERT_FALSE(mixer->has_device()) << "nothing to open";
+  const AudioClip clip = resources.audio("Tone");
+  mixer->submit({.kind = Kind::SetClip, .voice = 0, .sequence = 1, .clip = clip, .length = 48000 * 4});
+  mixer->finish_decoding();
+  mixer->submit({.kind = Kind::Play, .voice = 0, .sequence = 2});
+  mixer->frame(0);  // the play is mixed from now on
+  const double start = mixer->report(0).position;
+  struct Step {
+    double seconds;
+    double played;  // seconds of the clip, to a buffer
+  };
+  const Step steps[] = {{0.2, 0.2}, {0.1, 0.3}, {0.008, 0.308}, {0.2, 0.508}};
+  for (const Step& step : steps) {
+    now += step.seconds;
+    mixer->frame(0);
+    mixer->frame(0);  // the reports of what it mixed come back
+    const double played = (mixer->report(0).position - start) / 48000;
+    EXPECT_NEAR(played, step.played, 512.0 / 48000) << "after " << step.played << " s without a device";
+    EXPECT_EQ(mixer->report(0).state, Voice::State::Playing);
   }
 }
 
