@@ -124,7 +124,26 @@ bool SoundServer::start() {
   }
   running_ = true;
   why_not_.clear();
+  keep_sink_short();
   return true;
+}
+
+void SoundServer::keep_sink_short() {
+  stop_keeper();
+  // It records next to nothing (8-bit mono at 8 kHz) into a file, and its
+  // first data says the sink has rendered on the short latency.
+  const std::filesystem::path kept = dir_ / "keeper.raw";
+  std::filesystem::remove(kept);
+  keeper_ = spawn(
+      {"parec", "-d", "t.monitor", "--raw", "--latency-msec=5", "--format=u8", "--rate=8000", "--channels=1"},
+      client_env(), kept);
+  std::error_code ignored;
+  for (int i = 0; i < 250 && std::filesystem::file_size(kept, ignored) == 0; ++i) sleep_seconds(0.02);
+}
+
+void SoundServer::stop_keeper() {
+  if (keeper_ > 0) stop_process(keeper_, SIGKILL);
+  keeper_ = -1;
 }
 
 bool SoundServer::wait_ready(double limit_seconds) {
@@ -137,19 +156,26 @@ bool SoundServer::wait_ready(double limit_seconds) {
 }
 
 void SoundServer::kill() {
+  stop_keeper();
   // The last started first: the layers before the server they sit on.
   for (auto it = pids_.rbegin(); it != pids_.rend(); ++it) stop_process(*it, SIGKILL);
   pids_.clear();
   running_ = false;
 }
 
-bool SoundServer::unload_sink() { return !sink_module_.empty() && pactl({"unload-module", sink_module_}) == 0; }
+bool SoundServer::unload_sink() {
+  const bool unloaded = !sink_module_.empty() && pactl({"unload-module", sink_module_}) == 0;
+  stop_keeper();
+  return unloaded;
+}
 
 bool SoundServer::load_sink() {
   std::string id;
   if (pactl({"load-module", "module-null-sink", kSinkArgs}, &id) != 0) return false;
   sink_module_ = id.substr(0, id.find_first_of("\r\n"));
-  return pactl({"set-default-sink", "t"}) == 0;
+  if (pactl({"set-default-sink", "t"}) != 0) return false;
+  if (running_) keep_sink_short();
+  return true;
 }
 
 int SoundServer::pactl(const std::vector<std::string>& args, std::string* out) const {
@@ -171,7 +197,7 @@ int SoundServer::underruns() const {
   std::ifstream in(dir_ / "server.log");
   int count = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.find("Found underrun") != std::string::npos) ++count;
+    if (line.find("end of underrun") != std::string::npos) ++count;
   }
   return count;
 }
@@ -198,6 +224,11 @@ MonitorRecording::MonitorRecording(const SoundServer& server) {
 
 MonitorRecording::~MonitorRecording() { stop(); }
 
+bool MonitorRecording::wait_started(double limit_seconds) {
+  for (int i = 0; i < static_cast<int>(limit_seconds * 100) && !started_; ++i) sleep_seconds(0.01);
+  return started_;
+}
+
 void MonitorRecording::stop() {
   if (pid_ > 0) stop_process(pid_, SIGTERM);
   pid_ = -1;
@@ -210,19 +241,20 @@ void MonitorRecording::read_all(int fd) {
   std::vector<float> block(4096);
   size_t pending_bytes = 0;  // of a frame split between two reads
   std::vector<char> carry(8);
-  // Per two seconds of samples: the earliest bound on the start, and where it was taken.
+  // Per half second of samples: the earliest bound on the start, and where it was taken.
   struct Bound {
     double start = 1e300;
     double at = 0;
   };
   std::vector<Bound> bounds;
-  constexpr size_t kSpan = 2 * SoundServer::kRate;
+  constexpr size_t kSpan = SoundServer::kRate / 2;
   for (;;) {
     char* bytes = reinterpret_cast<char*>(block.data());
     std::copy(carry.begin(), carry.begin() + static_cast<std::ptrdiff_t>(pending_bytes), bytes);
     const ssize_t n = read(fd, bytes + pending_bytes, block.size() * sizeof(float) - pending_bytes);
     if (n <= 0) break;
     const double now = monotonic_seconds();
+    started_ = true;
     const size_t have = pending_bytes + static_cast<size_t>(n);
     const size_t frames = have / (2 * sizeof(float));
     for (size_t i = 0; i < frames; ++i) samples_.push_back((block[2 * i] + block[2 * i + 1]) / 2);

@@ -10,6 +10,11 @@
 //   ... run the program with server.client_env() ...
 //   heard.stop();                        // samples stamped on CLOCK_MONOTONIC
 //
+// An idle null sink renders two seconds ahead, and a stream that joins it
+// then waits those two seconds for its first sound, which no sound card
+// does; so a listener on the monitor asking for 5 ms is kept on every sink
+// the server makes, as a card's own short buffer.
+//
 // A client finds the server through XDG_RUNTIME_DIR (and PULSE_SERVER,
 // which client_env() sets too). The faults a player meets: the sink taken
 // away (unload_sink), the server killed (kill) and started again (start).
@@ -63,16 +68,21 @@ class SoundServer {
   bool load_sink();
   // Runs pactl against this server; its exit status, its output in `out`.
   int pactl(const std::vector<std::string>& args, std::string* out = nullptr) const;
-  // Lines of the server's own log that report an underrun of a client's stream.
+  // Underruns of clients' streams that the server logged (PulseAudio says
+  // "end of underrun" as a stream that ran dry gets data again; a stream
+  // counts one as it starts, before its first data).
   int underruns() const;
 
  private:
   bool wait_ready(double limit_seconds);
   bool fail(std::string why);
+  void keep_sink_short();
+  void stop_keeper();
 
   Kind kind_;
   std::filesystem::path dir_, runtime_;
   std::vector<pid_t> pids_;
+  pid_t keeper_ = -1;  // the listener that keeps the sink's latency short
   std::string sink_module_;
   bool running_ = false;
   std::string why_not_;
@@ -86,8 +96,8 @@ class SoundServer {
 // at the earliest when its last sample has been played, so each stamp less
 // the samples read until then bounds the recording's start from above. The
 // sink's clock runs at its own rate against CLOCK_MONOTONIC (a few hundred
-// parts per million apart is common), so the bound is taken every two
-// seconds and a line through those points gives each sample's time.
+// parts per million apart is common), so the bound is taken every half
+// second and a line through those points gives each sample's time.
 class MonitorRecording {
  public:
   explicit MonitorRecording(const SoundServer& server);
@@ -95,6 +105,9 @@ class MonitorRecording {
   MonitorRecording(const MonitorRecording&) = delete;
   MonitorRecording& operator=(const MonitorRecording&) = delete;
 
+  // Waits, at most `limit_seconds`, for the first sound to come in (a
+  // sink's monitor can take a second or two); false when none came.
+  bool wait_started(double limit_seconds = 10);
   void stop();
   bool recorded() const { return !samples_.empty(); }
   const std::vector<float>& samples() const { return samples_; }
@@ -108,6 +121,7 @@ class MonitorRecording {
   pid_t pid_ = -1;
   int fd_ = -1;
   std::thread reader_;
+  std::atomic<bool> started_{false};
   std::vector<float> samples_;
   double start_ = 0;
   double seconds_per_sample_ = 1.0 / SoundServer::kRate;
