@@ -132,6 +132,9 @@ inline std::vector<Measured> measure(platform::Harness& h, const std::string& st
         ++core;
       }
     }
+    // A sliver at the edge of a list's mask (a row scrolled nearly out of
+    // view) shows no word to read; its cut edge pixels measure nothing.
+    if (core * 50 < s.box.w * s.box.h / 4) continue;
     glyph /= core;
     behind /= core;
     const double ratio = (std::max(glyph, behind) + 0.05) / (std::min(glyph, behind) + 0.05);

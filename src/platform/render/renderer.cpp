@@ -427,7 +427,8 @@ void Renderer::draw_text(const UiNode& n) {
   float x = r.x, y = r.y;
   if (t.align == Text::Align::Center) x = r.x + (r.w - w) / 2;
   if (t.align == Text::Align::Right) x = r.x + r.w - w;
-  if (t.valign == Text::VAlign::Middle) y = r.y + (r.h - h) / 2;
+  // Centred on its capitals, not on its face's line box (y runs up here).
+  if (t.valign == Text::VAlign::Middle) y = r.y + (r.h - h) / 2 + tt.ink_drop / s;
   if (t.valign == Text::VAlign::Top) y = r.y + r.h - h;
   if (t.backing.a > 0) {
     UiNode ground = n;

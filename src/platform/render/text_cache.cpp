@@ -68,6 +68,10 @@ TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_
       out.texture = SDL_CreateTextureFromSurface(renderer_, converted ? converted : s);
       out.w = s->w;
       out.h = s->h;
+      int minx = 0, maxx = 0, miny = 0, cap = 0, advance = 0;
+      if (TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &cap, &advance) == 0) {
+        out.ink_drop = (TTF_FontAscent(f) - cap / 2) - TTF_FontHeight(f) / 2;
+      }
       SDL_FreeSurface(converted);
       SDL_FreeSurface(s);
       if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);

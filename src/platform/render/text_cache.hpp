@@ -21,6 +21,11 @@ namespace velora::platform {
 struct TextTexture {
   SDL_Texture* texture = nullptr;  // white; tinted when drawn
   int w = 0, h = 0;
+  // Pixels from the middle of the texture's line box down to the middle of
+  // its capitals (negative: they sit above it). Faces draw their capitals
+  // at different heights in the box (League Spartan's sit high, Quicksand's
+  // low); a text set in the middle of a row moves by this to look centred.
+  int ink_drop = 0;
 };
 
 class TextCache {
