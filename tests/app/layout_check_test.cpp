@@ -20,23 +20,8 @@ namespace velora {
 namespace {
 using testing_support::layout_faults;
 
-struct State {
-  std::string screen;
-  std::string name;
-  std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
-};
-
-std::unique_ptr<platform::Harness> open(const State& s) {
-  auto h = std::make_unique<platform::Harness>(
-      platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
-  platform::Renderer& renderer = h->engine().system<platform::Renderer>();
-  EXPECT_TRUE(renderer.open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight).ok());
-  if (s.screen.starts_with("GM")) MyCommon::playingGame = std::stoi(s.screen.substr(2));
-  h->start(s.screen);
-  h->step_seconds(2.0);
-  s.reach(*h);
-  return h;
-}
+using State = testing_support::ScreenState;
+using testing_support::open_state;
 
 void expect_laid_out(platform::Harness& h, const std::string& state) {
   for (const std::string& fault : layout_faults(h, state)) ADD_FAILURE() << fault;
@@ -91,7 +76,7 @@ TEST(LayoutCheck, EveryScreenOpensLaidOut) {
     for (int i = 0; i < probe.engine().screens().size(); ++i) names.push_back(probe.engine().screens().name_of(i));
   }
   for (const std::string& name : names) {
-    auto h = open({name, name});
+    auto h = open_state({name, name});
     expect_laid_out(*h, name);
   }
 }
@@ -133,7 +118,7 @@ TEST(LayoutCheck, DialogsAndPlayAreLaidOut) {
   for (const testing_support::ScreenState& d : testing_support::dialog_states())
     states.push_back({d.screen, d.name, d.reach});
   for (const State& s : states) {
-    auto h = open(s);
+    auto h = open_state(s);
     expect_laid_out(*h, s.screen + "_" + s.name);
   }
 }

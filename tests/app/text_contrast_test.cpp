@@ -20,23 +20,8 @@ namespace velora {
 namespace {
 using testing_support::expect_readable;
 
-struct State {
-  std::string screen;
-  std::string name;
-  std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
-};
-
-std::unique_ptr<platform::Harness> open(const State& s) {
-  auto h = std::make_unique<platform::Harness>(
-      platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
-  platform::Renderer& renderer = h->engine().system<platform::Renderer>();
-  EXPECT_TRUE(renderer.open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight).ok());
-  if (s.screen.starts_with("GM")) MyCommon::playingGame = std::stoi(s.screen.substr(2));
-  h->start(s.screen);
-  h->step_seconds(2.0);
-  s.reach(*h);
-  return h;
-}
+using State = testing_support::ScreenState;
+using testing_support::open_state;
 
 void show_results(platform::Harness& h, int score) {
   platform::Object* over = h.find("_Over");
@@ -54,7 +39,7 @@ TEST(TextContrast, EveryScreenOpensReadable) {
   }
   size_t measured = 0;
   for (const std::string& name : names) {
-    auto h = open({name, name});
+    auto h = open_state({name, name});
     measured += expect_readable(*h, name);
   }
   EXPECT_GT(measured, 4 * names.size()) << "the walk measured the screens' texts";
@@ -107,7 +92,7 @@ TEST(TextContrast, PlayAndResultsAreReadable) {
        }},
   };
   for (const State& s : states) {
-    auto h = open(s);
+    auto h = open_state(s);
     EXPECT_GT(expect_readable(*h, s.screen + "_" + s.name), 0u) << s.screen << "_" << s.name << ": texts measured";
   }
 }
