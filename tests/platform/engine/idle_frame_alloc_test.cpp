@@ -18,13 +18,27 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Counts every allocation of this test program while g_counting is set.
-void* operator new(std::size_t size) {
+// (GCC cannot see that these pair up.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+// Every form is replaced, so that each delete meets the allocator of its
+// new (under the address sanitizer a form left out comes from its runtime,
+// and a library's nothrow new freed here would be a mismatch).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (g_counting.load(std::memory_order_relaxed)) count_allocation();
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  return std::malloc(size ? size : 1);
+}
+void* operator new(std::size_t size) {
+  if (void* p = operator new(size, std::nothrow)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void* operator new[](std::size_t size) { return operator new(size); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace velora::platform {
 namespace {
