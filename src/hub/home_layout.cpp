@@ -350,8 +350,11 @@ void add_consent(Object& canvas, HomeControl& hub) {
                                         "Read the privacy policy", click_handler(hub, &HomeControl::ClickViewPolicy),
                                         platform::ButtonStyle::Plain);
   if (Object* caption = policy.object().find_child("Label")) caption->get<platform::Text>()->color = theme::kPrimary;
+  // The keyboard ring starts on the way in, not on the link above it.
   ui::button(card, "ClickAcceptGDPR", Place::at({0.5f, 0}, {0, 80}, {640, 140}), "Accept and play",
-             click_handler(hub, &HomeControl::ClickAcceptGDPR));
+             click_handler(hub, &HomeControl::ClickAcceptGDPR))
+      .object()
+      .add<platform::FocusFirst>();
   dialog.set_active(false);
 }
 

@@ -175,6 +175,17 @@ TEST(FocusNavigation, EnterPressesADialogKeepsTheRingAndAControllerDoesTheSame) 
   EXPECT_EQ(h.engine().screen_name(), "Home") << "B is the back control";
 }
 
+TEST(FocusNavigation, TheConsentDialogRingsAcceptFirstAndEnterAcceptsIt) {
+  MyCommon::_CreatedGeneral = false;
+  Harness h({.screens = app::register_screens});
+  h.start("Home");
+  h.step(30);
+  EXPECT_EQ(focus_after_each(h, {"key Tab"}), std::vector<std::string>{"ClickAcceptGDPR"})
+      << "the way in, not the policy link above it";
+  focus_after_each(h, {"key Return", "wait 0.5"});
+  EXPECT_EQ(h.store().get_int("PolicyAccept", 0), 1000) << "Enter accepted";
+}
+
 // Whether `o` lies in the content of a scrolled list (reached by scrolling).
 bool in_scrolled_list(const platform::Object& o) {
   for (const platform::Object* p = o.parent(); p; p = p->parent()) {
