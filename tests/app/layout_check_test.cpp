@@ -82,39 +82,14 @@ TEST(LayoutCheck, EveryScreenOpensLaidOut) {
 }
 
 TEST(LayoutCheck, DialogsAndPlayAreLaidOut) {
-  std::vector<State> states = {
-      {"Home", "hub",
-       [](platform::Harness& h) {
-         h.tap("ClickAcceptGDPR");
-         h.step_seconds(1);
-       }},
-      {"GM3", "arcade_play",
-       [](platform::Harness& h) {
-         h.tap("_Instruct/Card");
-         h.step_seconds(1);
-       }},
-      {"GM5", "quiz_play",
-       [](platform::Harness& h) {
-         h.tap("ClickPlay");
-         h.step_seconds(2);
-       }},
-      {"GM7", "pick",
-       [](platform::Harness& h) {
-         h.tap("ClickPlay");
-         h.step_seconds(1.5);
-         h.tap("_OBack0");
-       }},
-      {"GM8", "answers",
-       [](platform::Harness& h) {
-         h.tap("PrizeWheel");
-         h.step_seconds(16);
-       }},
-      {"GM9", "question",
-       [](platform::Harness& h) {
-         h.tap("CallANewRound");
-         h.step_seconds(2);
-       }},
-  };
+  std::vector<State> states = testing_support::play_states();
+  states.insert(states.end(), {
+                                  {"GM8", "answers",
+                                   [](platform::Harness& h) {
+                                     h.tap("PrizeWheel");
+                                     h.step_seconds(16);
+                                   }},
+                              });
   for (const testing_support::ScreenState& d : testing_support::dialog_states())
     states.push_back({d.screen, d.name, d.reach});
   for (const State& s : states) {

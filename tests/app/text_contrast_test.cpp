@@ -46,51 +46,26 @@ TEST(TextContrast, EveryScreenOpensReadable) {
 }
 
 TEST(TextContrast, PlayAndResultsAreReadable) {
-  const std::vector<State> states = {
-      {"Home", "hub",
-       [](platform::Harness& h) {
-         h.tap("ClickAcceptGDPR");
-         h.step_seconds(1);
-       }},
-      {"Home", "leaderboard",
-       [](platform::Harness& h) {
-         h.tap("ClickAcceptGDPR");
-         h.engine().store().set_string("LeaderboardName", "Mina");
-         auto& boards = h.engine().system<platform::Leaderboards>();
-         boards.show("Leaderboard6");
-         h.step_seconds(1);
-         EXPECT_TRUE(boards.is_showing()) << "the board is up, over the hub";
-       }},
-      {"GM0", "results", [](platform::Harness& h) { show_results(h, 7); }},
-      {"GM3", "arcade_play",
-       [](platform::Harness& h) {
-         h.tap("_Instruct/Card");
-         h.step_seconds(1);
-       }},
-      {"GM5", "quiz_play",
-       [](platform::Harness& h) {
-         h.tap("ClickPlay");
-         h.step_seconds(2);
-       }},
-      {"GM6", "combo",
-       [](platform::Harness& h) {
-         for (int i = 0; i < 3; ++i) {
-           h.tap("UserAnswer1");
-           h.step_seconds(0.6);
-         }
-       }},
-      {"GM7", "pick",
-       [](platform::Harness& h) {
-         h.tap("ClickPlay");
-         h.step_seconds(1.5);
-         h.tap("_OBack0");
-       }},
-      {"GM9", "question",
-       [](platform::Harness& h) {
-         h.tap("CallANewRound");
-         h.step_seconds(2);
-       }},
-  };
+  std::vector<State> states = testing_support::play_states();
+  states.insert(states.end(), {
+                                  {"Home", "leaderboard",
+                                   [](platform::Harness& h) {
+                                     h.tap("ClickAcceptGDPR");
+                                     h.engine().store().set_string("LeaderboardName", "Mina");
+                                     auto& boards = h.engine().system<platform::Leaderboards>();
+                                     boards.show("Leaderboard6");
+                                     h.step_seconds(1);
+                                     EXPECT_TRUE(boards.is_showing()) << "the board is up, over the hub";
+                                   }},
+                                  {"GM0", "results", [](platform::Harness& h) { show_results(h, 7); }},
+                                  {"GM6", "combo",
+                                   [](platform::Harness& h) {
+                                     for (int i = 0; i < 3; ++i) {
+                                       h.tap("UserAnswer1");
+                                       h.step_seconds(0.6);
+                                     }
+                                   }},
+                              });
   for (const State& s : states) {
     auto h = open_state(s);
     EXPECT_GT(expect_readable(*h, s.screen + "_" + s.name), 0u) << s.screen << "_" << s.name << ": texts measured";

@@ -54,6 +54,38 @@ inline void tap_at(platform::Harness& h, float x, float y_from_top) {
   h.step(2);
 }
 
+// Play under way on a screen of each kind, and the hub past its consent.
+inline std::vector<ScreenState> play_states() {
+  return {
+      {"Home", "hub",
+       [](platform::Harness& h) {
+         h.tap("ClickAcceptGDPR");
+         h.step_seconds(1);
+       }},
+      {"GM3", "arcade_play",
+       [](platform::Harness& h) {
+         h.tap("_Instruct/Card");
+         h.step_seconds(1);
+       }},
+      {"GM5", "quiz_play",
+       [](platform::Harness& h) {
+         h.tap("ClickPlay");
+         h.step_seconds(2);
+       }},
+      {"GM7", "pick",
+       [](platform::Harness& h) {
+         h.tap("ClickPlay");
+         h.step_seconds(1.5);
+         h.tap("_OBack0");
+       }},
+      {"GM9", "question",
+       [](platform::Harness& h) {
+         h.tap("CallANewRound");
+         h.step_seconds(2);
+       }},
+  };
+}
+
 inline std::vector<ScreenState> dialog_states() {
   return {
       {"GM4", "face_up",
