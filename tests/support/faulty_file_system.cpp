@@ -166,6 +166,15 @@ int FaultyFileSystem::close(int fd) {
 }
 
 int FaultyFileSystem::rename(const char* from, const char* to) {
+  return give_name(from, to, true, [this](const char* f, const char* t) { return real().rename(f, t); });
+}
+
+int FaultyFileSystem::link(const char* from, const char* to) {
+  return give_name(from, to, false, [this](const char* f, const char* t) { return real().link(f, t); });
+}
+
+int FaultyFileSystem::give_name(const char* from, const char* to, bool moves,
+                                const std::function<int(const char*, const char*)>& op) {
   std::lock_guard lock(mutex_);
   int result = 0;
   if (stopped(result)) return result;
@@ -177,43 +186,19 @@ int FaultyFileSystem::rename(const char* from, const char* to) {
     struck_ = crashed_ = true;
     return failed(EIO);
   }
-  const int renamed = real().rename(from, to);
+  const int named = op(from, to);
   std::string old_name, new_name;
-  if (renamed == 0 && in_folder(from, old_name) && in_folder(to, new_name)) {
+  if (named == 0 && in_folder(from, old_name) && in_folder(to, new_name)) {
     if (auto found = names_.find(old_name); found != names_.end()) {
       names_[new_name] = found->second;
-      names_.erase(old_name);
+      if (moves) names_.erase(old_name);
     }
   }
   if (fault_ == FileFault::CrashAfterRename) {
     struck_ = crashed_ = true;
     return failed(EIO);
   }
-  return renamed;
-}
-
-int FaultyFileSystem::link(const char* from, const char* to) {
-  std::lock_guard lock(mutex_);
-  int result = 0;
-  if (stopped(result)) return result;
-  if (fault_ == FileFault::RenameFails) {
-    struck_ = true;
-    return failed(EIO);
-  }
-  if (fault_ == FileFault::CrashBeforeRename) {
-    struck_ = crashed_ = true;
-    return failed(EIO);
-  }
-  const int linked = real().link(from, to);
-  std::string old_name, new_name;
-  if (linked == 0 && in_folder(from, old_name) && in_folder(to, new_name)) {
-    if (auto found = names_.find(old_name); found != names_.end()) names_[new_name] = found->second;
-  }
-  if (fault_ == FileFault::CrashAfterRename) {
-    struck_ = crashed_ = true;
-    return failed(EIO);
-  }
-  return linked;
+  return named;
 }
 
 int FaultyFileSystem::unlink(const char* path) {

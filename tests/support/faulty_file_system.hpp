@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -59,6 +60,9 @@ class FaultyFileSystem final : public platform::FileSystem {
     int node = -1;  // -1: the folder itself
   };
   bool in_folder(const char* path, std::string& name) const;
+  // rename (`moves`) and link alike: the faults around the new name, and the
+  // written contents following the name.
+  int give_name(const char* from, const char* to, bool moves, const std::function<int(const char*, const char*)>& op);
   bool stopped(int& result);
 
   const std::filesystem::path folder_;
