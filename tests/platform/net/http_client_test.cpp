@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <deque>
 #include <thread>
 
@@ -280,6 +281,11 @@ TEST(HttpClient, EveryGetSucceedsWhileALocalFloodPushesItsConnectionsOut) {
       held.push_back(std::make_unique<testing::RawClient>(f.server->port()));
       held.back()->send("GET /probe.html HTTP/1.1\r\nHost: flood\r\n");
       if (held.size() > 800) held.pop_front();
+      // Thousands a second, not as fast as a core can open them: unpaced, a
+      // loaded machine's server thread could be starved until sixteen newer
+      // connections had pushed out a request it had not read yet, whatever
+      // the client does.
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });
   HttpClient client;
