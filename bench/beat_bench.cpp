@@ -26,7 +26,7 @@
 #include "games/beat/ftb_song_lib.hpp"
 #include "pacing.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/window.hpp"
+#include "platform/window/window.hpp"
 #include "platform/world/transform.hpp"
 #include "server/content_server.hpp"
 #include "support/harness.hpp"

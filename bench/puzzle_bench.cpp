@@ -19,8 +19,8 @@
 #include "draw_replay.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "platform/net/net.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/services/net.hpp"
 #include "support/harness.hpp"
 
 namespace {

@@ -32,8 +32,8 @@
 #include "draw_replay.hpp"
 #include "pacing.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/window.hpp"
 #include "platform/store/store.hpp"
+#include "platform/window/window.hpp"
 #include "support/harness.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <pugixml.hpp>
 
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 #include "platform/services/services.hpp"
 
 namespace velora {

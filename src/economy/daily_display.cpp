@@ -6,9 +6,9 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
-#include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/gallery.hpp"
+#include "platform/services/net.hpp"
 #include "platform/services/share.hpp"
 
 namespace velora {

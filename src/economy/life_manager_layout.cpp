@@ -5,7 +5,7 @@
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
 #include "economy/flower_manager_layout.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

@@ -2,7 +2,7 @@
 
 #include "core/click_handler.hpp"
 #include "economy/daily_display.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

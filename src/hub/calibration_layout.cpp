@@ -3,7 +3,7 @@
 #include "core/click_handler.hpp"
 #include "core/sound_board.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

@@ -17,7 +17,7 @@
 #include "hub/unlock_game_layout.hpp"
 #include "hub/unlock_invitation.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

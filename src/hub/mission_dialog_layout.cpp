@@ -6,7 +6,7 @@
 #include "economy/daily_display.hpp"
 #include "economy/reward_panel_layout.hpp"
 #include "hub/home_control.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

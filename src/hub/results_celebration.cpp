@@ -6,8 +6,8 @@
 #include "core/sound_board.hpp"
 #include "platform/engine/object.hpp"
 #include "platform/services/ads_provider.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/tween/tween.hpp"
-#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 

@@ -8,10 +8,10 @@
 #include "core/my_utils.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/input/input.hpp"
-#include "platform/render/window.hpp"
 #include "platform/services/alerts.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
+#include "platform/window/window.hpp"
 
 namespace velora {
 namespace {

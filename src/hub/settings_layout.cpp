@@ -6,7 +6,7 @@
 #include "core/screen_look.hpp"
 #include "hub/calibration_layout.hpp"
 #include "hub/settings_control.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
 

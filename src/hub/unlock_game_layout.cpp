@@ -7,7 +7,7 @@
 #include "hub/home_control.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora {

@@ -4,7 +4,7 @@
 #include "core/sound_board.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 
 namespace velora {
 

@@ -14,7 +14,7 @@
 #include "ads/my_ad.hpp"
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 #include "platform/ui/layout.hpp"
 #include "server/content_server.hpp"
 #include "support/harness.hpp"

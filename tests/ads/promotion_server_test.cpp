@@ -11,7 +11,7 @@
 
 #include "ads/my_promotion.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 #include "server/content_server.hpp"
 #include "support/fault_table.hpp"
 #include "support/harness.hpp"

@@ -32,8 +32,8 @@
 #include "platform/input/input.hpp"
 #include "platform/input/navigation.hpp"
 #include "platform/input/play_keys.hpp"
-#include "platform/render/window.hpp"
 #include "platform/script/script.hpp"
+#include "platform/window/window.hpp"
 #include "support/harness.hpp"
 
 namespace velora {

@@ -19,8 +19,8 @@
 
 #include "../support/child_process.hpp"
 #include "../support/virtual_display.hpp"
-#include "platform/render/window_place.hpp"
 #include "platform/settings/settings.hpp"
+#include "platform/window/window_place.hpp"
 
 namespace velora {
 namespace {

@@ -5,8 +5,8 @@
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
 #include "games/beat/ftb_song_lib.hpp"
-#include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
+#include "platform/services/net.hpp"
 #include "platform/services/services.hpp"
 
 namespace velora {

@@ -11,8 +11,8 @@
 #include "games/beat/ftb_control.hpp"
 #include "games/beat/ftb_play.hpp"
 #include "games/beat/song_file.hpp"
-#include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
+#include "platform/services/net.hpp"
 #include "platform/store/store.hpp"
 
 namespace velora {

@@ -21,7 +21,7 @@
 #include "hub/results_celebration.hpp"
 #include "platform/physics/collider2d.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/scroll_view.hpp"
 #include "platform/world/camera.hpp"

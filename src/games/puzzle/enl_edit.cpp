@@ -6,7 +6,7 @@
 
 #include "core/my_utils.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 #include "platform/services/services.hpp"
 
 namespace velora {

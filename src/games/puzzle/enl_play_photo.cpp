@@ -7,8 +7,8 @@
 #include "core/my_utils.hpp"
 #include "games/puzzle/enl_main.hpp"
 #include "games/puzzle/enl_play.hpp"
-#include "platform/net/net.hpp"
 #include "platform/services/alerts.hpp"
+#include "platform/services/net.hpp"
 
 namespace velora {
 namespace {

@@ -19,7 +19,7 @@
 
 #include "platform/engine/message.hpp"
 #include "platform/engine/ref.hpp"
-#include "platform/sequence/sequence.hpp"
+#include "platform/engine/sequence.hpp"
 
 namespace velora::platform {
 

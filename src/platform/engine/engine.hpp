@@ -25,8 +25,8 @@
 #include "platform/engine/object.hpp"
 #include "platform/engine/ref.hpp"
 #include "platform/engine/screens.hpp"
+#include "platform/engine/sequence.hpp"
 #include "platform/random/random.hpp"
-#include "platform/sequence/sequence.hpp"
 #include "platform/time/frame_clock.hpp"
 #include "platform/time/wall_clock.hpp"
 

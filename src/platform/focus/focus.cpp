@@ -3,7 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/audio/audio_system.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {

@@ -7,10 +7,10 @@
 
 #include "platform/focus/focus.hpp"
 #include "platform/input/tap_spot.hpp"
+#include "platform/input/text_input.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
-#include "platform/ui/text_input.hpp"
 #include "platform/ui/ui_walk.hpp"
 
 namespace velora::platform {

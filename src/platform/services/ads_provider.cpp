@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "platform/services/services.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
 namespace velora::platform {

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 #include "platform/services/services.hpp"
 #include "platform/store/store.hpp"
 #include "platform/util/signature.hpp"

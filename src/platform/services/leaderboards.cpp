@@ -7,11 +7,11 @@
 #include <charconv>
 #include <system_error>
 
+#include "platform/input/text_input.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/services/services.hpp"
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
-#include "platform/ui/text_input.hpp"
 #include "platform/util/player_name.hpp"
 
 namespace velora::platform {

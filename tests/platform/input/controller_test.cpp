@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/input.hpp"
-#include "platform/render/window.hpp"
+#include "platform/window/window.hpp"
 #include "support/harness.hpp"
 
 namespace velora::platform {

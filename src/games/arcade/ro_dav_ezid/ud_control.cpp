@@ -9,9 +9,9 @@
 #include "platform/engine/object.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/play_keys.hpp"
+#include "platform/input/screen_pointer.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/camera.hpp"
-#include "platform/world/screen_pointer.hpp"
 #include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
 

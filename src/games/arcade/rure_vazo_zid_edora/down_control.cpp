@@ -10,11 +10,11 @@
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/play_keys.hpp"
+#include "platform/input/screen_pointer.hpp"
 #include "platform/physics/rigidbody2d.hpp"
 #include "platform/tween/tween.hpp"
 #include "platform/world/camera.hpp"
 #include "platform/world/pool_spawner.hpp"
-#include "platform/world/screen_pointer.hpp"
 #include "platform/world/sprite_renderer.hpp"
 #include "platform/world/transform.hpp"
 

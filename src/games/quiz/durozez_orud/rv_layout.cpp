@@ -13,8 +13,8 @@
 #include "hub/end_game_layout.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/answer_key.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/tween/tween.hpp"
-#include "platform/ui/dialog_motion.hpp"
 
 namespace velora {
 namespace theme = platform::theme;

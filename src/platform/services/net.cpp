@@ -1,4 +1,4 @@
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 
 #include "platform/resources/resources.hpp"
 #include "platform/services/services.hpp"

@@ -1,4 +1,4 @@
-#include "platform/ui/text_input.hpp"
+#include "platform/input/text_input.hpp"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/net/net.hpp"
+#include "platform/services/net.hpp"
 
 #include <gtest/gtest.h>
 

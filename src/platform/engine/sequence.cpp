@@ -1,4 +1,4 @@
-#include "platform/sequence/sequence.hpp"
+#include "platform/engine/sequence.hpp"
 
 #include <spdlog/spdlog.h>
 #include <algorithm>

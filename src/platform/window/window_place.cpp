@@ -1,4 +1,4 @@
-#include "platform/render/window_place.hpp"
+#include "platform/window/window_place.hpp"
 
 #include <algorithm>
 #include <cstdint>

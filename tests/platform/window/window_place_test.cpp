@@ -1,6 +1,6 @@
 // A saved window place is kept when it is fine, and otherwise brought back
 // onto a connected display at a readable size.
-#include "platform/render/window_place.hpp"
+#include "platform/window/window_place.hpp"
 
 #include <gtest/gtest.h>
 

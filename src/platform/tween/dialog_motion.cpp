@@ -1,4 +1,4 @@
-#include "platform/ui/dialog_motion.hpp"
+#include "platform/tween/dialog_motion.hpp"
 
 #include "platform/tween/tween.hpp"
 #include "platform/ui/graphic.hpp"

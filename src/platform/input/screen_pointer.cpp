@@ -1,4 +1,4 @@
-#include "platform/world/screen_pointer.hpp"
+#include "platform/input/screen_pointer.hpp"
 
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"

@@ -1,4 +1,4 @@
-#include "platform/render/window.hpp"
+#include "platform/window/window.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -10,9 +10,9 @@
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/render/window_place.hpp"
 #include "platform/services/data_folder.hpp"
 #include "platform/services/services.hpp"
+#include "platform/window/window_place.hpp"
 
 namespace velora::platform {
 namespace {
