@@ -47,13 +47,17 @@ void time_alternately(benchmark::State& state, const std::string& first_name, Fi
 // as asked, tints left to SDL: Renderer::set_shortcuts(false)), which is
 // what the renderer called before it took its shortcuts.
 enum class Replayed { SameCalls, PlainCalls };
+// What our frames are: the settled screen's, frame after frame alike, or
+// each one a frame that begins otherwise than the one before (nothing kept
+// from earlier frames: a screen that changes all over).
+enum class Frames { Alike, EachChanged };
 
 // Times the renderer drawing its current frame against the replay of that
 // frame's recorded calls, alternately, and reports both and their ratio;
 // the benchmark's own time is ours. `window`: each frame ends with a present,
 // else with a flush of the software renderer.
 inline void draw_over_replay(benchmark::State& state, platform::Renderer& renderer, bool window,
-                             Replayed replayed = Replayed::SameCalls) {
+                             Replayed replayed = Replayed::SameCalls, Frames frames = Frames::Alike) {
   // A few frames each way first, so that the kept copies either way uses exist.
   auto settle = [&](bool shortcuts) {
     renderer.set_shortcuts(shortcuts);
@@ -68,6 +72,7 @@ inline void draw_over_replay(benchmark::State& state, platform::Renderer& render
   time_alternately(
       state, "ours",
       [&] {
+        if (frames == Frames::EachChanged) renderer.forget_steady_picture();
         renderer.draw_frame();
         if (!window) SDL_RenderFlush(sdl);
       },

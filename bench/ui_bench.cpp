@@ -7,7 +7,12 @@
 //   DrawOverPlainDraw/<target>/<screen>  the same frame against a bare
 //       replay of the plain way's calls (every draw as asked, the covered
 //       ones too, tints left to SDL), as the renderer drew before it took
-//       those shortcuts: what they save;
+//       those shortcuts: what they save. A settled screen draws the same
+//       frame again and again, so on the software renderer ours is mostly
+//       the copy of the steady picture (steady_layer.hpp);
+//   DrawChangedOverPlainDraw/Software/<screen>  the same, each of our frames
+//       drawn as one that begins otherwise than the one before, so nothing
+//       is kept from earlier frames: a screen that changes all over;
 //   ScreenshotOverDraw/<screen>  what a screenshot costs the frame that
 //       takes it (drawing and reading back; the PNG is encoded and written
 //       on a worker since screenshots left the frame) against drawing the
@@ -90,13 +95,14 @@ struct ScreenRun {
   }
 };
 
-void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target, bench::Replayed replayed) {
+void DrawOverReplay(benchmark::State& state, ScreenCase c, Target target, bench::Replayed replayed,
+                    bench::Frames frames) {
   ScreenRun run(c, target);
   if (!run.failure.empty()) {
     state.SkipWithError(run.failure.c_str());
     return;
   }
-  bench::draw_over_replay(state, *run.renderer, target == Target::Window, replayed);
+  bench::draw_over_replay(state, *run.renderer, target == Target::Window, replayed, frames);
 }
 
 void ScreenshotOverDraw(benchmark::State& state, ScreenCase c) {
@@ -141,9 +147,18 @@ void register_all() {
   for (const ScreenCase& c : kScreens) {
     for (Target t : {Target::Software, Target::Window}) {
       const std::string where = std::string(t == Target::Software ? "Software/" : "Window/") + c.screen;
-      for (auto [prefix, replayed] : {std::pair{"DrawOverReplay/", bench::Replayed::SameCalls},
-                                      std::pair{"DrawOverPlainDraw/", bench::Replayed::PlainCalls}}) {
-        benchmark::RegisterBenchmark((prefix + where).c_str(), DrawOverReplay, c, t, replayed)
+      struct Variant {
+        const char* prefix;
+        bench::Replayed replayed;
+        bench::Frames frames;
+      };
+      for (const Variant v :
+           {Variant{"DrawOverReplay/", bench::Replayed::SameCalls, bench::Frames::Alike},
+            Variant{"DrawOverPlainDraw/", bench::Replayed::PlainCalls, bench::Frames::Alike},
+            Variant{"DrawChangedOverPlainDraw/", bench::Replayed::PlainCalls, bench::Frames::EachChanged}}) {
+        // Only a software renderer keeps steady pictures.
+        if (v.frames == bench::Frames::EachChanged && t != Target::Software) continue;
+        benchmark::RegisterBenchmark((v.prefix + where).c_str(), DrawOverReplay, c, t, v.replayed, v.frames)
             ->UseManualTime()
             ->Iterations(150)
             ->Unit(benchmark::kMicrosecond);

@@ -102,6 +102,9 @@ for s in screens:
     alternated("drawing, software, shortcuts", s, f"DrawOverPlainDraw/Software/{s}", "ours_us", "floor_us",
                "the plain way's calls (covered draws too, tints by SDL) replayed bare", "≤ 0.7×", 0.7)
 for s in screens:
+    alternated("drawing, software, a changed frame", s, f"DrawChangedOverPlainDraw/Software/{s}", "ours_us",
+               "floor_us", "the plain way's calls replayed bare; ours keeps nothing from the frame before", "—", None)
+for s in screens:
     alternated("drawing, window, shortcuts", s, f"DrawOverPlainDraw/Window/{s}", "ours_us", "floor_us",
                "the plain way's calls (covered draws too, tints by SDL) replayed bare", "≤ 1×", 1.0)
 for case in ["RotatedWindow", "UprightWindow", "PhotoHidden"]:

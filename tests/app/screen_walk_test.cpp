@@ -3,6 +3,7 @@
 // the screen table is the program's manifest.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "../support/picture.hpp"
@@ -70,10 +71,12 @@ std::vector<uint32_t> read_frame(platform::Renderer& r, int w, int h) {
   return pixels;
 }
 
-// The renderer leaves out what later opaque draws paint over and bakes tints
-// into kept copies; on every screen, upright and landscape (where the clear
-// shows beside the game), the frame must come out the same to the pixel as
-// when it draws every call as asked.
+// The renderer leaves out what later opaque draws paint over, bakes tints
+// into kept copies, and once a frame has held for a few frames paints it
+// into a picture that later frames begin with; on every screen, upright and
+// landscape (where the clear shows beside the game), the frame must come out
+// the same to the pixel as when it draws every call as asked, before that
+// picture is made and after.
 TEST(ScreenTable, EveryScreenLooksTheSameWithoutItsCoveredDraws) {
   std::vector<std::string> names;
   {
@@ -92,15 +95,20 @@ TEST(ScreenTable, EveryScreenLooksTheSameWithoutItsCoveredDraws) {
       h.step_seconds(3.0);
       for (int i = 0; i < 4; ++i) renderer.draw_frame();  // pictures drawn scaled settle on their copies
       const auto culled = read_frame(renderer, size.w, size.h);
+      for (int i = 0; i < 4; ++i) renderer.draw_frame();
+      const auto steady = read_frame(renderer, size.w, size.h);
       renderer.set_shortcuts(false);
       for (int i = 0; i < 4; ++i) renderer.draw_frame();
       const auto everything = read_frame(renderer, size.w, size.h);
-      size_t differ = 0, first = 0;
-      for (size_t i = 0; i < culled.size(); ++i) {
-        if (culled[i] != everything[i] && differ++ == 0) first = i;
+      for (const auto& [way, frame] : {std::pair{"culled", &culled}, std::pair{"from the steady picture", &steady}}) {
+        size_t differ = 0, first = 0;
+        for (size_t i = 0; i < frame->size(); ++i) {
+          if ((*frame)[i] != everything[i] && differ++ == 0) first = i;
+        }
+        EXPECT_EQ(differ, 0u) << name << " at " << size.w << "x" << size.h << ", " << way
+                              << ": pixels differ, the first at " << first % static_cast<size_t>(size.w) << ","
+                              << first / static_cast<size_t>(size.w);
       }
-      EXPECT_EQ(differ, 0u) << name << " at " << size.w << "x" << size.h << ": pixels differ, the first at "
-                            << first % static_cast<size_t>(size.w) << "," << first / static_cast<size_t>(size.w);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/render/rotated_mask_draw.hpp"
 #include "platform/render/text_cache.hpp"
 #include "platform/render/texture_cache.hpp"
+#include "platform/render/texture_lifetime.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/theme.hpp"
@@ -42,7 +43,7 @@ Renderer::Renderer(Engine& engine) : engine_(engine) {
 Renderer::~Renderer() { close(); }
 
 void Renderer::close() {
-  if (group_target_) SDL_DestroyTexture(group_target_);
+  destroy_texture(group_target_);
   group_target_ = nullptr;
   textures_.reset();
   texts_.reset();
@@ -64,7 +65,8 @@ void Renderer::attach_window(SDL_Renderer* renderer, SDL_Window* window) {
 
 void Renderer::open_caches() {
   const Uint32 format = preferred_texture_format(sdl_, surface_);
-  draw_ = std::make_unique<SdlDraw>(sdl_);
+  // Offscreen, the target is our own surface, whose format is known.
+  draw_ = std::make_unique<SdlDraw>(sdl_, surface_ ? surface_->format->format : 0);
   draw_->set_shortcuts(shortcuts_);
   textures_ = std::make_unique<TextureCache>(sdl_, engine_.resources(), format);
   texts_ = std::make_unique<TextCache>(sdl_, format);
@@ -239,7 +241,7 @@ size_t Renderer::draw_flattened(size_t first, float alpha) {
   int tw = 0, th = 0;
   if (group_target_) SDL_QueryTexture(group_target_, nullptr, nullptr, &tw, &th);
   if (!group_target_ || tw != w || th != h) {
-    if (group_target_) SDL_DestroyTexture(group_target_);
+    destroy_texture(group_target_);
     group_target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (group_target_) SDL_SetTextureBlendMode(group_target_, SDL_BLENDMODE_BLEND);
   }

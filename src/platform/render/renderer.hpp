@@ -61,6 +61,11 @@ class Renderer : public EngineSystem {
   // plain way, which the drawn frame must match; a reference for tests and
   // benchmarks.
   void set_shortcuts(bool on);
+  // The next frame is drawn as one that begins otherwise than the frames
+  // before (no steady picture: sdl_draw.hpp); benchmarks of a changing frame.
+  void forget_steady_picture() {
+    if (draw_) draw_->forget_steady_picture();
+  }
   // The last frame a window drew while a screen switch was pending, cut to
   // the game area: the old screen, for the new one to fade in over. Empty
   // once taken, offscreen, and when no such frame was drawn.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/texture_lifetime.hpp"
+
 namespace velora::platform {
 namespace {
 constexpr uint32_t kRuntimeBit = 0x80000000u;
@@ -59,7 +61,7 @@ void RuntimeImage::reset() {
   if (!asset_) return;
   auto& pictures = registry().pictures;
   if (auto it = pictures.find(asset_.id); it != pictures.end()) {
-    for (auto& [renderer, texture] : it->second.textures) SDL_DestroyTexture(texture);
+    for (auto& [renderer, texture] : it->second.textures) destroy_texture(texture);
     SDL_FreeSurface(it->second.surface);
     pictures.erase(it);
   }
@@ -99,7 +101,7 @@ void forget_runtime_textures(SDL_Renderer* renderer) {
   for (auto& [id, picture] : registry().pictures) {
     auto& list = picture.textures;
     for (auto& [owner, texture] : list) {
-      if (owner == renderer) SDL_DestroyTexture(texture);
+      if (owner == renderer) destroy_texture(texture);
     }
     std::erase_if(list, [renderer](const auto& entry) { return entry.first == renderer; });
   }

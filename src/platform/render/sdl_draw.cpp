@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/texture_info.hpp"
+#include "platform/render/texture_lifetime.hpp"
 
 namespace velora::platform {
 namespace {
@@ -81,13 +82,19 @@ UprightMapping upright_mapping(const Vec2 c[4], const Vec2 uv[4]) {
 }
 }  // namespace
 
-SdlDraw::SdlDraw(SDL_Renderer* renderer) : renderer_(renderer) {
+SdlDraw::SdlDraw(SDL_Renderer* renderer, Uint32 target_format) : renderer_(renderer) {
   SDL_RendererInfo info{};
   if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software_ && target_format != 0) steady_ = std::make_unique<SteadyLayer>(renderer, target_format);
+}
+
+void SdlDraw::set_shortcuts(bool on) {
+  shortcuts_ = on;
+  if (steady_) steady_->forget();
 }
 
 SdlDraw::~SdlDraw() {
-  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : retired_) destroy_texture(t);
 }
 
 void SdlDraw::clear(SDL_Color color) { frame_.commands.push_back({.kind = DrawCommand::Kind::Clear, .color = color}); }
@@ -189,13 +196,17 @@ void SdlDraw::flush() {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   const DrawList* drawn = &frame_;
   if (shortcuts_) {
-    culling_pass_.cull(frame_, w, h, culled_);
+    // Only a frame's first calls onto the renderer's own target can begin
+    // with the steady picture: a flattened group's are drawn elsewhere.
+    const bool layered = steady_ && frame_begins_ && !SDL_GetRenderTarget(renderer_);
+    culling_pass_.cull(layered ? steady_->use(frame_, w, h, layered_) : frame_, w, h, culled_);
     drawn = &culled_;
   }
+  frame_begins_ = false;
   if (recording_) append(*recording_, *drawn);
   play(renderer_, *drawn);
   frame_.clear();
-  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  for (SDL_Texture* t : retired_) destroy_texture(t);
   retired_.clear();
 }
 

@@ -17,23 +17,30 @@
 //
 // The calls of a frame are kept until flush(), which drops what later opaque
 // draws paint over (draw_culling.hpp) and only then makes the SDL calls, in
-// order; nothing else may draw with the same SDL renderer in between.
+// order; nothing else may draw with the same SDL renderer in between. On a
+// software renderer whose target's pixel format is known, the beginning of
+// a frame that stays the same frame after frame is painted once into a
+// picture and copied from then on (steady_layer.hpp).
 #pragma once
 
 #include <SDL2/SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/vec.hpp"
 #include "platform/render/draw_culling.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/steady_layer.hpp"
 
 namespace velora::platform {
 
 class SdlDraw {
  public:
-  explicit SdlDraw(SDL_Renderer* renderer);
+  // `target_format`: the pixel format of the renderer's own target, when
+  // known (0: not known; no steady layer then).
+  explicit SdlDraw(SDL_Renderer* renderer, Uint32 target_format = 0);
   ~SdlDraw();
   SdlDraw(const SdlDraw&) = delete;
   SdlDraw& operator=(const SdlDraw&) = delete;
@@ -43,12 +50,19 @@ class SdlDraw {
   // Off: every call is made as asked, and tints are left to SDL: the plain
   // way of drawing, which the shortcuts (culling, baked tints) must match to
   // the pixel; a benchmark's and a test's reference.
-  void set_shortcuts(bool on) { shortcuts_ = on; }
+  void set_shortcuts(bool on);
+  // Drops the steady picture and what was learnt of the frames before.
+  void forget_steady_picture() {
+    if (steady_) steady_->forget();
+  }
 
   // Makes the SDL calls of what was asked since the last flush.
   void flush();
-  // Counts frames, for the scaled copies' lifetimes.
-  void end_frame() { ++frame_number_; }
+  // Counts frames, for the scaled copies' lifetimes; the next flush begins a frame.
+  void end_frame() {
+    ++frame_number_;
+    frame_begins_ = true;
+  }
 
   void clear(SDL_Color color);
   void set_clip(const SDL_Rect* clip);  // nullptr: no clip
@@ -71,8 +85,11 @@ class SdlDraw {
   SDL_Renderer* renderer_;
   bool software_ = false;
   bool shortcuts_ = true;
-  DrawList frame_;   // asked for since the last flush
-  DrawList culled_;  // what of it shows
+  DrawList frame_;                       // asked for since the last flush
+  DrawList culled_;                      // what of it shows
+  DrawList layered_;                     // frame_ begun with the steady layer's picture
+  std::unique_ptr<SteadyLayer> steady_;  // software renderers whose target format is known
+  bool frame_begins_ = true;             // the next flush is a frame's first
   DrawCulling culling_pass_;
   std::vector<SDL_Texture*> retired_;  // scaled copies replaced during the frame
   DrawList* recording_ = nullptr;

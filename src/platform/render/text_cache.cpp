@@ -6,6 +6,7 @@
 
 #include "platform/render/font_faces.hpp"
 #include "platform/render/text_measure.hpp"
+#include "platform/render/texture_lifetime.hpp"
 
 namespace velora::platform {
 namespace {
@@ -17,7 +18,7 @@ TextCache::TextCache(SDL_Renderer* renderer, Uint32 format) : renderer_(renderer
 }
 
 TextCache::~TextCache() {
-  for (auto& [key, e] : entries_) SDL_DestroyTexture(e.t.texture);
+  for (auto& [key, e] : entries_) destroy_texture(e.t.texture);
   for (auto& [key, f] : fonts_) {
     if (f) TTF_CloseFont(f);
   }
@@ -107,7 +108,7 @@ void TextCache::end_frame() {
   if (frame_ % 120 != 0) return;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (frame_ - it->second.last_used > kKeepFrames) {
-      SDL_DestroyTexture(it->second.t.texture);
+      destroy_texture(it->second.t.texture);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/render/runtime_image.hpp"
+#include "platform/render/texture_lifetime.hpp"
 
 namespace velora::platform {
 namespace {
@@ -16,9 +17,9 @@ constexpr uint64_t kKeepScaledFrames = 120;
 TextureCache::~TextureCache() {
   forget_runtime_textures(renderer_);
   for (auto& [id, t] : textures_) {
-    if (t) SDL_DestroyTexture(t);
+    destroy_texture(t);
   }
-  if (disc_) SDL_DestroyTexture(disc_);
+  destroy_texture(disc_);
   infos_.clear();  // after the textures: their scaled copies belong to the same renderer
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/texture_lifetime.hpp"
+
 namespace velora::platform {
 namespace {
 bool every_pixel_opaque(const SDL_Surface* s) {
@@ -20,14 +22,14 @@ bool every_pixel_opaque(const SDL_Surface* s) {
 
 TextureInfo::~TextureInfo() {
   for (Scaled& s : scaled) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
+    destroy_texture(s.texture);
   }
 }
 
 void TextureInfo::drop_scaled_before(uint64_t oldest_frame) {
   std::erase_if(scaled, [oldest_frame](Scaled& s) {
     if (s.last_frame >= oldest_frame) return false;
-    if (s.texture) SDL_DestroyTexture(s.texture);
+    destroy_texture(s.texture);
     return true;
   });
 }
