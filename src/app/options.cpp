@@ -15,6 +15,7 @@
 #include "app/screen_table.hpp"
 #include "platform/engine/screens.hpp"
 #include "platform/script/script.hpp"
+#include "platform/settings/settings_doc.hpp"
 #include "platform/time/wall_clock.hpp"
 
 namespace velora::app {
@@ -99,6 +100,9 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
   cli.add_option("--leaderboard-store", o.leaderboard_store,
                  "Where the served leaderboards live: redis://HOST:PORT, or a SQLite file "
                  "(default: shared-leaderboards.sqlite3 in the data folder)");
+  // For the developers: docs/settings.md's table, rewritten from the program's (not in --help).
+  std::string settings_doc;
+  cli.add_option("--settings-doc", settings_doc, "Rewrite the settings table of this page")->group("");
   // Values named as a reader says them; CLI11 would print its own types
   // and checks ("TEXT:FILE", "INT:INT in [1 - 10368000]").
   constexpr std::pair<const char*, const char*> kValueNames[] = {{"--data-dir", "DIR"},
@@ -120,6 +124,11 @@ std::variant<Options, int> parse_options(int argc, char** argv) {
     // Like a malformed script line: exit 2 and one line saying what is wrong.
     std::cerr << "velora: " << e.what() << " (velora --help lists the options)\n";
     return 2;
+  }
+  if (!settings_doc.empty()) {
+    const platform::Status written = platform::write_settings_doc(settings_doc);
+    if (!written) std::cerr << "velora: " << written.error() << "\n";
+    return written ? 0 : 1;
   }
   if (!window.empty()) o.window_given = parse_size(window, o.window_width, o.window_height);
   return o;

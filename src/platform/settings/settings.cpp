@@ -2,13 +2,16 @@
 
 #include <spdlog/spdlog.h>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <type_traits>
+#include <variant>
+
+#include "platform/settings/settings_table.hpp"
 
 namespace velora::platform {
 namespace {
@@ -36,31 +39,8 @@ bool fits(const json& v) {
   }
 }
 
-template <class T>
-void take(const json& j, const char* key, T& out) {
-  auto it = j.find(key);
-  if (it == j.end()) return;
-  try {
-    if (!fits<T>(*it)) throw json::type_error::create(302, "out of range", nullptr);
-    out = it->get<T>();
-  } catch (const json::exception&) {
-    spdlog::warn("setting '{}' has the wrong type or is out of range; keeping {}", key, json(out).dump());
-  }
-}
-// The games' boards, "Leaderboard0" … "Leaderboard9".
-constexpr int kLeaderboards = 10;
-}  // namespace
-
-Settings Settings::defaults() {
-  Settings s;
-  for (int game = 0; game < kLeaderboards; ++game) {
-    const std::string name = "Leaderboard" + std::to_string(game);
-    s.leaderboard_ids[name] = name;
-  }
-  return s;
-}
-
-Result<Settings> Settings::parse(const std::string& json_text) {
+// The JSON object of the file, or why the text is not one.
+Result<json> parse_object(const std::string& json_text) {
   json j;
   try {
     // A UTF-8 byte-order mark at the start, as some editors write, is skipped by the parser.
@@ -76,111 +56,93 @@ Result<Settings> Settings::parse(const std::string& json_text) {
                  ": " + (tag_end == std::string::npos ? what : what.substr(tag_end + 2))};
   }
   if (!j.is_object()) return Error{"settings are not a JSON object"};
-  Settings s = defaults();
-  static const char* known[] = {"server_port",
-                                "feed_url",
-                                "bucket_root",
-                                "storage_api",
-                                "probe_url",
-                                "privacy_url",
-                                "social_url",
-                                "leaderboard_ids",
-                                "ads_enabled",
-                                "vsync",
-                                "fixed_step",
-                                "net_connect_timeout",
-                                "net_timeout",
-                                "net_low_speed_bytes",
-                                "net_low_speed_time",
-                                "net_max_bytes",
-                                "net_max_redirects",
-                                "audio_buffer_frames",
-                                "audio_calibration",
-                                "leaderboard_url",
-                                "music_volume",
-                                "effects_volume",
-                                "muted",
-                                "fullscreen",
-                                "window_x",
-                                "window_y",
-                                "window_width",
-                                "window_height",
-                                "window_maximized"};
-  // Keys of older files that the server's own configuration took over
-  // (docs/server.md): a player's file that still holds them loads quietly.
-  static const char* moved_to_the_server[] = {"leaderboard_ceilings",
-                                              "leaderboard_key",
-                                              "leaderboard_player_rate",
-                                              "leaderboard_address_rate",
-                                              "leaderboard_register_rate",
-                                              "server_max_connections",
-                                              "server_max_connections_per_address",
-                                              "server_head_deadline",
-                                              "server_idle_timeout"};
-  auto listed = [&](const auto& list, const std::string& key) {
-    return std::find(std::begin(list), std::end(list), key) != std::end(list);
-  };
+  return j;
+}
+
+void warn_of_unknown_keys(const json& j) {
+  const auto table = setting_table();
+  const auto retired = retired_setting_keys();
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (!listed(known, it.key()) && !listed(moved_to_the_server, it.key())) {
+    const bool known = std::any_of(table.begin(), table.end(), [&](const SettingInfo& s) { return s.key == it.key(); });
+    if (!known && std::find(retired.begin(), retired.end(), it.key()) == retired.end()) {
       spdlog::warn("unknown setting '{}' ignored", it.key());
     }
   }
-  take(j, "server_port", s.server_port);
-  take(j, "feed_url", s.feed_url);
-  take(j, "bucket_root", s.bucket_root);
-  take(j, "storage_api", s.storage_api);
-  take(j, "probe_url", s.probe_url);
-  take(j, "privacy_url", s.privacy_url);
-  take(j, "social_url", s.social_url);
-  take(j, "ads_enabled", s.ads_enabled);
-  take(j, "vsync", s.vsync);
-  take(j, "fixed_step", s.fixed_step);
-  take(j, "net_connect_timeout", s.net_connect_timeout);
-  take(j, "net_timeout", s.net_timeout);
-  take(j, "net_low_speed_bytes", s.net_low_speed_bytes);
-  take(j, "net_low_speed_time", s.net_low_speed_time);
-  take(j, "net_max_bytes", s.net_max_bytes);
-  take(j, "net_max_redirects", s.net_max_redirects);
-  take(j, "audio_buffer_frames", s.audio_buffer_frames);
-  take(j, "audio_calibration", s.audio_calibration);
-  take(j, "music_volume", s.music_volume);
-  take(j, "effects_volume", s.effects_volume);
-  take(j, "muted", s.muted);
-  take(j, "fullscreen", s.fullscreen);
-  take(j, "window_x", s.window_x);
-  take(j, "window_y", s.window_y);
-  take(j, "window_width", s.window_width);
-  take(j, "window_height", s.window_height);
-  take(j, "window_maximized", s.window_maximized);
-  std::map<std::string, std::string> ids;
-  take(j, "leaderboard_ids", ids);
-  for (auto& [name, id] : ids) s.leaderboard_ids[name] = id;
-  take(j, "leaderboard_url", s.leaderboard_url);
-  if (s.server_port < 0 || s.server_port > 65535) {
-    spdlog::warn("server_port {} out of range; using {}", s.server_port, defaults().server_port);
-    s.server_port = defaults().server_port;
+}
+
+template <class T>
+bool in_range(const T& value, const SettingRange& range) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    return range.holds(value);
+  } else {
+    return true;
   }
-  if (!(s.fixed_step > 0.f && s.fixed_step <= 0.1f)) {
-    spdlog::warn("fixed_step must lie in (0, 0.1]; using 0.02");
-    s.fixed_step = 0.02f;
+}
+
+// The file's value when it has the member's type and lies in the row's range.
+template <class T>
+std::optional<T> value_for(const json& value, const SettingInfo& info) {
+  if (!fits<T>(value)) return std::nullopt;
+  try {
+    T taken = value.get<T>();
+    if (in_range(taken, info.range)) return taken;
+  } catch (const json::exception&) {
+    // A string for a number, a number in a map of names: not the member's type.
   }
-  if (s.audio_buffer_frames < 64 || s.audio_buffer_frames > 8192) {
-    spdlog::warn("audio_buffer_frames must lie in 64…8192; using {}", defaults().audio_buffer_frames);
-    s.audio_buffer_frames = defaults().audio_buffer_frames;
+  return std::nullopt;
+}
+
+template <class T>
+std::string shown(const T& value) {
+  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+    return setting_number(value);  // 0.02, not the float's 0.019999999552965164
+  } else {
+    return json(value).dump();
   }
-  if (!(std::fabs(s.audio_calibration) <= 1)) {
-    spdlog::warn("audio_calibration must lie in -1…1 seconds; using 0");
-    s.audio_calibration = 0;
+}
+
+// `out` holds the default, and keeps it unless the file's value fits.
+template <class T>
+void take(const json& value, const SettingInfo& info, T& out) {
+  std::optional<T> taken = value_for<T>(value, info);
+  if (!taken) {
+    spdlog::warn("setting '{}' takes {}; keeping {}", info.key, values_of(info), shown(out));
+  } else if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) {
+    // A file names only the boards it changes; the others keep theirs.
+    for (auto& [name, id] : *taken) out[name] = std::move(id);
+  } else {
+    out = std::move(*taken);
   }
-  for (float* volume : {&s.music_volume, &s.effects_volume}) {
-    if (!(*volume >= 0 && *volume <= 1)) {
-      spdlog::warn("a volume must lie in 0…1; using 1");
-      *volume = 1;
-    }
+}
+
+// The window's size is known for both sides or for neither.
+void settle_window_size(Settings& s) {
+  if ((s.window_width == 0) != (s.window_height == 0)) s.window_width = s.window_height = 0;
+}
+
+// The games' boards, "Leaderboard0" … "Leaderboard9".
+constexpr int kLeaderboards = 10;
+}  // namespace
+
+Settings Settings::defaults() {
+  Settings s;
+  for (int game = 0; game < kLeaderboards; ++game) {
+    const std::string name = "Leaderboard" + std::to_string(game);
+    s.leaderboard_ids[name] = name;
   }
-  if (s.window_width < 0 || s.window_height < 0 || (s.window_width == 0) != (s.window_height == 0)) {
-    s.window_width = s.window_height = 0;
+  return s;
+}
+
+Result<Settings> Settings::parse(const std::string& json_text) {
+  const Result<json> j = parse_object(json_text);
+  if (!j) return Error{j.error()};
+  warn_of_unknown_keys(*j);
+  Settings s = defaults();
+  for (const SettingInfo& info : setting_table()) {
+    const auto value = j->find(info.key);
+    if (value != j->end()) std::visit([&](auto member) { take(*value, info, s.*member); }, info.member);
   }
+  settle_window_size(s);
   return s;
 }
 

@@ -1,11 +1,12 @@
 // Settings: what a player or a test may change without a rebuild.
 //
 // Defaults are compiled in; a settings.json (from --config, else
-// <data>/settings.json) overrides any subset of them. Unknown keys and values
-// of the wrong type are logged and ignored, so an old or hand-edited file
-// never stops the program. Addresses may hold the token {server}, replaced by
-// the content server's base address when they are used. docs/settings.md
-// lists every key.
+// <data>/settings.json) overrides any subset of them. Unknown keys, and values
+// of the wrong type or out of their range, are logged and ignored, so an old
+// or hand-edited file never stops the program. Addresses may hold the token
+// {server}, replaced by the content server's base address when they are used.
+// Each member here has its row in settings_table.cpp (key, range, meaning),
+// which the reader and docs/settings.md are made from.
 #pragma once
 
 #include <cstdint>
