@@ -32,6 +32,7 @@
 #include <future>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/engine/engine.hpp"
@@ -49,6 +50,9 @@ struct ScriptCommand {
   std::string verb;
   std::vector<std::string> args;
 };
+
+// Every verb a script line may start with, in the order of the verb table.
+std::vector<std::string_view> script_verbs();
 
 class Script {
  public:
@@ -68,6 +72,8 @@ class Script {
   const std::string& failure() const { return failure_; }
 
  private:
+  friend class ScriptVerbs;  // the handlers of the verbs (script_verbs.cpp)
+
   Step advance(Engine& engine, std::ostream& out);
   bool run(const ScriptCommand& c, Engine& engine, std::ostream& out);
   bool waiting(Engine& engine);

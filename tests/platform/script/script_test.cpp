@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <sstream>
 
 #include "platform/store/store.hpp"
@@ -181,6 +184,53 @@ TEST(Script, NumbersOutOfRangeAreMalformed) {
     if (!parsed && !c.good) {
       EXPECT_NE(parsed.error().find("n.vscript:1:"), std::string::npos) << "names its line: " << parsed.error();
     }
+  }
+}
+
+std::string source_file(const char* path) {
+  std::ifstream in(std::filesystem::path(VELORA_SOURCE_DIR) / path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The verbs a usage names: the first word of each alternative, "down|move|up ID X Y" naming three.
+void add_verbs_of_usage(std::string_view usage, std::set<std::string, std::less<>>& named) {
+  const std::string_view first = usage.substr(0, usage.find(' '));
+  for (size_t from = 0; from <= first.size();) {
+    const size_t bar = std::min(first.find('|', from), first.size());
+    named.emplace(first.substr(from, bar - from));
+    from = bar + 1;
+  }
+}
+
+TEST(Script, EveryVerbIsDescribedInTheReadmeAndTheHeader) {
+  // The README's Scripts section names each command in a code span; the
+  // header's comment gives one usage a line, or several split by "  |  ".
+  const std::string readme = source_file("README.md");
+  const size_t section = readme.find("\n## Scripts\n");
+  ASSERT_NE(section, std::string::npos) << "README.md has no Scripts section";
+  const std::string scripts = readme.substr(section, readme.find("\n## ", section + 1) - section);
+  std::set<std::string, std::less<>> in_readme;
+  for (size_t open = scripts.find('`'); open != std::string::npos; open = scripts.find('`', open + 1)) {
+    const size_t close = scripts.find('`', open + 1);
+    if (close == std::string::npos) break;
+    add_verbs_of_usage(std::string_view(scripts).substr(open + 1, close - open - 1), in_readme);
+    open = close;
+  }
+  std::set<std::string, std::less<>> in_header;
+  std::istringstream header(source_file("src/platform/script/script.hpp"));
+  for (std::string line; std::getline(header, line);) {
+    if (!line.starts_with("//   ")) continue;
+    for (size_t from = 5; from < line.size();) {
+      const size_t bar = std::min(line.find("  |  ", from), line.size());
+      add_verbs_of_usage(std::string_view(line).substr(from, bar - from), in_header);
+      from = bar + 5;
+    }
+  }
+  for (const std::string_view verb : script_verbs()) {
+    EXPECT_TRUE(in_readme.contains(verb)) << "README.md's Scripts section does not describe '" << verb << "'";
+    EXPECT_TRUE(in_header.contains(verb)) << "script.hpp's comment does not describe '" << verb << "'";
   }
 }
 
