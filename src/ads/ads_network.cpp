@@ -1,19 +1,19 @@
 #include "ads/ads_network.hpp"
 
-#include "platform/services/ads_provider.hpp"
+#include "ads/ads_provider.hpp"
 
 namespace velora {
 
 void AdsNetwork::start() {
   platform::Ref<AdsNetwork> self(this);
-  subscription_ = engine().system<platform::AdsProvider>().on_rewarded_completed(
+  subscription_ = engine().system<AdsProvider>().on_rewarded_completed(
       [self](const std::string& network, const std::string& location) {
         if (AdsNetwork* ads = self.get()) ads->WatchedVideoRewarded(network, location);
       });
 }
 
 void AdsNetwork::on_destroy() {
-  if (subscription_) engine().system<platform::AdsProvider>().unsubscribe(subscription_);
+  if (subscription_) engine().system<AdsProvider>().unsubscribe(subscription_);
 }
 
 void AdsNetwork::callShowAd(float del) { run(ShowAdAfter(del)); }
@@ -21,16 +21,16 @@ void AdsNetwork::callShowAd(float del) { run(ShowAdAfter(del)); }
 platform::Sequence AdsNetwork::ShowAdAfter(float del) {
   co_await platform::wait(del);
   ++interstitials_due_;
-  auto& provider = engine().system<platform::AdsProvider>();
+  auto& provider = engine().system<AdsProvider>();
   if (provider.interstitial_ready()) provider.show_interstitial();
 }
 
-bool AdsNetwork::CheckRewardVideo() const { return engine().system<platform::AdsProvider>().rewarded_ready(); }
+bool AdsNetwork::CheckRewardVideo() const { return engine().system<AdsProvider>().rewarded_ready(); }
 
 void AdsNetwork::PlayRewardVideo() {
-  auto& provider = engine().system<platform::AdsProvider>();
+  auto& provider = engine().system<AdsProvider>();
   // Only a live receiver gets a reward; without one the video promises none.
-  using Reward = platform::AdsProvider::Reward;
+  using Reward = AdsProvider::Reward;
   if (provider.rewarded_ready()) provider.show_rewarded(_GetRewardOBJ ? Reward::Promised : Reward::None);
 }
 

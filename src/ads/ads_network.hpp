@@ -3,7 +3,7 @@
 // find it by name and ask it for adverts; it keeps no pacing of its own
 // (callers ask MyUtils::ShoudShowTheAd first when they want that).
 //
-// The adverts come from the house-ads provider (platform/services/ads_provider.hpp):
+// The adverts come from the house-ads provider (ads/ads_provider.hpp):
 // this object uses only its readiness queries, its two show calls and its
 // completed-video notice, to which it subscribes when it starts.
 //

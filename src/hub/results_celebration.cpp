@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "ads/ads_provider.hpp"
 #include "core/my_common.hpp"
 #include "core/sound_board.hpp"
 #include "platform/engine/object.hpp"
-#include "platform/services/ads_provider.hpp"
 #include "platform/tween/dialog_motion.hpp"
 #include "platform/tween/tween.hpp"
 
@@ -40,14 +40,14 @@ void ResultsCelebration::open() {
 // The panel asks for an interstitial whenever the ads object is there; one
 // comes when the provider has one ready.
 bool ResultsCelebration::advert_coming() const {
-  const auto* provider = engine().find_system<platform::AdsProvider>();
+  const auto* provider = engine().find_system<AdsProvider>();
   return provider && provider->interstitial_ready() && engine().find(MyCommon::_AdObjectName);
 }
 
 platform::Sequence ResultsCelebration::Play(bool advert) {
   co_await platform::wait(kOpenSeconds);
   if (advert) {
-    auto* provider = engine().find_system<platform::AdsProvider>();
+    auto* provider = engine().find_system<AdsProvider>();
     const double asked = engine().clock().unscaled_time();
     co_await platform::until([this, provider, asked] {
       return provider->showing() || engine().clock().unscaled_time() - asked > kAdvertLeeway;

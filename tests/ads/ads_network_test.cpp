@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/services/ads_provider.hpp"
+#include "ads/ads_provider.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
 namespace {
-using platform::AdsProvider;
 
 // Counts the reward notices its object receives.
 class RewardCounter : public platform::Component {

@@ -6,12 +6,12 @@
 
 #include "../support/picture.hpp"
 #include "ads/ads_network.hpp"
+#include "ads/ads_provider.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub/end_game_layout.hpp"
 #include "hub/results_celebration.hpp"
 #include "hub_run.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/services/ads_provider.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/ui_walk.hpp"
@@ -110,7 +110,7 @@ TEST(EndGame, StarsPopInOneAfterAnotherAndANewBestBurstsConfetti) {
   };
   for (const Case c : {Case{56000, true, false}, Case{45000, false, true}, Case{56000, true, true}}) {
     GameEnd g(4, {0, 1, 2});
-    g.run.h().step_seconds(platform::AdsProvider::kLoadSeconds);  // an advert is ready
+    g.run.h().step_seconds(AdsProvider::kLoadSeconds);  // an advert is ready
     if (!c.advert) g.run.engine().destroy(g.run.engine().find("Adnetworks"));
     g.run.h().step();
     g.run.store().set_int("Leaderboard4", 50000);
@@ -162,7 +162,7 @@ TEST(EndGame, TheCelebrationIsOnScreenAfterTheAdvertCloses) {
   GameEnd g(4, {-1, -1, -1});
   auto& renderer = g.run.engine().system<platform::Renderer>();
   ASSERT_TRUE(renderer.open_offscreen(540, 960).ok());
-  g.run.h().step_seconds(platform::AdsProvider::kLoadSeconds);
+  g.run.h().step_seconds(AdsProvider::kLoadSeconds);
   g.panel->showTheOver(56000);
   g.panel->object().set_active(true);
   g.run.h().step_seconds(1.0);

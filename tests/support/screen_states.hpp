@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_provider.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
-#include "platform/services/ads_provider.hpp"
 #include "platform/services/leaderboards.hpp"
 #include "support/harness.hpp"
 #include "support/text_contrast.hpp"
@@ -115,13 +115,13 @@ inline std::vector<ScreenState> dialog_states() {
       {"Home", "rewarded_video",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
-         h.engine().system<platform::AdsProvider>().show_rewarded();
+         h.engine().system<AdsProvider>().show_rewarded();
          h.step_seconds(1);
        }},
       {"Home", "interstitial",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
-         h.engine().system<platform::AdsProvider>().show_interstitial();
+         h.engine().system<AdsProvider>().show_interstitial();
          h.step_seconds(3);
        }},
       {"Home", "missions",

@@ -12,9 +12,9 @@
 #include "../../support/log_capture.hpp"
 #include "../../support/raw_http_server.hpp"
 #include "../../support/text_contrast.hpp"
+#include "ads/ads_provider.hpp"
 #include "beat_run.hpp"
 #include "platform/input/navigation.hpp"
-#include "platform/services/ads_provider.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/ui_walk.hpp"
 
@@ -147,7 +147,7 @@ TEST(FTBSongLib, ADownloadedSongShowsItsPlayIconAndAnAdvertFollows) {
     // Nobody here is rewarded for it, and the video says nothing of a reward.
     EXPECT_EQ(run.text("RewardedVideo/Badge"), "Video");
     EXPECT_EQ(run.text("RewardedVideo/Countdown").find("Reward"), std::string::npos);
-    run.h().step_seconds(platform::AdsProvider::kVideoSeconds + 0.1);
+    run.h().step_seconds(AdsProvider::kVideoSeconds + 0.1);
     EXPECT_EQ(run.text("RewardedVideo/Countdown"), "The video is over") << "and no thanks for a reward";
     ASSERT_TRUE(run.h().tap("RewardedVideo/Close")) << "the video can be closed";
   }

@@ -1,4 +1,4 @@
-#include "platform/services/ads_provider.hpp"
+#include "ads/ads_provider.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -7,7 +7,24 @@
 #include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 
-namespace velora::platform {
+namespace velora {
+using platform::BackControl;
+using platform::Button;
+using platform::ButtonStyle;
+using platform::Color;
+using platform::Component;
+using platform::Engine;
+using platform::Image;
+using platform::ImageAsset;
+using platform::Object;
+using platform::Place;
+using platform::RectTransform;
+using platform::Ref;
+using platform::Text;
+namespace theme = platform::theme;
+namespace type = platform::type;
+namespace ui = platform::ui;
+
 namespace {
 constexpr int kAdSortOrder = 900;  // above every screen, below the alerts
 constexpr std::string_view kHouseAds = "HouseAds";
@@ -186,4 +203,4 @@ void AdsProvider::video_completed() {
   for (const auto& [token, handler] : handlers) handler(kNetwork, kPlacement);
 }
 
-}  // namespace velora::platform
+}  // namespace velora

@@ -1,4 +1,4 @@
-#include "platform/services/ads_provider.hpp"
+#include "ads/ads_provider.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,12 @@
 #include "platform/ui/graphic.hpp"
 #include "support/harness.hpp"
 
-namespace velora::platform {
+namespace velora {
 namespace {
+using platform::Harness;
+using platform::HarnessDef;
+using platform::Image;
+using platform::Object;
 
 bool shown(Harness& h, const char* name) {
   Object* o = h.find(name);
@@ -136,4 +140,4 @@ TEST(AdsProvider, TheSettingTurnsEveryAdvertOff) {
 }
 
 }  // namespace
-}  // namespace velora::platform
+}  // namespace velora

@@ -24,7 +24,7 @@
 
 #include "platform/engine/engine.hpp"
 
-namespace velora::platform {
+namespace velora {
 
 // One house advert: its picture and its copy. The packaged text "HouseAds"
 // holds them, a line each ("picture<TAB>title<TAB>message"); they take turns.
@@ -33,7 +33,7 @@ struct HouseAd {
 };
 std::vector<HouseAd> parse_house_ads(std::string_view text);
 
-class AdsProvider : public EngineSystem {
+class AdsProvider : public platform::EngineSystem {
  public:
   static constexpr double kLoadSeconds = 1.0;
   static constexpr double kCloseDelay = 2.0;
@@ -42,7 +42,7 @@ class AdsProvider : public EngineSystem {
   static constexpr const char* kNetwork = "house";
   static constexpr const char* kPlacement = "rewarded";
 
-  explicit AdsProvider(Engine& engine);
+  explicit AdsProvider(platform::Engine& engine);
 
   bool interstitial_ready() const;
   bool rewarded_ready() const;
@@ -68,10 +68,10 @@ class AdsProvider : public EngineSystem {
   void overlay_closed(Kind kind);
   void video_completed();
 
-  Engine& engine_;
+  platform::Engine& engine_;
   bool enabled_;
   double ready_at_[2];
-  Ref<Object> overlay_;
+  platform::Ref<platform::Object> overlay_;
   std::vector<std::pair<int, CompletedHandler>> handlers_;
   int next_token_ = 1;
   std::vector<HouseAd> house_ads_;  // read on the first advert
@@ -79,4 +79,4 @@ class AdsProvider : public EngineSystem {
   size_t ads_shown_ = 0;
 };
 
-}  // namespace velora::platform
+}  // namespace velora
