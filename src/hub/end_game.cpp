@@ -5,8 +5,8 @@
 #include "core/my_utils.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub/leaderboard_titles.hpp"
+#include "hub/leaderboards.hpp"
 #include "hub/results_celebration.hpp"
-#include "platform/services/leaderboards.hpp"
 
 namespace velora {
 
@@ -33,7 +33,7 @@ void EndGame::showTheOver(int theScore) {
     if (bScore) bScore->text = "new best score";
     MyUtils::SaveBestStar(n, stars);
     MyUtils::UpdateSaveInt(ldbID, theScore);
-    e.system<platform::Leaderboards>().report_score(ldbID, theScore);
+    e.system<Leaderboards>().report_score(ldbID, theScore);
   }
   if (_DLCompletion) _DLCompletion->set_active(false);
   if (stars < kMissionStars) return;
@@ -44,7 +44,7 @@ void EndGame::showTheOver(int theScore) {
 }
 
 void EndGame::clickLeaderBoard() {
-  auto& boards = engine().system<platform::Leaderboards>();
+  auto& boards = engine().system<Leaderboards>();
   name_the_leaderboards(boards);
   boards.show(ldbID);
 }

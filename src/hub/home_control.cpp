@@ -8,11 +8,11 @@
 #include "economy/daily_mission.hpp"
 #include "hub/home_item.hpp"
 #include "hub/leaderboard_titles.hpp"
+#include "hub/leaderboards.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/physics/physics_world.hpp"
 #include "platform/services/alerts.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "platform/services/link_opener.hpp"
 #include "platform/services/services.hpp"
 #include "platform/services/services_kit.hpp"
@@ -57,7 +57,7 @@ void HomeControl::start() {
   e.clock().set_target_fps(kFrameRateTarget);
   auto& kit = e.system<platform::ServicesKit>();
   if (!kit.is_initialised()) kit.initialise();
-  name_the_leaderboards(e.system<platform::Leaderboards>());
+  name_the_leaderboards(e.system<Leaderboards>());
   e.clock().set_time_scale(1);
   e.system<platform::PhysicsWorld>().set_gravity(kGravity);
   allGameUnlocked = MyUtils::GetBool(kUnlockAll);
@@ -205,7 +205,7 @@ void HomeControl::ClickShowLeaderboard() {
     kit.initialise();
     return;
   }
-  engine().system<platform::Leaderboards>().show_all();
+  engine().system<Leaderboards>().show_all();
 }
 
 void HomeControl::ClickGoFacebook() { MyUtils::toFacebook(); }

@@ -5,7 +5,7 @@
 
 namespace velora {
 
-void name_the_leaderboards(platform::Leaderboards& boards) {
+void name_the_leaderboards(Leaderboards& boards) {
   for (int game = 0; game < kGamesWithLeaderboards; ++game) {
     boards.set_title(composed_key(MyCommon::_LDBPrefix, game), std::string(MyCommon::_ListGameNames[game]));
   }

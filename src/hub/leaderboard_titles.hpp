@@ -2,12 +2,12 @@
 // with the games' names, for the leaderboard overlays.
 #pragma once
 
-#include "platform/services/leaderboards.hpp"
+#include "hub/leaderboards.hpp"
 
 namespace velora {
 
 inline constexpr int kGamesWithLeaderboards = 10;
 
-void name_the_leaderboards(platform::Leaderboards& boards);
+void name_the_leaderboards(Leaderboards& boards);
 
 }  // namespace velora

@@ -11,8 +11,8 @@
 #include "../support/screen_states.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
+#include "hub/leaderboards.hpp"
 #include "platform/focus/focus.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "platform/ui/layout.hpp"
 #include "support/harness.hpp"
 

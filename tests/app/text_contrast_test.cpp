@@ -13,7 +13,7 @@
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
 #include "hub/end_game.hpp"
-#include "platform/services/leaderboards.hpp"
+#include "hub/leaderboards.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -52,7 +52,7 @@ TEST(TextContrast, PlayAndResultsAreReadable) {
                                    [](platform::Harness& h) {
                                      h.tap("ClickAcceptGDPR");
                                      h.engine().store().set_string("LeaderboardName", "Mina");
-                                     auto& boards = h.engine().system<platform::Leaderboards>();
+                                     auto& boards = h.engine().system<Leaderboards>();
                                      boards.show("Leaderboard6");
                                      h.step_seconds(1);
                                      EXPECT_TRUE(boards.is_showing()) << "the board is up, over the hub";

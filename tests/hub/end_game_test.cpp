@@ -9,10 +9,10 @@
 #include "ads/ads_provider.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub/end_game_layout.hpp"
+#include "hub/leaderboards.hpp"
 #include "hub/results_celebration.hpp"
 #include "hub_run.hpp"
 #include "platform/render/renderer.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/ui_walk.hpp"
 #include "support/text_contrast.hpp"
@@ -86,7 +86,7 @@ TEST(EndGame, FillsThePanelAndKeepsTheBest) {
     EXPECT_EQ(end.run.store().get_int(key, 0), c.best_after) << label;
     EXPECT_EQ(end.run.store().get_int(composed_key("BestStarOfTheGame", c.game), 0), c.stars_after) << label;
     EXPECT_FALSE(end.run.store().has_pending()) << label << ": a new best is saved at once";
-    const auto reported = end.run.engine().system<platform::Leaderboards>().best(key);
+    const auto reported = end.run.engine().system<Leaderboards>().best(key);
     EXPECT_EQ(reported.has_value(), c.reported) << label;
     if (c.reported && reported) {
       EXPECT_EQ(reported->score, c.score) << label;

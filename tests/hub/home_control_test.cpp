@@ -7,11 +7,11 @@
 #include "ads/ads_network.hpp"
 #include "economy/daily_mission.hpp"
 #include "hub/home_item.hpp"
+#include "hub/leaderboards.hpp"
 #include "hub_run.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/input/input.hpp"
 #include "platform/services/alerts.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "platform/services/services_kit.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
@@ -310,9 +310,9 @@ TEST(HomeControl, LeaderboardButtonFirstInitialisesTheKit) {
   run.engine().store().set_string("LeaderboardName", "Tester");  // past the first-open name prompt
   hub->ClickShowLeaderboard();
   EXPECT_TRUE(kit.is_initialised());
-  EXPECT_FALSE(run.engine().system<platform::Leaderboards>().is_showing()) << "that tap only initialises";
+  EXPECT_FALSE(run.engine().system<Leaderboards>().is_showing()) << "that tap only initialises";
   hub->ClickShowLeaderboard();
-  EXPECT_TRUE(run.engine().system<platform::Leaderboards>().is_showing());
+  EXPECT_TRUE(run.engine().system<Leaderboards>().is_showing());
 }
 
 TEST(HomeControl, FooterOpensLeaderboardsMissionsAndTheSocialPage) {

@@ -12,9 +12,9 @@
 #include "ads/ads_provider.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
+#include "hub/leaderboards.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
-#include "platform/services/leaderboards.hpp"
 #include "support/harness.hpp"
 #include "support/text_contrast.hpp"
 
@@ -134,14 +134,14 @@ inline std::vector<ScreenState> dialog_states() {
       {"Home", "name_prompt",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
-         h.engine().system<platform::Leaderboards>().show_all();
+         h.engine().system<Leaderboards>().show_all();
          h.step_seconds(1);
        }},
       {"Home", "all_boards",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
          h.engine().store().set_string("LeaderboardName", "Mina");
-         h.engine().system<platform::Leaderboards>().show_all();
+         h.engine().system<Leaderboards>().show_all();
          h.step_seconds(1);
        }},
   };

@@ -2,16 +2,22 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/services/leaderboards.hpp"
-#include "platform/services/services.hpp"
-
 namespace velora::platform {
 
 void ServicesKit::initialise() {
   if (initialised_) return;
-  engine_.system<Leaderboards>().open(engine_.services().data_dir() / "leaderboards.sqlite3");
   initialised_ = true;
+  for (const auto& bring_up : bring_ups_) bring_up();
+  bring_ups_.clear();
   spdlog::info("services kit: initialised");
+}
+
+void ServicesKit::when_initialised(std::function<void()> bring_up) {
+  if (initialised_) {
+    bring_up();
+  } else {
+    bring_ups_.push_back(std::move(bring_up));
+  }
 }
 
 }  // namespace velora::platform

@@ -1,4 +1,4 @@
-#include "platform/services/leaderboards.hpp"
+#include "hub/leaderboards.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -10,7 +10,7 @@
 //
 // Board names map to the services' identifiers through the settings
 // (leaderboard_ids); a name without an entry is its own identifier. The
-// services kit opens the boards when it initialises; until then reports are
+// services kit opens the boards when it initialises (services_kit.hpp); until then reports are
 // dropped (logged), as a kit that is not signed in would drop them.
 //
 // The overlay is the canvas "Leaderboard" with its button "Close" (Esc runs
@@ -38,15 +38,15 @@
 #include "platform/services/leaderboards_db.hpp"
 #include "platform/util/result.hpp"
 
-namespace velora::platform {
+namespace velora {
 
-class Leaderboards : public EngineSystem {
+class Leaderboards : public platform::EngineSystem {
  public:
   static constexpr int kOverlaySortOrder = 900;  // below alerts (1000)
   static constexpr int kRecentShown = 8;
   static constexpr int kNeighboursShown = 2;  // above and below the player's own row
 
-  explicit Leaderboards(Engine& engine);
+  explicit Leaderboards(platform::Engine& engine);
   ~Leaderboards() override;
 
   // Opens the boards file; a corrupt one is moved aside and started afresh,
@@ -54,9 +54,9 @@ class Leaderboards : public EngineSystem {
   void open(const std::filesystem::path& file);
   bool is_open() const { return static_cast<bool>(db_); }
 
-  Status report_score(std::string_view board, int64_t score);
-  std::optional<LeaderboardScore> best(std::string_view board) const;
-  std::vector<LeaderboardScore> recent(std::string_view board, int limit) const;
+  platform::Status report_score(std::string_view board, int64_t score);
+  std::optional<platform::LeaderboardScore> best(std::string_view board) const;
+  std::vector<platform::LeaderboardScore> recent(std::string_view board, int limit) const;
 
   // The name a board is shown under; boards appear in show_all() in the
   // order they were titled.
@@ -74,24 +74,24 @@ class Leaderboards : public EngineSystem {
   // The backdrop, the card and its title; a view lays out the rest and ends
   // with close_card(), which puts "Close" under what it laid out and sizes
   // the card to it.
-  Object& open_overlay(std::string_view heading);
-  void close_card(Object& root, float content_bottom);
+  platform::Object& open_overlay(std::string_view heading);
+  void close_card(platform::Object& root, float content_bottom);
   void show_board(const std::string& board);
-  void show_local(Object& root, std::string_view board);
-  void show_remote(Object& root, const RemoteBoard& view);
+  void show_local(platform::Object& root, std::string_view board);
+  void show_remote(platform::Object& root, const platform::RemoteBoard& view);
   void ask_name(std::function<void()> then);
   void take_name(const std::string& typed);
   void refresh_on_news();
 
-  Engine& engine_;
-  LeaderboardClient& client_;
-  std::unique_ptr<LeaderboardsDb> db_;
+  platform::Engine& engine_;
+  platform::LeaderboardClient& client_;
+  std::unique_ptr<platform::LeaderboardsDb> db_;
   std::vector<std::pair<std::string, std::string>> titles_;  // board, title
-  Ref<Object> overlay_;
-  Ref<Object> name_prompt_;
+  platform::Ref<platform::Object> overlay_;
+  platform::Ref<platform::Object> name_prompt_;
   std::function<void()> after_name_;
   std::string shown_board_;  // empty when the overlay shows all boards
   uint64_t shown_news_ = 0;
 };
 
-}  // namespace velora::platform
+}  // namespace velora

@@ -1,4 +1,4 @@
-#include "platform/services/leaderboards.hpp"
+#include "hub/leaderboards.hpp"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -10,11 +10,47 @@
 #include "platform/input/text_input.hpp"
 #include "platform/resources/resources.hpp"
 #include "platform/services/services.hpp"
+#include "platform/services/services_kit.hpp"
 #include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/util/player_name.hpp"
 
-namespace velora::platform {
+namespace velora {
+using platform::BackControl;
+using platform::Button;
+using platform::ButtonStyle;
+using platform::checked_player_name;
+using platform::Color;
+using platform::Engine;
+using platform::Error;
+using platform::FocusFirst;
+using platform::Image;
+using platform::ImageAsset;
+using platform::kNameMaxLength;
+using platform::LeaderboardClient;
+using platform::LeaderboardScore;
+using platform::LeaderboardsDb;
+using platform::LocalDateTime;
+using platform::Object;
+using platform::Phase;
+using platform::Place;
+using platform::RectTransform;
+using platform::RemoteBoard;
+using platform::RemoteEntry;
+using platform::Resources;
+using platform::Result;
+using platform::ServicesKit;
+using platform::Status;
+using platform::Text;
+using platform::TextInput;
+using platform::TextStyle;
+using platform::Vec2;
+using platform::WallClock;
+using platform::WallTime;
+namespace theme = platform::theme;
+namespace type = platform::type;
+namespace ui = platform::ui;
+
 namespace {
 
 constexpr float kCardWidth = 1000;
@@ -136,6 +172,8 @@ float trophy(Object& root, float top) {
 Leaderboards::Leaderboards(Engine& engine) : engine_(engine), client_(engine.system<LeaderboardClient>()) {
   // After the client's own hook, so an answer is drawn the frame it arrives.
   engine_.add_phase_hook(Phase::Input, [this] { refresh_on_news(); });
+  engine_.system<ServicesKit>().when_initialised(
+      [this] { open(engine_.services().data_dir() / "leaderboards.sqlite3"); });
 }
 Leaderboards::~Leaderboards() = default;
 
@@ -419,4 +457,4 @@ void Leaderboards::take_name(const std::string& typed) {
   if (auto then = std::move(after_name_)) then();
 }
 
-}  // namespace velora::platform
+}  // namespace velora
