@@ -285,6 +285,7 @@ TreeReport check_tree(const fs::path& root) {
   }
   std::sort(files.begin(), files.end());
   std::map<std::pair<std::string, std::string>, std::string> folder_arrows, module_arrows;
+  std::set<std::string> with_sdl;  // under src/, as the still-sdl list names them
   for (const fs::path& file : files) {
     const std::string from = fs::relative(file, root).generic_string();
     const auto from_place = place_of(*table, from);
@@ -297,6 +298,7 @@ TreeReport check_tree(const fs::path& root) {
     for (int line = 1; std::getline(in, text); ++line) {
       std::smatch match;
       if (std::regex_search(text, match, kSdl)) {
+        if (from.starts_with("src/")) with_sdl.insert(from.substr(4));
         if (auto reason = forbidden_sdl(*table, from)) report.violations.push_back({from, line, match[1], *reason});
         continue;
       }
@@ -321,6 +323,15 @@ TreeReport check_tree(const fs::path& root) {
         }
         break;
       }
+    }
+  }
+  // The list of files still waiting to lose SDL only shrinks: a name that
+  // no longer needs its place on it is a fault, so the list tells the truth.
+  for (const std::string& file : table->still_sdl) {
+    if (!fs::is_regular_file(root / "src" / file)) {
+      report.violations.push_back({"src/modules.txt", 0, file, "still-sdl names no file: take it off the list"});
+    } else if (!with_sdl.contains(file)) {
+      report.violations.push_back({"src/modules.txt", 0, file, "includes SDL no more: take it off the still-sdl list"});
     }
   }
   std::map<std::string, std::set<std::string>> folder_graph;

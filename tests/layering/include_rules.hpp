@@ -93,7 +93,8 @@ struct TreeReport {
 // compiler's quoted form: beside the including file, then the tool's own
 // root, then src/; one that resolves to no file of ours (an external header)
 // is no arrow and is skipped. An <SDL…> include is checked under src/ only:
-// the tools are programs of their own.
+// the tools are programs of their own. A file on the still-sdl list that is
+// gone, or includes SDL no more, is reported against src/modules.txt.
 TreeReport check_tree(const std::filesystem::path& root);
 
 }  // namespace velora::layering

@@ -180,10 +180,6 @@ TEST(Layering, OnlyTheBackendTheWindowAndTheAppIncludeSdl) {
   for (const Case& c : cases) {
     EXPECT_EQ(!forbidden_sdl(real_table(), c.file).has_value(), c.allowed) << c.file;
   }
-  for (const std::string& file : real_table().still_sdl) {
-    EXPECT_TRUE(fs::is_regular_file(kSource / "src" / file))
-        << file << " is on the still-sdl list of src/modules.txt but is no file: take it off the list";
-  }
 }
 
 TEST(Layering, TheTableIsReadOrRefusedWithTheLine) {
@@ -228,13 +224,18 @@ class PlantedTree : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("velora-layering-" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    fs::create_directories(root_ / "src");
-    fs::copy_file(kSource / "src" / "modules.txt", root_ / "src" / "modules.txt");
+    // The real arrows, without the real tree's list of files still waiting to lose SDL.
+    std::ifstream real(kSource / "src" / "modules.txt");
+    std::string table;
+    for (std::string line; std::getline(real, line);) {
+      if (!line.starts_with("still-sdl")) table += line + "\n";
+    }
+    plant("src/modules.txt", table);
   }
   void TearDown() override { fs::remove_all(root_); }
   void plant(const std::string& path, const std::string& text) {
     fs::create_directories((root_ / path).parent_path());
-    std::ofstream(root_ / path) << text;
+    std::ofstream(root_ / path, std::ios::trunc) << text;
   }
   fs::path root_;
 };
@@ -274,6 +275,26 @@ TEST_F(PlantedTree, EachPlantedFaultIsReportedAtItsLine) {
   EXPECT_EQ(report.violations[2].reason, "ui may not include input");
   EXPECT_EQ(report.folder_circles, (std::vector<std::vector<std::string>>{{"platform/math", "platform/time"}}))
       << "the planted circle between math and time, both of the engine, is not found";
+}
+
+TEST_F(PlantedTree, TheStillSdlListNamesOnlyFilesThatStillIncludeSdl) {
+  plant("src/modules.txt",
+        "library engine  | platform/engine |\n"
+        "library backend | platform/render | engine | sdl\n"
+        "still-sdl | platform/engine/gone.cpp platform/engine/moved_out.cpp platform/engine/waiting.cpp\n");
+  plant("src/platform/engine/moved_out.cpp", "#include \"platform/engine/waiting.hpp\"\n");
+  plant("src/platform/engine/waiting.hpp", "#pragma once\n");
+  plant("src/platform/engine/waiting.cpp", "#include <SDL2/SDL_timer.h>\n");
+  plant("src/platform/engine/early.cpp", "#include <SDL2/SDL.h>\n");
+
+  const TreeReport report = check_tree(root_);
+  std::vector<std::string> reported;
+  for (const Violation& v : report.violations) reported.push_back(v.file + " " + v.include);
+  EXPECT_EQ(reported, (std::vector<std::string>{"src/platform/engine/early.cpp SDL2/SDL.h",
+                                                "src/modules.txt platform/engine/gone.cpp",
+                                                "src/modules.txt platform/engine/moved_out.cpp"}))
+      << "an unlisted SDL include, a listed file that is gone and one that no longer includes SDL are faults; "
+         "a listed file that still does is not";
 }
 
 TEST(Layering, EveryIncludeOfTheTreeFollowsTheArrows) {
