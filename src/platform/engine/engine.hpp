@@ -157,6 +157,8 @@ class Engine {
   void sweep_destroyed();
   int deliver(Ref<Object> target, const std::string& name, const MessageArg& arg);
 
+  // First, so it closes last: every object and component gives its handle back.
+  HandleTable handles_;
   FrameClock clock_;
   WallClock wall_;
   Random random_;

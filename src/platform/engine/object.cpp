@@ -6,10 +6,13 @@
 
 namespace velora::platform {
 
+Object::Object(Engine& engine, std::string name) : Tracked(engine.handles_), name_(std::move(name)), engine_(&engine) {}
+
 Object::~Object() = default;
 
 void Object::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
+  c.track(engine_->handles_);
   c.object_ = this;
   c.engine_ = engine_;
   components_.push_back(std::move(component));

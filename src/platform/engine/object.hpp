@@ -67,7 +67,7 @@ class Object : public Tracked {
 
  private:
   friend class Engine;
-  Object(Engine& engine, std::string name) : name_(std::move(name)), engine_(&engine) {}
+  Object(Engine& engine, std::string name);
   void attach(std::unique_ptr<Component> component);
   void refresh_active(bool parent_active);
 
