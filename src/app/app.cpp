@@ -200,92 +200,115 @@ int frames_per_second(platform::Engine& engine, const platform::Window& window) 
   return idle ? kIdleFramesPerSecond : engine.clock().target_fps();
 }
 
-int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
-  // Fontconfig reads its configuration and caches before it answers the
-  // first question, tens of milliseconds that the first screen's texts would
-  // wait for: asked now, on a worker, while the stores, the server and the
-  // window open.
-  auto faces = std::async(std::launch::async, [] {
+// Fontconfig reads its configuration and caches before it answers the first
+// question, tens of milliseconds that the first screen's texts would wait
+// for: asked now, on a worker, while the stores, the server and the window
+// open.
+std::future<void> look_up_faces_early() {
+  return std::async(std::launch::async, [] {
     for (platform::Face face : {platform::Face::Display, platform::Face::Body, platform::Face::Symbol})
       platform::face_file(face);
   });
-  std::optional<platform::Script> script;
-  if (!o.script.empty()) {
-    auto loaded = platform::Script::load(o.script);
-    if (!loaded) {
-      std::cerr << loaded.error() << '\n';
-      return 2;
-    }
-    script = std::move(*loaded);
-  }
+}
 
-  auto store = platform::Store::open(data / "store.sqlite3");
-  platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
-  // Declared before the engine, so they outlive every request the game
-  // makes; the leaderboards before the server that calls them.
+// The --script file, read whole before anything opens; none without one.
+platform::Result<std::optional<platform::Script>> read_script(const Options& o) {
+  if (o.script.empty()) return std::optional<platform::Script>{};
+  auto loaded = platform::Script::load(o.script);
+  if (!loaded) return platform::Error{loaded.error()};
+  return std::optional<platform::Script>(std::move(*loaded));
+}
+
+// The game's own content server on loopback and the shared leaderboards it
+// hosts; neither when offline. Made before the engine, so both outlive every
+// request the game makes; the leaderboards before the server that calls them.
+struct GameServer {
   std::unique_ptr<platform::LeaderboardService> leaderboards;
   std::unique_ptr<platform::ContentServer> server;
-  if (!o.offline) {
-    const auto config = game_server_config(o, resources.root() / "served", settings.server_port, data);
-    leaderboards = open_leaderboards(config);
-    server = start_content_server(config, leaderboards.get());
-  }
-  if (server) resources.set_server_base(server->base());
-  // A window opens links in the desktop's browser; headless runs open nothing.
-  std::unique_ptr<platform::Browser> browser;
-  if (o.headless) browser = std::make_unique<platform::RecordingBrowser>();
-  else browser = std::make_unique<platform::DesktopBrowser>();
-  platform::Services services(settings, data, std::move(browser));
-  services.set_settings_file(settings_file(o, data));
-  services.use_system_clipboard(!o.headless);
+};
 
+GameServer start_game_server(const Options& o, const platform::Settings& settings, const std::filesystem::path& data,
+                             platform::Resources& resources) {
+  GameServer game;
+  if (o.offline) return game;
+  const auto config = game_server_config(o, resources.root() / "served", settings.server_port, data);
+  game.leaderboards = open_leaderboards(config);
+  game.server = start_content_server(config, game.leaderboards.get());
+  if (game.server) resources.set_server_base(game.server->base());
+  return game;
+}
+
+// A window opens links in the desktop's browser; headless runs open nothing.
+std::unique_ptr<platform::Browser> browser_for(const Options& o) {
+  if (o.headless) return std::make_unique<platform::RecordingBrowser>();
+  return std::make_unique<platform::DesktopBrowser>();
+}
+
+platform::EngineDef engine_def(const Options& o, platform::Store& store, platform::Resources& resources,
+                               platform::Services& services) {
   platform::EngineDef def;
   def.headless = o.headless;
   if (!o.now.empty()) def.start_time = platform::WallClock::parse_local(o.now);
   def.seed = o.seed;
-  def.store = store.get();
+  def.store = &store;
   def.resources = &resources;
   def.services = &services;
-  platform::Engine engine(def);
+  return def;
+}
+
+// The engine's modules as the settings and the command line have them: the
+// fixed step, the network, the screens, the sound.
+void set_up_engine(platform::Engine& engine, const Options& o, const platform::Settings& settings,
+                   const platform::Resources& resources) {
   engine.clock().set_fixed_delta(settings.fixed_step);
   if (o.offline) engine.system<platform::Net>().http().set_offline(true);
   register_faded_screens(engine.screens());
   if (!o.mute && !o.headless) use_sound_card(engine, resources, settings);
   engine.system<platform::AudioSystem>().set_mix(settings.music_volume, settings.effects_volume, settings.muted);
+}
 
-  // parse_options took only a registered screen's name.
-  const int first = engine.screens().index_of(o.scene).value();
+// The window where the player left it, unless the command line sizes it.
+platform::WindowDef window_def(const Options& o, const platform::Settings& settings) {
+  const bool known = !o.window_given && settings.window_width > 0;
+  return {.width = known ? settings.window_width : o.window_width,
+          .height = known ? settings.window_height : o.window_height,
+          .has_position = known,
+          .x = settings.window_x,
+          .y = settings.window_y,
+          .maximized = !o.window_given && settings.window_maximized,
+          .fullscreen = o.fullscreen || settings.fullscreen,
+          .vsync = settings.vsync};
+}
 
-  platform::Window* window = nullptr;
+// Where the frames go: the window, or (headless, no window) an offscreen
+// canvas for screenshots. Fails only when the window cannot open.
+platform::Result<platform::Window*> open_display(platform::Engine& engine, const Options& o,
+                                                 const platform::Settings& settings) {
   if (o.headless) {
     if (auto s = engine.system<platform::Renderer>().open_offscreen(o.window_width, o.window_height); !s) {
       spdlog::warn("screenshots unavailable: {}", s.error());
     }
-  } else {
-    window = &engine.system<platform::Window>();
-    const bool known = !o.window_given && settings.window_width > 0;
-    const platform::WindowDef wd{.width = known ? settings.window_width : o.window_width,
-                                 .height = known ? settings.window_height : o.window_height,
-                                 .has_position = known,
-                                 .x = settings.window_x,
-                                 .y = settings.window_y,
-                                 .maximized = !o.window_given && settings.window_maximized,
-                                 .fullscreen = o.fullscreen || settings.fullscreen,
-                                 .vsync = settings.vsync};
-    if (auto s = window->open(wd); !s) {
-      spdlog::critical("{} (run with --headless where there is no display)", s.error());
-      return 1;
-    }
+    return static_cast<platform::Window*>(nullptr);
   }
+  auto& window = engine.system<platform::Window>();
+  if (auto s = window.open(window_def(o, settings)); !s) return platform::Error{s.error()};
+  return &window;
+}
 
-  on_stop_signals();
+// The first screen, and what the player must hear of before playing.
+void show_first_screen(platform::Engine& engine, const Options& o, const platform::Store& store) {
   // A run started on a game's screen plays that game, as if the hub had picked it.
   if (const auto game = game_of_screen(o.scene)) MyCommon::playingGame = *game;
-  engine.switch_screen_now(first);
+  // parse_options took only a registered screen's name.
+  engine.switch_screen_now(engine.screens().index_of(o.scene).value());
   // A store that cannot be written is said at the start, not at the first save.
-  MyUtils::ReportSaving(store->writable());
-  if (store->recovery()) tell_of_recovery(engine, *store->recovery());
+  MyUtils::ReportSaving(store.writable());
+  if (store.recovery()) tell_of_recovery(engine, *store.recovery());
+}
 
+// Frames until --frames, the script's end, a quit or a stop signal: headless
+// ones of exactly 1/target_fps, a window's paced to its frame rate.
+void run_frames(platform::Engine& engine, const Options& o, platform::Script* script, platform::Window* window) {
   platform::FramePacer pacer;
   for (int64_t frame = 0; !o.frames || frame < *o.frames; ++frame) {
     if (script && script->before_frame(engine, std::cout) == platform::Script::Step::Finished) break;
@@ -297,6 +320,12 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
       engine.step_frame(pacer.wait_next_frame(frames_per_second(engine, *window)));
     }
   }
+}
+
+// Everything the run wrote is on disk, or its failure said, before the exit
+// status is given: a failed save's, else the script's, else the engine's.
+int finish_run(platform::Engine& engine, const Options& o, platform::Store& store, platform::Script* script,
+               platform::Window* window) {
   std::cout.flush();
   if (window) window->remember_place();
   // Screenshots taken during the run (F12, the script's `shot`) are written
@@ -309,7 +338,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
       spdlog::error("screenshot failed: {}", s.error());
     }
   }
-  if (auto saved = store->save(); !saved) {
+  if (auto saved = store.save(); !saved) {
     spdlog::critical("could not save the game: {}", saved.error());
     return 1;
   }
@@ -318,6 +347,37 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
     return script->exit_code();
   }
   return engine.exit_code();
+}
+
+int run_engine(const Options& o, const platform::Settings& settings, const std::filesystem::path& data) {
+  auto faces = look_up_faces_early();
+  auto read = read_script(o);
+  if (!read) {
+    std::cerr << read.error() << '\n';
+    return 2;
+  }
+  std::optional<platform::Script> script = std::move(*read);
+  platform::Script* const driver = script ? &*script : nullptr;
+
+  auto store = platform::Store::open(data / "store.sqlite3");
+  platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
+  const GameServer game_server = start_game_server(o, settings, data, resources);
+  platform::Services services(settings, data, browser_for(o));
+  services.set_settings_file(settings_file(o, data));
+  services.use_system_clipboard(!o.headless);
+
+  platform::Engine engine(engine_def(o, *store, resources, services));
+  set_up_engine(engine, o, settings, resources);
+  const auto window = open_display(engine, o, settings);
+  if (!window) {
+    spdlog::critical("{} (run with --headless where there is no display)", window.error());
+    return 1;
+  }
+
+  on_stop_signals();
+  show_first_screen(engine, o, *store);
+  run_frames(engine, o, driver, *window);
+  return finish_run(engine, o, *store, driver, *window);
 }
 }  // namespace
 
