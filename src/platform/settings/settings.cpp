@@ -115,6 +115,17 @@ void take(const json& value, const SettingInfo& info, T& out) {
   }
 }
 
+// A value as the file keeps it: a float in hundredths, so the file reads 0.9
+// rather than the float's 0.8999999761581421.
+template <class T>
+json file_value(const T& value) {
+  if constexpr (std::is_same_v<T, float>) {
+    return std::round(static_cast<double>(value) * 100) / 100;
+  } else {
+    return value;
+  }
+}
+
 // The window's size is known for both sides or for neither.
 void settle_window_size(Settings& s) {
   if ((s.window_width == 0) != (s.window_height == 0)) s.window_width = s.window_height = 0;
@@ -147,18 +158,11 @@ Result<Settings> Settings::parse(const std::string& json_text) {
 }
 
 std::string Settings::player_choices_json() const {
-  // Hundredths, so the file reads 0.9 rather than the float's 0.8999999761581421.
-  auto hundredths = [](float v) { return std::round(static_cast<double>(v) * 100) / 100; };
-  json j = {{"music_volume", hundredths(music_volume)},
-            {"effects_volume", hundredths(effects_volume)},
-            {"muted", muted},
-            {"fullscreen", fullscreen},
-            {"window_maximized", window_maximized}};
-  if (window_width > 0) {
-    j["window_x"] = window_x;
-    j["window_y"] = window_y;
-    j["window_width"] = window_width;
-    j["window_height"] = window_height;
+  json j = json::object();
+  for (const SettingInfo& info : setting_table()) {
+    if (info.written_back == WrittenBack::Never) continue;
+    if (info.written_back == WrittenBack::WithThePlace && window_width == 0) continue;
+    std::visit([&](auto member) { j[std::string(info.key)] = file_value(this->*member); }, info.member);
   }
   return j.dump();
 }

@@ -53,25 +53,30 @@ constexpr std::array kSettings = {
                 "how much later than the mixer's estimate the player hears the music (speakers, Bluetooth); the "
                 "rhythm clock subtracts it"},
     SettingInfo{"music_volume", &Settings::music_volume, kVolume, "",
-                "the player's music level (every clip but the `Sfx/` sounds); the settings screen writes it"},
+                "the player's music level (every clip but the `Sfx/` sounds); the settings screen writes it",
+                WrittenBack::Always},
     SettingInfo{"effects_volume", &Settings::effects_volume, kVolume, "",
-                "the player's level of the `Sfx/` sounds; the settings screen writes it"},
-    SettingInfo{"muted", &Settings::muted, kAny, "",
-                "all sound off (the clocks run on); the settings screen writes it"},
+                "the player's level of the `Sfx/` sounds; the settings screen writes it", WrittenBack::Always},
+    SettingInfo{"muted", &Settings::muted, kAny, "", "all sound off (the clocks run on); the settings screen writes it",
+                WrittenBack::Always},
     SettingInfo{"fullscreen", &Settings::fullscreen, kAny, "",
-                "start in fullscreen; the settings screen and F11 write it"},
+                "start in fullscreen; the settings screen and F11 write it", WrittenBack::Always},
     SettingInfo{"window_x", &Settings::window_x, kPlace, "pixels",
                 "left edge of the window's frame (title bar and border included) when the program last ended, not "
-                "maximised or fullscreen; a place off every connected display comes back onto the nearest one"},
-    SettingInfo{"window_y", &Settings::window_y, kPlace, "pixels", "top edge of the window's frame, as `window_x`"},
+                "maximised or fullscreen; a place off every connected display comes back onto the nearest one",
+                WrittenBack::WithThePlace},
+    SettingInfo{"window_y", &Settings::window_y, kPlace, "pixels", "top edge of the window's frame, as `window_x`",
+                WrittenBack::WithThePlace},
     SettingInfo{"window_width", &Settings::window_width, kSize, "pixels",
                 "width of the window's inside, as `window_x`; 0: no place yet (`window_height` is 0 with it); used "
-                "unless `--window` is given, and a size under 270×480 grows to it"},
+                "unless `--window` is given, and a size under 270×480 grows to it",
+                WrittenBack::WithThePlace},
     SettingInfo{"window_height", &Settings::window_height, kSize, "pixels",
-                "height of the window's inside, as `window_width`"},
+                "height of the window's inside, as `window_width`", WrittenBack::WithThePlace},
     SettingInfo{"window_maximized", &Settings::window_maximized, kAny, "",
                 "the window was maximised when the program last ended; it opens maximised again (unless `--window` "
-                "is given)"},
+                "is given)",
+                WrittenBack::Always},
 };
 
 // A number with no bounds would let 1e300 through to a conversion of its

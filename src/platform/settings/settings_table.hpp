@@ -41,12 +41,18 @@ using SettingMember =
     std::variant<int Settings::*, int64_t Settings::*, float Settings::*, double Settings::*, bool Settings::*,
                  std::string Settings::*, std::map<std::string, std::string> Settings::*>;
 
+// Whether the program writes a setting back into the file when it changes
+// (settings_file.hpp): the player's choices always, the window's place once
+// the window has one.
+enum class WrittenBack { Never, Always, WithThePlace };
+
 struct SettingInfo {
   std::string_view key;
   SettingMember member;
   SettingRange range;     // numbers only
   std::string_view unit;  // "seconds", "bytes", … or empty
   std::string_view doc;   // one line: what the setting does
+  WrittenBack written_back = WrittenBack::Never;
 };
 
 // In the order docs/settings.md lists them.
