@@ -72,7 +72,7 @@ void warn_of_unknown_keys(const json& j) {
 
 template <class T>
 bool in_range(const T& value, const SettingRange& range) {
-  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+  if constexpr (kIsNumberSetting<T>) {
     return range.holds(value);
   } else {
     return true;
@@ -94,7 +94,7 @@ std::optional<T> value_for(const json& value, const SettingInfo& info) {
 
 template <class T>
 std::string shown(const T& value) {
-  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+  if constexpr (kIsNumberSetting<T>) {
     return setting_number(value);  // 0.02, not the float's 0.019999999552965164
   } else {
     return json(value).dump();

@@ -83,11 +83,12 @@ constexpr std::array kSettings = {
 // user (seconds to milliseconds as a long): every number row has both ends.
 constexpr bool every_number_is_bounded() {
   return std::all_of(kSettings.begin(), kSettings.end(), [](const SettingInfo& s) {
-    const bool number = !std::holds_alternative<bool Settings::*>(s.member) &&
-                        !std::holds_alternative<std::string Settings::*>(s.member) &&
-                        !std::holds_alternative<std::map<std::string, std::string> Settings::*>(s.member);
-    return !number || (s.range.low > -std::numeric_limits<double>::infinity() &&
-                       s.range.high < std::numeric_limits<double>::infinity());
+    return std::visit(
+        [&](auto member) {
+          using T = std::remove_cvref_t<decltype(std::declval<Settings&>().*member)>;
+          return !kIsNumberSetting<T> || s.range.bounded();
+        },
+        s.member);
   });
 }
 static_assert(every_number_is_bounded(), "a number setting without a range");
@@ -106,7 +107,7 @@ constexpr std::array<std::string_view, 9> kRetired = {"leaderboard_ceilings",
 template <class T>
 constexpr std::string_view kind_of() {
   if constexpr (std::is_same_v<T, bool>) return "boolean";
-  if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) return "integer";
+  if constexpr (kIsNumberSetting<T> && std::is_integral_v<T>) return "integer";
   if constexpr (std::is_floating_point_v<T>) return "number";
   if constexpr (std::is_same_v<T, std::string>) return "string";
   if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) return "object, name → id";
@@ -121,7 +122,7 @@ std::string values_of(const SettingInfo& info) {
       [&](auto member) {
         using T = std::remove_cvref_t<decltype(std::declval<Settings&>().*member)>;
         kind = kind_of<T>();
-        number = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
+        number = kIsNumberSetting<T>;
       },
       info.member);
   if (!info.unit.empty()) kind += ", " + std::string(info.unit);

@@ -28,6 +28,10 @@ struct SettingRange {
   double high = std::numeric_limits<double>::infinity();
   bool above_low = false;
 
+  constexpr bool bounded() const {
+    return low > -std::numeric_limits<double>::infinity() && high < std::numeric_limits<double>::infinity();
+  }
+
   // Compared in the member's own type, so a float setting takes 0.1 when
   // its range ends at 0.1 although the float lies a little above.
   template <class T>
@@ -36,6 +40,10 @@ struct SettingRange {
     return (above_low ? v > least : v >= least) && v <= most;
   }
 };
+
+// Whether a member holds a number, which its row gives a range.
+template <class T>
+inline constexpr bool kIsNumberSetting = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 
 using SettingMember =
     std::variant<int Settings::*, int64_t Settings::*, float Settings::*, double Settings::*, bool Settings::*,

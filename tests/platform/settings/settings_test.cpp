@@ -67,9 +67,6 @@ TEST(Settings, TextThatDoesNotParseIsToldApartFromAnotherKindOfJson) {
 
 using nlohmann::json;
 
-template <class T>
-constexpr bool kIsNumber = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
-
 // Values of every kind a row does not take, and for a number the values just
 // outside its range, too large for its member, or not whole for an integer.
 template <class T>
@@ -80,7 +77,7 @@ std::vector<json> values_not_taken(const SettingRange& range) {
   if constexpr (!std::is_same_v<T, std::map<std::string, std::string>>) bad.push_back({{"Leaderboard4", "lb"}});
   bad.insert(bad.end(), {nullptr, json::array({1})});
   if constexpr (std::is_same_v<T, std::map<std::string, std::string>>) bad.push_back({{"Leaderboard4", 5}});
-  if constexpr (!kIsNumber<T>) {
+  if constexpr (!kIsNumberSetting<T>) {
     bad.push_back(3);
   } else {
     bad.insert(bad.end(),
@@ -128,7 +125,7 @@ TEST(Settings, EveryNumberTakesTheEndsOfItsRange) {
     std::visit(
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(std::declval<Settings&>().*member)>;
-          if constexpr (kIsNumber<T>) {
+          if constexpr (kIsNumberSetting<T>) {
             const double low = info.range.above_low ? info.range.low + (std::is_integral_v<T> ? 1 : 1e-3)
                                                     : info.range.low;
             for (const double end : {low, info.range.high}) {
@@ -157,7 +154,7 @@ TEST(SettingsTable, KeysAndMembersAreEachNamedOnceAndDefaultsLieInTheirRanges) {
     std::visit(
         [&](auto member) {
           using T = std::remove_cvref_t<decltype(defaults.*member)>;
-          if constexpr (kIsNumber<T>) {
+          if constexpr (kIsNumberSetting<T>) {
             EXPECT_TRUE(table[i].range.holds(defaults.*member))
                 << table[i].key << "'s default " << defaults.*member << " lies outside " << values_of(table[i]);
           }
