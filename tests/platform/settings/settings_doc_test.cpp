@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/settings/settings_table.hpp"
+
 namespace velora::platform {
 namespace {
 
@@ -36,6 +38,10 @@ TEST(SettingsDoc, PageHoldsTheProgramsTable) {
   ASSERT_FALSE(page.empty()) << "cannot read docs/settings.md";
   EXPECT_EQ(settings_doc_difference(page), "")
       << "docs/settings.md is behind the table of settings: run build/velora --settings-doc docs/settings.md";
+  for (const std::string_view retired : retired_setting_keys()) {
+    EXPECT_NE(page.find("`" + std::string(retired) + "`"), std::string::npos)
+        << "docs/settings.md does not say that an older file's " << retired << " is ignored";
+  }
 }
 
 TEST(SettingsDoc, CheckFailsOnAPageThatDiffersAndTheWriterMendsIt) {
