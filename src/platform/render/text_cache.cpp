@@ -22,24 +22,42 @@ TextCache::~TextCache() {
   for (auto& [key, f] : fonts_) {
     if (f) TTF_CloseFont(f);
   }
+  for (auto& [f, size] : measurers_) {
+    if (f) TTF_CloseFont(f);
+  }
 }
 
-TTF_Font* TextCache::font(int px, Face face) {
-  const auto key = std::make_pair(px, face);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+TTF_Font* TextCache::open(int px, Face face) {
   const std::string file = face_file(face);
   TTF_Font* f = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), px);
   if (!f && !warned_) {
     spdlog::error("font {} not found ({}); texts will not show", face_family(face), TTF_GetError());
     warned_ = true;
   }
-  fonts_[key] = f;
   return f;
 }
 
-TTF_Font* TextCache::font_for(const std::string& text, int px, Face face) {
-  TTF_Font* f = font(px, face);
-  if (!f || face == Face::Symbol) return f;
+TTF_Font* TextCache::font(int px, Face face) {
+  const auto key = std::make_pair(px, face);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  return fonts_[key] = open(px, face);
+}
+
+TTF_Font* TextCache::measurer(int px, Face face) {
+  auto& [f, size] = measurers_[static_cast<size_t>(face)];
+  if (!f) {
+    f = open(px, face);
+    size = px;
+  }
+  if (f && size != px && TTF_SetFontSize(f, px) == 0) size = px;
+  return f && size == px ? f : nullptr;
+}
+
+Face TextCache::face_for(const std::string& text, int px, Face face) {
+  if (face == Face::Symbol) return face;
+  // Which characters a face has does not hang on its size.
+  TTF_Font* f = measurer(px, face);
+  if (!f) return face;
   for (size_t i = 0; i < text.size();) {
     // One UTF-8 sequence; a broken one is left for SDL_ttf to show as it can.
     const unsigned char lead = static_cast<unsigned char>(text[i]);
@@ -47,9 +65,9 @@ TTF_Font* TextCache::font_for(const std::string& text, int px, Face face) {
     Uint32 code = length == 1 ? lead : lead & (0x7F >> length);
     for (int k = 1; k < length && i + k < text.size(); ++k) code = code << 6 | (text[i + k] & 0x3F);
     i += length;
-    if (code >= 0x20 && !TTF_GlyphIsProvided32(f, code)) return font(px, Face::Symbol);
+    if (code >= 0x20 && !TTF_GlyphIsProvided32(f, code)) return Face::Symbol;
   }
-  return f;
+  return face;
 }
 
 TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_px, int align) {
@@ -60,7 +78,7 @@ TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_
     return it->second.t;
   }
   TextTexture out;
-  if (TTF_Font* f = font_for(text, px, face)) {
+  if (TTF_Font* f = font(px, face_for(text, px, face))) {
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(f, align);
     if (SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, static_cast<Uint32>(wrap_px))) {
@@ -99,7 +117,7 @@ int TextCache::fit(const std::string& text, int px, int min_px, Face face, bool 
 TextExtent TextCache::measure(const std::string& text, int px, Face face, int wrap_px) {
   // One line: as wide as the longest line can be.
   constexpr int kOneLine = 1 << 20;
-  TTF_Font* f = font_for(text, px, face);
+  TTF_Font* f = measurer(px, face_for(text, px, face));
   return f ? measure_wrapped(f, text, wrap_px > 0 ? wrap_px : kOneLine) : TextExtent{};
 }
 

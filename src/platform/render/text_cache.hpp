@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -49,9 +50,14 @@ class TextCache {
   void end_frame();
 
  private:
+  TTF_Font* open(int px, Face face);
+  // The face at `px`, for drawing (one font a size, kept).
   TTF_Font* font(int px, Face face);
-  // `face` at `px`, or the fallback face when `face` lacks a character of `text`.
-  TTF_Font* font_for(const std::string& text, int px, Face face);
+  // The face at `px`, for measuring: one font a face, resized as asked, so
+  // that fitting a text, which tries size after size, opens no font a size.
+  TTF_Font* measurer(int px, Face face);
+  // `face`, or the fallback face when `face` lacks a character of `text`.
+  Face face_for(const std::string& text, int px, Face face);
   using Key = std::tuple<std::string, int, Face, int, int>;
   struct Entry {
     TextTexture t;
@@ -62,6 +68,7 @@ class TextCache {
   std::map<Key, Entry> entries_;
   std::map<std::tuple<std::string, int, int, Face, bool, int, int>, int> fits_;
   std::map<std::pair<int, Face>, TTF_Font*> fonts_;
+  std::array<std::pair<TTF_Font*, int>, 3> measurers_{};  // by Face: the font and its size
   uint64_t frame_ = 0;
   bool warned_ = false;
 };

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -83,11 +84,27 @@ Result<std::unique_ptr<LeaderboardsDb>> LeaderboardsDb::open_at(const char* loca
     return Error{"the integrity check failed"};
   }
   if (sqlite3_db_readonly(raw, "main") == 1) return Error{"the file is read-only"};
+  // A file that holds nothing yet gets its tables without waiting for the
+  // disk (six syncs on the first start): a power loss then can cost only the
+  // empty tables, which the next start makes again. Scores are kept as
+  // durable as ever, by the write-ahead log's checkpoints.
+  int pages = -1;
+  code = sqlite3_exec(
+      raw, "PRAGMA page_count",
+      [](void* count, int, char** values, char**) {
+        *static_cast<int*>(count) = values[0] ? std::atoi(values[0]) : -1;
+        return 0;
+      },
+      &pages, nullptr);
+  if (code != SQLITE_OK) return fail(code, "cannot count its pages");
+  if (pages == 0) sqlite3_exec(raw, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
   // In memory the journal stays "memory"; on disk it becomes a write-ahead log.
-  code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  code = sqlite3_exec(raw, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail(code, "cannot set the journal");
   code = sqlite3_exec(raw, kCreateTables, nullptr, nullptr, nullptr);
   if (code != SQLITE_OK) return fail(code, "cannot create the tables");
+  code = sqlite3_exec(raw, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  if (code != SQLITE_OK) return fail(code, "cannot set the journal");
 
   std::unique_ptr<LeaderboardsDb> db(new LeaderboardsDb(std::move(connection)));
   const std::pair<SqliteStatement*, const char*> statements[] = {

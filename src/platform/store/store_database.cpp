@@ -368,6 +368,16 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
     return failure(Outcome::unusable, "the file is read-only");
   }
 
+  // A file that holds nothing yet is set up without waiting for the disk
+  // (six syncs on the first start): a power loss then can cost only the empty
+  // table, which the next start makes again. Its first save is made durable
+  // as every save is, by the checkpoint that follows it (log_checkpointer.hpp).
+  std::string pages;
+  if (SqliteError error = first_text(raw, "PRAGMA page_count", pages)) return failure(error);
+  const bool holds_nothing = pages == "0";
+  if (holds_nothing) {
+    if (SqliteError error = execute(raw, "PRAGMA synchronous=OFF")) return failure(error);
+  }
   std::string journal_mode;
   if (SqliteError error = first_text(raw, "PRAGMA journal_mode=WAL", journal_mode)) {
     return failure(error);
@@ -375,7 +385,6 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
   if (journal_mode != "wal") {
     return failure(Outcome::unusable, "cannot keep a write-ahead log beside it");
   }
-  if (SqliteError error = execute(raw, "PRAGMA synchronous=NORMAL")) return failure(error);
   // The log is folded back into the file after every commit (log_checkpointer.hpp),
   // and a log that grew for a large commit is cut back, so that on a nearly
   // full disk saving goes on for as long as the data itself fits.
@@ -383,6 +392,7 @@ StoreOpening StoreDatabase::open(const std::filesystem::path& file) {
   if (shape == TableShape::absent) {
     if (SqliteError error = execute(raw, kCreateEntries)) return failure(error);
   }
+  if (SqliteError error = execute(raw, "PRAGMA synchronous=NORMAL")) return failure(error);
   if (shape == TableShape::readable) {
     std::string kept_table;
     if (SqliteError error = migrate_entries(raw, kept_table)) return failure(error);
