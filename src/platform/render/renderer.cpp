@@ -210,6 +210,12 @@ void Renderer::draw_surround() {
 
 void Renderer::draw_ui() {
   collect_ui(engine_, nodes_);
+  // A new screen's pictures are decoded together before its first frame draws them.
+  pictures_.clear();
+  for (const UiNode& n : nodes_) {
+    if (const auto* img = n.object->get<Image>(); img && img->sprite && n.alpha > 0.f) pictures_.push_back(img->sprite);
+  }
+  textures_->load(pictures_);
   for (size_t i = 0; i < nodes_.size();) {
     const UiNode& n = nodes_[i];
     const auto* group = n.object->get<CanvasGroup>();

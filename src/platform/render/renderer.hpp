@@ -122,6 +122,7 @@ class Renderer : public EngineSystem {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
   std::vector<UiNode> nodes_;
+  std::vector<ImageAsset> pictures_;  // those the frame's nodes show
   std::vector<std::function<void(Renderer&)>> world_layers_;
   bool clipping_ = false;
   SDL_Rect clip_{};  // while clipping_

@@ -40,11 +40,12 @@ TextureInfo* texture_info(SDL_Texture* texture) {
 
 SDL_Texture* make_picture_texture(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format,
                                   std::unique_ptr<TextureInfo>& info) {
-  SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);
+  const bool as_is = surface->format->format == format;
+  SDL_Surface* converted = as_is ? surface : SDL_ConvertSurfaceFormat(surface, format, 0);
   if (!converted) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, converted);
   const bool opaque = every_pixel_opaque(converted);
-  SDL_FreeSurface(converted);
+  if (!as_is) SDL_FreeSurface(converted);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -37,7 +37,7 @@ struct TextureInfo {
 TextureInfo* texture_info(SDL_Texture* texture);
 
 // A picture's texture made from `surface` (left untouched): converted once to
-// `format`, linear filtering, its opacity found, its TextureInfo in `info`
+// `format` (unless it is in it already), linear filtering, its opacity found, its TextureInfo in `info`
 // (owned by the caller, who outlives the texture). nullptr when SDL fails.
 SDL_Texture* make_picture_texture(SDL_Renderer* renderer, SDL_Surface* surface, Uint32 format,
                                   std::unique_ptr<TextureInfo>& info);
