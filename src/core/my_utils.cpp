@@ -15,9 +15,14 @@ namespace velora {
 namespace {
 using platform::Engine;
 
-// True from a failed save until one works again: the player is told once
-// that progress cannot be saved, not at every save that fails the same way.
-bool g_saving_fails = false;
+// Whether the engine's player has been told that progress cannot be saved:
+// from a failed save until one works again, so they hear it once, not at
+// every save that fails the same way. Kept by the engine, so one engine's
+// failure never silences another's.
+struct SavingFails : platform::EngineSystem {
+  explicit SavingFails(platform::Engine&) {}
+  bool told = false;
+};
 
 platform::Status save_now() {
   platform::Status s = Engine::current().store().save();
@@ -51,15 +56,17 @@ std::string composed_key(std::string_view prefix, int number) {
 }
 
 void MyUtils::ReportSaving(const platform::Status& saved) {
+  Engine& engine = Engine::current();
+  bool& told = engine.system<SavingFails>().told;
   if (saved) {
-    g_saving_fails = false;
+    told = false;
     return;
   }
   spdlog::error("saving failed: {}", saved.error());
-  if (g_saving_fails) return;
-  g_saving_fails = true;
+  if (told) return;
+  told = true;
   // The store keeps every write and tries its file again at the next save.
-  Engine::current().system<platform::Alerts>().show(
+  engine.system<platform::Alerts>().show(
       "Progress cannot be saved",
       "Play on: it is kept until the game closes, and saved when it can be. Why: " + saved.error(), {"OK"});
 }

@@ -50,11 +50,21 @@ TEST(MyUtils, BoolReadsOnlyOneAsTrue) {
   EXPECT_TRUE(h.store().has_pending()) << "SetBool must not save";
 }
 
+// A store file that cannot be written: a folder stands where it should be.
+struct UnreachableStoreFile {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                 ("velora-unsaved-" + std::to_string(getpid()));
+  std::filesystem::path file = folder / "store.sqlite3";
+  UnreachableStoreFile() {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(file);
+  }
+  ~UnreachableStoreFile() { std::filesystem::remove_all(folder); }
+};
+
 TEST(MyUtils, ASaveThatCannotReachItsFileTellsThePlayerOnceAndPlayGoesOn) {
-  const auto folder = std::filesystem::temp_directory_path() / ("velora-unsaved-" + std::to_string(getpid()));
-  const auto file = folder / "store.sqlite3";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(file);  // a folder stands where the file should be
+  const UnreachableStoreFile unreachable;
+  const auto& file = unreachable.file;
   platform::Harness h({.store = platform::Store::open(file)});
   auto& alerts = h.engine().system<platform::Alerts>();
   EXPECT_FALSE(MyUtils::UpdateSaveInt("CashSave", 130).ok());
@@ -67,7 +77,16 @@ TEST(MyUtils, ASaveThatCannotReachItsFileTellsThePlayerOnceAndPlayGoesOn) {
   std::filesystem::remove(file);
   EXPECT_TRUE(MyUtils::UpdateSaveString("MissionReward0", "{server}/rewards/r1.jpg").ok()) << "the file, tried again";
   EXPECT_EQ(platform::Store::open(file)->get_int("CashSave"), 130) << "nothing written meanwhile was lost";
-  std::filesystem::remove_all(folder);
+}
+
+TEST(MyUtils, EachEngineTellsItsOwnPlayerThatSavingFails) {
+  const UnreachableStoreFile unreachable;
+  for (const char* run : {"the first engine", "a later engine"}) {
+    platform::Harness h({.store = platform::Store::open(unreachable.file)});
+    EXPECT_FALSE(MyUtils::UpdateSaveInt("CashSave", 130).ok()) << run;
+    EXPECT_EQ(h.engine().system<platform::Alerts>().open_title(), "Progress cannot be saved")
+        << run << " must tell its player, whatever an engine before it told";
+  }
 }
 
 TEST(MyUtils, UpdateSaveWritesAndSaves) {
