@@ -16,8 +16,10 @@ struct Picture {
   std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> textures;
 };
 
-// Process-wide like the handle table behind Ref: the texture cache that
-// draws these pictures knows only the renderer, not the engine.
+// Process-wide, as the SDL surfaces it holds are: a picture is a value made
+// wherever one arrives (a finished download) and may be kept past the engine
+// that showed it; ids are never reused, so no engine can draw another's
+// picture by mistake. The texture cache that draws them knows only the renderer.
 struct Registry {
   std::unordered_map<uint32_t, Picture> pictures;
   uint32_t next = 1;
