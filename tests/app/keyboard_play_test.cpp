@@ -104,7 +104,7 @@ class Keyboard : public Player {
   void tap() override { run("key Space"); }
   void answer(int option, const std::string&) override { run("key " + std::to_string(option + 1)); }
   void duel_answer(int player, int option) override {
-    run(std::string("key ") + SDL_GetKeyName(platform::kDuelKeys[player][option]));
+    run("key " + std::string(platform::key_name(platform::kDuelKeys[player][option])));
   }
   using Player::press;
   void press(platform::Object& target) override {

@@ -74,7 +74,7 @@ TEST(Leaderboards, ThePlayerIsAskedForANameTheFirstTimeOnly) {
 
   h.engine().system<Input>().push_text("ç 9");
   h.step();
-  h.engine().system<Input>().push_key_code(SDLK_RETURN);
+  h.engine().system<Input>().push_key(Key::Return);
   h.step(2);
   EXPECT_FALSE(boards.is_asking_name());
   EXPECT_EQ(h.store().get_string(LeaderboardClient::kNameKey, ""), "abç 9");
@@ -95,12 +95,12 @@ TEST(Leaderboards, TheKeyboardRingStartsOnOkSoTheTypedNameIsKept) {
   boards.show_all();
   h.step();
   h.engine().system<Input>().push_text("Mina");
-  h.engine().system<Input>().push_key_code(SDLK_TAB);
+  h.engine().system<Input>().push_key(Key::Tab);
   h.step();
   Button* ringed = h.engine().system<Navigation>().focused();
   ASSERT_NE(ringed, nullptr) << "Tab shows the ring";
   EXPECT_EQ(ringed->object().name(), "OK");
-  h.engine().system<Input>().push_key_code(SDLK_RETURN);
+  h.engine().system<Input>().push_key(Key::Return);
   h.step(2);
   EXPECT_EQ(h.store().get_string(LeaderboardClient::kNameKey, ""), "Mina");
 }

@@ -1,6 +1,5 @@
 #include "platform/input/input.hpp"
 
-#include <SDL2/SDL_keycode.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -45,29 +44,26 @@ Input::Input(Engine& engine) : engine_(engine) {
 void Input::push_down(int id, Vec2 p, double t) { queue_.push_back({Event::Down, id, p, t}); }
 void Input::push_move(int id, Vec2 p, double t) { queue_.push_back({Event::Move, id, p, t}); }
 void Input::push_up(int id, Vec2 p, double t) { queue_.push_back({Event::Up, id, p, t}); }
-void Input::push_key(Key key) {
-  if (key == Key::Escape) queue_.push_back({Event::Escape, 0, {}, 0});
+void Input::push_key(Key key, double time) {
+  queue_.push_back({key == Key::Escape ? Event::Escape : Event::KeyCode, 0, {}, time, false, key});
 }
+void Input::push_key_up(Key key) { queue_.push_back({Event::KeyUp, 0, {}, 0, false, key}); }
 
 void Input::push_pad(const PadPress& press) { pad_queue_.push_back(press); }
 
 PointerTarget* Input::target_at(Vec2 canvas) const { return target_for(hit_test(canvas)); }
 
-void Input::push_key_code(int sdl_keycode, double time) { queue_.push_back({Event::KeyCode, sdl_keycode, {}, time}); }
-void Input::push_key_up(int sdl_keycode) { queue_.push_back({Event::KeyUp, sdl_keycode, {}, 0}); }
 void Input::push_text(std::string_view utf8) { typed_ += utf8; }
 void Input::push_pad_up(int player, PadButton button) { pad_releases_.emplace_back(player, button); }
 
 void Input::tap_at(Vec2 canvas) { queue_.push_back({Event::Down, kKeyTapPointer, canvas, 0, true}); }
 
-bool Input::key_pressed_this_frame(int sdl_keycode) const {
+bool Input::key_pressed_this_frame(Key key) const {
   return std::any_of(keys_this_frame_.begin(), keys_this_frame_.end(),
-                     [sdl_keycode](const KeyPress& k) { return k.key == sdl_keycode; });
+                     [key](const KeyPress& k) { return k.key == key; });
 }
 
-bool Input::key_held(int sdl_keycode) const {
-  return std::find(keys_held_.begin(), keys_held_.end(), sdl_keycode) != keys_held_.end();
-}
+bool Input::key_held(Key key) const { return std::find(keys_held_.begin(), keys_held_.end(), key) != keys_held_.end(); }
 
 bool Input::pad_held(PadButton button) const {
   return std::any_of(pads_held_.begin(), pads_held_.end(),
@@ -117,13 +113,13 @@ void Input::apply_events() {
         break;
       case Event::KeyCode:
         keyboard_in_use_ = true;
-        if (!key_held(e.id)) keys_held_.push_back(e.id);
-        if (e.id == SDLK_p && toggle_pause()) break;
-        keys_this_frame_.push_back({e.id, e.time});
-        if (!play_claimed_) engine_.system<Navigation>().on_key(e.id);
+        if (!key_held(e.key)) keys_held_.push_back(e.key);
+        if (e.key == Key::P && toggle_pause()) break;
+        keys_this_frame_.push_back({e.key, e.time});
+        if (!play_claimed_) engine_.system<Navigation>().on_key(e.key);
         break;
       case Event::KeyUp:
-        std::erase(keys_held_, e.id);
+        std::erase(keys_held_, e.key);
         break;
 
       case Event::Down: {

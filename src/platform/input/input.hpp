@@ -28,18 +28,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/backend/keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/math/vec.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
 
 namespace velora::platform {
-
-enum class Key { Escape, Other };
-
-// A game controller's buttons, by position (SDL's names: A is the bottom
-// face button, X the left one).
-enum class PadButton : uint8_t { A, B, X, Y, Up, Down, Left, Right, Start, Back, LeftShoulder, RightShoulder };
 
 struct PadPress {
   int player;  // controllers numbered in the order they were plugged in, from 0
@@ -48,7 +43,7 @@ struct PadPress {
 };
 
 struct KeyPress {
-  int key;      // SDL keycode
+  Key key;
   double time;  // event time, seconds, on the same clock as pointer events
 };
 
@@ -70,11 +65,11 @@ class Input : public EngineSystem {
   void push_down(int id, Vec2 canvas, double time);
   void push_move(int id, Vec2 canvas, double time);
   void push_up(int id, Vec2 canvas, double time);
-  void push_key(Key key);
-  // Any other key went down, by SDL keycode.
-  void push_key_code(int sdl_keycode, double time = 0);
-  void push_key_up(int sdl_keycode);
-  // Typed text (UTF-8), as SDL's text input delivers it.
+  // A key went down: Escape runs the back control (or pauses), any other
+  // key joins the frame's presses.
+  void push_key(Key key, double time = 0);
+  void push_key_up(Key key);
+  // Typed text (UTF-8), as the window's text entry delivers it.
   void push_text(std::string_view utf8);
   // A controller button went down, or up.
   void push_pad(const PadPress& press);
@@ -94,11 +89,11 @@ class Input : public EngineSystem {
   Vec2 position() const { return last_position_; }
 
   // True in the frame after the key was pressed.
-  bool key_pressed_this_frame(int sdl_keycode) const;
+  bool key_pressed_this_frame(Key key) const;
   // The keys that went down since the last frame, in order.
   const std::vector<KeyPress>& key_presses() const { return keys_this_frame_; }
   // Down now (pressed in an earlier frame or this one, not yet released).
-  bool key_held(int sdl_keycode) const;
+  bool key_held(Key key) const;
   // A key was pressed since the last pointer press: hints of the keys to
   // press are worth showing.
   bool keyboard_in_use() const { return keyboard_in_use_; }
@@ -126,7 +121,8 @@ class Input : public EngineSystem {
     int id;
     Vec2 position;
     double time;
-    bool from_keys = false;  // a tap_at, which leaves the focus ring shown
+    bool from_keys = false;
+    Key key = Key::Other;  // a tap_at, which leaves the focus ring shown
   };
   void apply_events();
   void apply_pads(bool claimed);
@@ -151,7 +147,7 @@ class Input : public EngineSystem {
   std::vector<Capture> captures_;
   Vec2 last_position_{};
   std::vector<KeyPress> keys_this_frame_;
-  std::vector<int> keys_held_;
+  std::vector<Key> keys_held_;
   std::vector<PadPress> pads_this_frame_;
   std::vector<std::pair<int, PadButton>> pads_held_;  // (player, button)
   std::vector<std::pair<int, PadButton>> pad_releases_;

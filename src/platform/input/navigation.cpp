@@ -1,7 +1,5 @@
 #include "platform/input/navigation.hpp"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -60,20 +58,20 @@ Navigation::Navigation(Engine& engine) : engine_(engine) {
   engine.add_phase_hook(Phase::Draw, [this] { place_ring(); });
 }
 
-void Navigation::on_key(int key) {
+void Navigation::on_key(Key key) {
   switch (key) {
-    case SDLK_TAB:
-    case SDLK_DOWN:
-    case SDLK_RIGHT:
+    case Key::Tab:
+    case Key::Down:
+    case Key::Right:
       next();
       break;
-    case SDLK_UP:
-    case SDLK_LEFT:
+    case Key::Up:
+    case Key::Left:
       previous();
       break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-    case SDLK_SPACE:
+    case Key::Return:
+    case Key::KeypadEnter:
+    case Key::Space:
       // A text field takes Enter and Space itself.
       if (!text_field_live(engine_)) press();
       break;

@@ -28,7 +28,7 @@ class Navigation : public EngineSystem {
   explicit Navigation(Engine& engine);
 
   // Keys and controller buttons, as Input receives them.
-  void on_key(int sdl_keycode);
+  void on_key(Key key);
   void on_pad(PadButton button);
 
   void next();

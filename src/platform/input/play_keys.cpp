@@ -5,21 +5,21 @@
 namespace velora::platform {
 namespace {
 struct SteerKeys {
-  int key;
+  Key key;
   PadButton pad;
 };
 SteerKeys keys_of(Steer way) {
   switch (way) {
     case Steer::Left:
-      return {SDLK_LEFT, PadButton::Left};
+      return {Key::Left, PadButton::Left};
     case Steer::Right:
-      return {SDLK_RIGHT, PadButton::Right};
+      return {Key::Right, PadButton::Right};
     case Steer::Up:
-      return {SDLK_UP, PadButton::Up};
+      return {Key::Up, PadButton::Up};
     case Steer::Down:
-      return {SDLK_DOWN, PadButton::Down};
+      return {Key::Down, PadButton::Down};
   }
-  return {SDLK_UNKNOWN, PadButton::Start};
+  return {Key::Other, PadButton::Start};
 }
 
 bool pad_pressed(const Input& input, PadButton button) {
@@ -39,7 +39,7 @@ bool steer_pressed(const Input& input, Steer way) {
 }
 
 bool tap_pressed(const Input& input) {
-  return input.key_pressed_this_frame(SDLK_SPACE) || pad_pressed(input, PadButton::A);
+  return input.key_pressed_this_frame(Key::Space) || pad_pressed(input, PadButton::A);
 }
 
 void lane_taps(const Input& input, std::vector<LaneTap>& taps) {
@@ -60,9 +60,12 @@ void lane_taps(const Input& input, std::vector<LaneTap>& taps) {
 
 std::optional<int> answer_pressed(const Input& input) {
   for (const KeyPress& press : input.key_presses()) {
-    if (press.key >= SDLK_1 && press.key <= SDLK_9) return press.key - SDLK_1;
-    if (press.key >= SDLK_a && press.key < SDLK_a + kMostAnswerKeys) return press.key - SDLK_a;
-    if (press.key >= SDLK_KP_1 && press.key <= SDLK_KP_9) return press.key - SDLK_KP_1;
+    for (int option = 0; option < kMostAnswerKeys; ++option) {
+      if (press.key == digit_key(option + 1) || press.key == letter_key(option) ||
+          press.key == keypad_key(option + 1)) {
+        return option;
+      }
+    }
   }
   return std::nullopt;
 }

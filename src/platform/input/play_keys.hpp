@@ -16,8 +16,6 @@
 // taps (hearts, cards, the prize wheel) are in the ring too (tap_spot.hpp).
 #pragma once
 
-#include <SDL2/SDL_keycode.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -37,11 +35,11 @@ bool steer_pressed(const Input& input, Steer way);
 bool tap_pressed(const Input& input);
 
 // The rhythm pads, left to right.
-inline constexpr std::array<std::array<int, 2>, 4> kLaneKeys = {{
-    {SDLK_d, SDLK_LEFT},
-    {SDLK_f, SDLK_DOWN},
-    {SDLK_j, SDLK_UP},
-    {SDLK_k, SDLK_RIGHT},
+inline constexpr std::array<std::array<Key, 2>, 4> kLaneKeys = {{
+    {Key::D, Key::Left},
+    {Key::F, Key::Down},
+    {Key::J, Key::Up},
+    {Key::K, Key::Right},
 }};
 // The d-pad as dance games lay it out, or the face buttons from the left.
 inline constexpr std::array<std::array<PadButton, 2>, 4> kLanePads = {{
@@ -68,8 +66,8 @@ std::string answer_key_label(int option);
 // The duel: each player's keys, by option, and the controller buttons of the
 // answers, the face buttons turned a quarter to the grid of answers (X and Y
 // the top row, A and B the bottom one).
-inline constexpr std::array<std::array<int, 4>, 2> kDuelKeys = {{
-    {SDLK_q, SDLK_w, SDLK_e, SDLK_r}, {SDLK_y, SDLK_u, SDLK_i, SDLK_o},  // not P, which pauses
+inline constexpr std::array<std::array<Key, 4>, 2> kDuelKeys = {{
+    {Key::Q, Key::W, Key::E, Key::R}, {Key::Y, Key::U, Key::I, Key::O},  // not P, which pauses
 }};
 inline constexpr std::array<PadButton, 4> kDuelPads = {PadButton::X, PadButton::Y, PadButton::A, PadButton::B};
 

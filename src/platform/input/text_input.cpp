@@ -60,13 +60,13 @@ void TextInput::update() {
     append_within(value, input.text_this_frame(), max_characters);
     changed = true;
   }
-  if (input.key_pressed_this_frame(SDLK_BACKSPACE) && !value.empty()) {
+  if (input.key_pressed_this_frame(Key::Backspace) && !value.empty()) {
     drop_last_code_point(value);
     changed = true;
   }
   const bool caret = std::fmod(engine().clock().unscaled_time(), 2 * kBlinkSeconds) < kBlinkSeconds;
   if (changed || caret != caret_on_) refresh(caret);
-  if ((input.key_pressed_this_frame(SDLK_RETURN) || input.key_pressed_this_frame(SDLK_KP_ENTER)) && on_submit) {
+  if ((input.key_pressed_this_frame(Key::Return) || input.key_pressed_this_frame(Key::KeypadEnter)) && on_submit) {
     on_submit(value);
   }
 }

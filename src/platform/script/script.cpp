@@ -119,8 +119,8 @@ bool Script::waiting(Engine& engine) {
     case Wait::Release:
       if (before_game_time(engine.clock())) return true;
       if (release_key_) {
-        engine.system<Input>().push_key_up(release_key_);
-        release_key_ = 0;
+        engine.system<Input>().push_key_up(*release_key_);
+        release_key_.reset();
       } else {
         engine.system<Input>().push_up(release_id_, release_at_, engine.clock().unscaled_time());
       }

@@ -11,7 +11,8 @@
 //   tap-at X Y                   canvas units, 1080×1920, origin top left
 //   hold OBJECT SECONDS  |  hold-at X Y SECONDS
 //   down ID X Y  |  move ID X Y  |  up ID X Y
-//   key KEY                      SDL key name ("Escape", "A", "Left"), pressed and let go
+//   key KEY                      a key the game knows, by name ("Escape", "A", "Left",
+//                                "Keypad Enter": backend/keys.hpp), pressed and let go
 //   hold-key KEY SECONDS         held down that long (game time)
 //   type TEXT                    text typed into the focused text field
 //   clock SECONDS                advance the wall clock
@@ -30,11 +31,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/backend/keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/math/vec.hpp"
 #include "platform/util/result.hpp"
@@ -104,7 +107,7 @@ class Script {
   bool want_active_ = true;
   int release_id_ = 0;
   Vec2 release_at_{};
-  int release_key_ = 0;  // hold-key: the key to let go (SDL keycode), else 0
+  std::optional<Key> release_key_;  // hold-key: the key to let go
 };
 
 }  // namespace velora::platform

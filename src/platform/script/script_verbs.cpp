@@ -165,20 +165,20 @@ class ScriptVerbs {
 
   // Pressed and let go: down for this one frame.
   static bool key(Script& s, const Call& call) {
-    const std::optional<SDL_Keycode> key = key_of(s, call);
+    const std::optional<Key> key = key_of(s, call);
     if (!key) return false;
-    if (*key == SDLK_ESCAPE) return escape(s, call);
-    call.input().push_key_code(*key, call.now());
+    if (*key == Key::Escape) return escape(s, call);
+    call.input().push_key(*key, call.now());
     call.input().push_key_up(*key);
     next_frames(s, call, 1);
     return true;
   }
 
   static bool hold_key(Script& s, const Call& call) {
-    const std::optional<SDL_Keycode> key = key_of(s, call);
+    const std::optional<Key> key = key_of(s, call);
     if (!key) return false;
-    if (*key == SDLK_ESCAPE) return escape(s, call);
-    call.input().push_key_code(*key, call.now());
+    if (*key == Key::Escape) return escape(s, call);
+    call.input().push_key(*key, call.now());
     s.wait_ = Script::Wait::Release;
     s.wait_game_time(call.engine.clock(), call.num(1));
     s.release_key_ = *key;
@@ -292,10 +292,9 @@ class ScriptVerbs {
     return true;
   }
 
-  // The line's key by its SDL name ("Escape", "A", "Left").
-  static std::optional<SDL_Keycode> key_of(Script& s, const Call& call) {
-    const SDL_Keycode key = SDL_GetKeyFromName(call.arg(0).c_str());
-    if (key != SDLK_UNKNOWN) return key;
+  // The line's key by its name ("Escape", "A", "Left"; backend/keys.hpp).
+  static std::optional<Key> key_of(Script& s, const Call& call) {
+    if (const std::optional<Key> key = key_from_name(call.arg(0))) return key;
     s.fail(call.c, fmt::format("unknown key '{}'", call.arg(0)));
     return std::nullopt;
   }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/backend/sdl_keys.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/render/renderer.hpp"
@@ -18,39 +19,6 @@ namespace velora::platform {
 namespace {
 enum PointerKind { kDown, kMove, kUp };
 }
-
-namespace {
-std::optional<PadButton> pad_button(Uint8 button) {
-  switch (button) {
-    case SDL_CONTROLLER_BUTTON_A:
-      return PadButton::A;
-    case SDL_CONTROLLER_BUTTON_B:
-      return PadButton::B;
-    case SDL_CONTROLLER_BUTTON_X:
-      return PadButton::X;
-    case SDL_CONTROLLER_BUTTON_Y:
-      return PadButton::Y;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-      return PadButton::Up;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-      return PadButton::Down;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-      return PadButton::Left;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-      return PadButton::Right;
-    case SDL_CONTROLLER_BUTTON_START:
-      return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_BACK:
-      return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-      return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-      return PadButton::RightShoulder;
-    default:
-      return std::nullopt;
-  }
-}
-}  // namespace
 
 Window::~Window() {
   for (SDL_GameController* c : controllers_) {
@@ -283,7 +251,7 @@ void Window::pump_events() {
         break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
-        if (const auto button = pad_button(e.cbutton.button); button && player_of(e.cbutton.which) >= 0) {
+        if (const auto button = pad_button_from_sdl(e.cbutton.button); button && player_of(e.cbutton.which) >= 0) {
           const int player = player_of(e.cbutton.which);
           if (e.type == SDL_CONTROLLERBUTTONDOWN) {
             engine_.system<Input>().push_pad({player, *button, e.cbutton.timestamp / 1000.0});
@@ -313,13 +281,12 @@ void Window::pump_events() {
         if (kind == kUp) fingers_.erase(e.tfinger.fingerId);
         break;
       }
-      case SDL_KEYDOWN:
+      case SDL_KEYDOWN: {
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-          engine_.system<Input>().push_key(Key::Escape);
-        } else if (e.key.keysym.sym == SDLK_F11) {
+        const Key key = key_from_sdl(e.key.keysym.sym);
+        if (key == Key::F11) {
           toggle_fullscreen();
-        } else if (e.key.keysym.sym == SDLK_F12) {
+        } else if (key == Key::F12) {
           const auto file = next_screenshot_file();
           // Said from the worker once the file is written; the frame goes on.
           engine_.system<Renderer>().queue_screenshot(file, [file](const Status& s) {
@@ -329,14 +296,15 @@ void Window::pump_events() {
               spdlog::error("screenshot failed: {}", s.error());
             }
           });
-        } else if (e.key.keysym.sym == SDLK_TAB && (e.key.keysym.mod & KMOD_SHIFT)) {
-          engine_.system<Input>().push_key_code(SDLK_UP);  // Shift+Tab goes back, as Up does
+        } else if (key == Key::Tab && (e.key.keysym.mod & KMOD_SHIFT)) {
+          engine_.system<Input>().push_key(Key::Up);  // Shift+Tab goes back, as Up does
         } else {
-          engine_.system<Input>().push_key_code(e.key.keysym.sym, e.key.timestamp / 1000.0);
+          engine_.system<Input>().push_key(key, e.key.timestamp / 1000.0);
         }
         break;
+      }
       case SDL_KEYUP:
-        engine_.system<Input>().push_key_up(e.key.keysym.sym);
+        engine_.system<Input>().push_key_up(key_from_sdl(e.key.keysym.sym));
         break;
       case SDL_TEXTINPUT:
         engine_.system<Input>().push_text(e.text.text);

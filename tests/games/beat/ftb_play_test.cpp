@@ -1,6 +1,5 @@
 // The play loop end to end: a bot taps the pads at the beat times of a
 // generated song on the null audio device, through the real hit testing.
-#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,8 +62,8 @@ BotPlay play_along(BeatRun& run, double lateness, By by = By::Finger) {
       input.push_pad({0, FTBPlay::kPadLanes[static_cast<size_t>(lane)][beat_index++ % 2], now});
       run.h().step();
     } else if (by == By::Keys) {
-      const int key = platform::kLaneKeys[static_cast<size_t>(lane)][beat_index++ % 2];
-      input.push_key_code(key, now);
+      const platform::Key key = platform::kLaneKeys[static_cast<size_t>(lane)][beat_index++ % 2];
+      input.push_key(key, now);
       input.push_key_up(key);
       run.h().step();
     } else {
@@ -171,8 +170,9 @@ TEST(FTBPlay, TheKeysPlayThePadsAndSpaceOrEnterNeverQuit) {
   start_song(run);
   auto& input = run.h().engine().system<platform::Input>();
   // Mashing the keys a menu would take, with the ring shown on the quit button.
-  for (int key : {SDLK_TAB, SDLK_SPACE, SDLK_RETURN, SDLK_TAB, SDLK_SPACE}) {
-    input.push_key_code(key, run.h().engine().clock().unscaled_time());
+  for (platform::Key key :
+       {platform::Key::Tab, platform::Key::Space, platform::Key::Return, platform::Key::Tab, platform::Key::Space}) {
+    input.push_key(key, run.h().engine().clock().unscaled_time());
     input.push_key_up(key);
     run.h().step();
   }

@@ -1,7 +1,6 @@
 // The level flow of the puzzle screen with photos from the content server:
 // the first screen, wrong answers and lives, the reveal and the stored
 // progress, the last level, entering with no lives, and the paced adverts.
-#include <SDL2/SDL_keycode.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -110,8 +109,8 @@ TEST(ENL_Main, TheKeysOrAControllerAloneSolveALevel) {
     const int right = run.play().correct_choice();
     if (by_keys) {
       // 1 for the first option, 2 for the second, …
-      input.push_key_code(SDLK_1 + right);
-      input.push_key_up(SDLK_1 + right);
+      input.push_key(platform::digit_key(1 + right));
+      input.push_key_up(platform::digit_key(1 + right));
       run.h().step();
     } else {
       // The d-pad walks the ring to the right option, and A presses it.

@@ -1,6 +1,5 @@
 #include "platform/input/text_input.hpp"
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/input/input.hpp"
@@ -29,7 +28,7 @@ TEST(TextInput, TakesTypedTextBackspaceAndEnterWithinItsLength) {
                        Step{"美咲xyz", 0, "Mina美咲"}, Step{"", 2, "Mina"}, Step{"", 9, ""}}) {
     if (*s.typed) input.push_text(s.typed);
     for (int i = 0; i < s.backspaces; ++i) {
-      input.push_key_code(SDLK_BACKSPACE);
+      input.push_key(Key::Backspace);
       h.step();
     }
     h.step();
@@ -37,7 +36,7 @@ TEST(TextInput, TakesTypedTextBackspaceAndEnterWithinItsLength) {
   }
   EXPECT_EQ(submitted, "(none)");
   input.push_text("Bo");
-  input.push_key_code(SDLK_RETURN);
+  input.push_key(Key::Return);
   h.step();
   EXPECT_EQ(submitted, "Bo") << "Enter submits what is typed";
 

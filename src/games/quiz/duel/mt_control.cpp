@@ -1,7 +1,5 @@
 #include "games/quiz/duel/mt_control.hpp"
 
-#include <SDL2/SDL_keycode.h>
-
 #include <algorithm>
 
 #include "core/my_utils.hpp"

@@ -67,7 +67,7 @@ class MT_Control : public platform::Component {
   platform::Ref<platform::AudioSource> mPlayer;
 
  public:
-  // The answer keys of each player, by option (SDL keycodes), and each
+  // The answer keys of each player, by option, and each
   // player's controller buttons by option (play_keys.hpp).
   static constexpr const auto& kAnswerKeys = platform::kDuelKeys;
   static constexpr const auto& kAnswerButtons = platform::kDuelPads;

@@ -1,7 +1,5 @@
 #include "games/quiz/duel/mt_layout.hpp"
 
-#include <SDL2/SDL_keyboard.h>
-
 #include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_utils.hpp"
@@ -41,8 +39,6 @@ Object& player_half(Object& parent, std::string name, int player) {
   return half;
 }
 
-std::string key_name(int keycode) { return SDL_GetKeyName(static_cast<SDL_Keycode>(keycode)); }
-
 void add_score_strip(Object& half, MT_PlayUI& panel, int player) {
   // The bar grows from the centre circle towards the player's right.
   const Place bar_place{{.5f, 1}, {.5f, 1}, {0, .5f}, {kCircleSize / 2, -kBarFromSeam}, {0, kBarHeight}};
@@ -79,9 +75,9 @@ void add_question(Object& half, MT_PlayUI& panel, int player) {
                                       theme::kInk);
     panel._SAnswer[static_cast<size_t>(i)] = &title;
     add_answer_face(face.object(), face, title);
-    const int key = MT_Control::kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(i)];
-    add_pill(face.object(), "Key", Place::at({0, 1}, {16, -14}, {64, 64}), key_name(key), kPlayerColor[player],
-             type::kCaption);
+    const platform::Key key = MT_Control::kAnswerKeys[static_cast<size_t>(player)][static_cast<size_t>(i)];
+    add_pill(face.object(), "Key", Place::at({0, 1}, {16, -14}, {64, 64}), std::string(platform::key_name(key)),
+             kPlayerColor[player], type::kCaption);
   }
   question.set_active(false);
 }

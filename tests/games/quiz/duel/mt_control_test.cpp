@@ -3,8 +3,6 @@
 // keys and taps, and the win at five.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_keycode.h>
-
 #include <filesystem>
 
 #include "app/screen_table.hpp"
@@ -55,7 +53,7 @@ struct Duel {
   }
   int wrong_option() { return (control().correct_choice() + 1) % 4; }
   void press_key(int player, int option) {
-    h.engine().system<platform::Input>().push_key_code(MT_Control::kAnswerKeys[player][option]);
+    h.engine().system<platform::Input>().push_key(MT_Control::kAnswerKeys[player][option]);
     h.step();
   }
   // The player's own controller (controllers are seated in plug-in order).
