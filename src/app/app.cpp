@@ -18,8 +18,10 @@
 #include "core/my_utils.hpp"
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
+#include "platform/backend/sdl_desktop_text.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/focus/focus.hpp"
+#include "platform/input/input.hpp"
 #include "platform/render/font_faces.hpp"
 #include "platform/render/renderer.hpp"
 #include "platform/resources/resources.hpp"
@@ -292,6 +294,7 @@ platform::Result<platform::Window*> open_display(platform::Engine& engine, const
   }
   auto& window = engine.system<platform::Window>();
   if (auto s = window.open(window_def(o, settings)); !s) return platform::Error{s.error()};
+  engine.system<platform::Input>().use_text_entry(std::make_unique<platform::SdlTextEntry>());
   return &window;
 }
 
@@ -364,7 +367,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   const GameServer game_server = start_game_server(o, settings, data, resources);
   platform::Services services(settings, data, browser_for(o));
   services.set_settings_file(settings_file(o, data));
-  services.use_system_clipboard(!o.headless);
+  if (!o.headless) services.use_desktop_clipboard(std::make_unique<platform::SdlClipboard>());
 
   platform::Engine engine(engine_def(o, *store, resources, services));
   set_up_engine(engine, o, settings, resources);

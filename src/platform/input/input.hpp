@@ -23,11 +23,13 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/backend/desktop_text.hpp"
 #include "platform/backend/keys.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/math/vec.hpp"
@@ -71,6 +73,15 @@ class Input : public EngineSystem {
   void push_key_up(Key key);
   // Typed text (UTF-8), as the window's text entry delivers it.
   void push_text(std::string_view utf8);
+  // The desktop's text entry, turned on while a text field is live
+  // (text_input.hpp); none when headless, where scripts and tests type.
+  void use_text_entry(std::unique_ptr<TextEntry> entry) { text_entry_ = std::move(entry); }
+  void start_text_entry() {
+    if (text_entry_) text_entry_->start();
+  }
+  void stop_text_entry() {
+    if (text_entry_) text_entry_->stop();
+  }
   // A controller button went down, or up.
   void push_pad(const PadPress& press);
   void push_pad_up(int player, PadButton button);
@@ -155,6 +166,7 @@ class Input : public EngineSystem {
   bool keyboard_in_use_ = false;
   bool play_claimed_ = false, play_claimed_next_ = false;
   std::string typed_, text_this_frame_;
+  std::unique_ptr<TextEntry> text_entry_;
 };
 
 }  // namespace velora::platform

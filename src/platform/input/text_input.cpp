@@ -1,7 +1,5 @@
 #include "platform/input/text_input.hpp"
 
-#include <SDL2/SDL.h>
-
 #include <cmath>
 
 #include "platform/engine/engine.hpp"
@@ -50,8 +48,10 @@ void TextInput::set_value(std::string text) {
   refresh(caret_on_);
 }
 
-void TextInput::on_enable() { SDL_StartTextInput(); }
-void TextInput::on_disable() { SDL_StopTextInput(); }
+void TextInput::on_enable() { engine().system<Input>().start_text_entry(); }
+void TextInput::on_disable() {
+  if (Input* input = engine().find_system<Input>()) input->stop_text_entry();
+}
 
 void TextInput::update() {
   Input& input = engine().system<Input>();

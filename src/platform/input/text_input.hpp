@@ -1,7 +1,7 @@
 // A one-line text field: shows what was typed, with a blinking caret, in its
 // child Text "Value" (the placeholder, dimmed, while empty). While the field
-// is live it takes the text that SDL's text input delivers (Input's
-// text_this_frame), Backspace removes the last character, and Enter calls
+// is live it turns the desktop's text entry on and takes the text it delivers
+// (Input's text_this_frame), Backspace removes the last character, and Enter calls
 // on_submit. At most max_characters characters (code points) are kept.
 //
 //   TextInput& name = ui::text_input(card, "Name", place, "Your name");

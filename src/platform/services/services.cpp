@@ -1,6 +1,5 @@
 #include "platform/services/services.hpp"
 
-#include <SDL2/SDL.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/engine/engine.hpp"
@@ -30,16 +29,13 @@ void change_player_choices(Engine& engine, const std::function<void(Settings&)>&
 }
 
 void Services::set_clipboard(std::string text) {
-  if (system_clipboard_) SDL_SetClipboardText(text.c_str());
+  if (desktop_clipboard_) desktop_clipboard_->set_text(text);
   clipboard_ = std::move(text);
 }
 
 std::string Services::clipboard() const {
-  if (system_clipboard_ && SDL_HasClipboardText()) {
-    char* text = SDL_GetClipboardText();
-    std::string out = text ? text : "";
-    SDL_free(text);
-    return out;
+  if (desktop_clipboard_) {
+    if (std::optional<std::string> text = desktop_clipboard_->text()) return *text;
   }
   return clipboard_;
 }

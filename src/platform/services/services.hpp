@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/desktop_text.hpp"
 #include "platform/services/browser.hpp"
 #include "platform/settings/settings.hpp"
 #include "platform/util/result.hpp"
@@ -37,10 +38,11 @@ class Services {
   const std::filesystem::path& data_dir() const { return data_dir_; }
   Browser& browser() { return *browser_; }
 
-  // The clipboard: the desktop's in a window, the program's own when headless.
+  // The clipboard: the desktop's once one is given (a window), else the
+  // program's own (headless).
   void set_clipboard(std::string text);
   std::string clipboard() const;
-  void use_system_clipboard(bool on) { system_clipboard_ = on; }
+  void use_desktop_clipboard(std::unique_ptr<Clipboard> desktop) { desktop_clipboard_ = std::move(desktop); }
 
  private:
   Settings settings_;
@@ -48,7 +50,7 @@ class Services {
   std::filesystem::path data_dir_;
   std::unique_ptr<Browser> browser_;
   std::string clipboard_;
-  bool system_clipboard_ = false;
+  std::unique_ptr<Clipboard> desktop_clipboard_;
   bool choices_unsaved_ = false;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/input/input.hpp"
 #include "support/harness.hpp"
 
@@ -44,6 +48,27 @@ TEST(TextInput, TakesTypedTextBackspaceAndEnterWithinItsLength) {
   input.push_text("zz");
   h.step();
   EXPECT_EQ(field.value, "Bo") << "a hidden field takes nothing";
+}
+
+// The desktop's input methods and screen keyboard work only while the text
+// entry is on: on while a field is live, off once it is hidden.
+TEST(TextInput, TurnsTheDesktopsTextEntryOnWhileLive) {
+  struct Recording : TextEntry {
+    std::vector<std::string>* calls;
+    explicit Recording(std::vector<std::string>* c) : calls(c) {}
+    void start() override { calls->push_back("start"); }
+    void stop() override { calls->push_back("stop"); }
+  };
+  std::vector<std::string> calls;
+  Harness h;
+  h.engine().system<Input>().use_text_entry(std::make_unique<Recording>(&calls));
+  Object& root = ui::canvas(h.engine(), "Canvas");
+  TextInput& field = ui::text_input(root, "Name", Place::center({0, 0}, {800, 120}), "Your name");
+  h.step();
+  EXPECT_EQ(calls, std::vector<std::string>{"start"}) << "a live field turns the text entry on";
+  field.object().set_active(false);
+  h.step();
+  EXPECT_EQ(calls, (std::vector<std::string>{"start", "stop"})) << "a hidden field turns it off";
 }
 
 }  // namespace
