@@ -15,6 +15,7 @@
 #include <fstream>
 #include <thread>
 
+#include "platform/backend/sdl_image_codec.hpp"
 #include "platform/net/http_client.hpp"
 #include "server/content_server.hpp"
 
@@ -61,7 +62,8 @@ void wait_for(HttpClient& client, const HttpRequest& r) {
 }
 
 void Download50MB_OurClient(benchmark::State& state) {
-  HttpClient client;
+  const SdlImageCodec images;
+  HttpClient client(images);
   const std::string url = servers().our_url("/big.bin");
   for (auto _ : state) {
     HttpRequest r = client.get_text(url);
@@ -73,7 +75,8 @@ void Download50MB_OurClient(benchmark::State& state) {
 BENCHMARK(Download50MB_OurClient)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void Download50MB_OurClientToFile(benchmark::State& state) {
-  HttpClient client;
+  const SdlImageCodec images;
+  HttpClient client(images);
   const std::string url = servers().our_url("/big.bin");
   const auto dest = servers().root / "downloaded.bin";
   for (auto _ : state) {

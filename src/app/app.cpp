@@ -19,6 +19,7 @@
 #include "platform/audio/audio_system.hpp"
 #include "platform/audio/sdl_mixer.hpp"
 #include "platform/backend/sdl_desktop_text.hpp"
+#include "platform/backend/sdl_image_codec.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
@@ -365,7 +366,7 @@ int run_engine(const Options& o, const platform::Settings& settings, const std::
   auto store = platform::Store::open(data / "store.sqlite3");
   platform::Resources resources(platform::Resources::default_root(std::filesystem::path(o.executable)));
   const GameServer game_server = start_game_server(o, settings, data, resources);
-  platform::Services services(settings, data, browser_for(o));
+  platform::Services services(settings, data, browser_for(o), std::make_unique<platform::SdlImageCodec>());
   services.set_settings_file(settings_file(o, data));
   if (!o.headless) services.use_desktop_clipboard(std::make_unique<platform::SdlClipboard>());
 

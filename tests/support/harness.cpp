@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 #include <cmath>
 
+#include "platform/backend/sdl_image_codec.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/graphic.hpp"
@@ -36,7 +37,8 @@ Harness::Harness(HarnessDef def)
     browser_ = recording.get();
     browser = std::move(recording);
   }
-  services_ = std::make_unique<Services>(std::move(def.settings), def.data_dir, std::move(browser));
+  services_ = std::make_unique<Services>(std::move(def.settings), def.data_dir, std::move(browser),
+                                         std::make_unique<SdlImageCodec>());
   EngineDef ed;
   ed.headless = true;
   ed.start_time = WallClock::parse_local(def.now);

@@ -1,6 +1,5 @@
 #include "platform/net/http_client.hpp"
 
-#include <SDL2/SDL_image.h>
 #include <curl/curl.h>
 #include <spdlog/spdlog.h>
 
@@ -43,7 +42,7 @@ struct HttpTransfer {
   std::string result_error;
   std::string body;
   std::any reply;  // what `read` made of the body
-  SDL_Surface* surface = nullptr;
+  Pixels pixels;
 
   // Main thread only.
   HttpState state = HttpState::Pending;
@@ -53,10 +52,6 @@ struct HttpTransfer {
   int64_t seen_received = 0;
   int64_t seen_total = -1;
   RuntimeImage image;
-
-  ~HttpTransfer() {
-    if (surface) SDL_FreeSurface(surface);
-  }
 };
 }  // namespace detail
 
@@ -70,11 +65,10 @@ const std::string kNoText;
 constexpr long kReceiveBuffer = 256 * 1024;
 
 void init_libraries_once() {
-  // Neither curl_global_init nor SDL_image's lazy set-up may race with the
-  // worker, so both run here, on the main thread, before it starts.
+  // curl_global_init may not race with the worker, so it runs here, on the
+  // main thread, before the worker starts.
   static const bool done = [] {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG);
     return true;
   }();
   (void)done;
@@ -109,7 +103,7 @@ struct HttpClient::Worker {
     char curl_error[CURL_ERROR_SIZE] = {};
   };
 
-  explicit Worker(const HttpLimits& limits) : limits(limits) {
+  Worker(const ImageCodec& images, const HttpLimits& limits) : images(images), limits(limits) {
     multi = curl_multi_init();
     thread = std::thread([this] { run(); });
   }
@@ -172,7 +166,7 @@ struct HttpClient::Worker {
       curl_multi_poll(multi, nullptr, 0, jobs.empty() ? 1000 : 50, nullptr);
     }
     while (!jobs.empty()) finish(jobs.begin(), CURLE_ABORTED_BY_CALLBACK);
-    SDL_TLSCleanup();  // the error text SDL_image left in this thread's storage
+    images.end_thread();
   }
 
   void start(std::shared_ptr<HttpTransfer> transfer) {
@@ -356,10 +350,10 @@ struct HttpClient::Worker {
       std::string().swap(t.body);
     }
     if (fault.empty() && t.kind == HttpKind::Image) {
-      SDL_RWops* rw = SDL_RWFromConstMem(t.body.data(), static_cast<int>(t.body.size()));
-      t.surface = rw ? IMG_Load_RW(rw, 1) : nullptr;
-      if (!t.surface) {
-        fault = std::string("the image does not decode: ") + IMG_GetError();
+      if (Result<Pixels> decoded = images.decode(t.body)) {
+        t.pixels = std::move(*decoded);
+      } else {
+        fault = "the image does not decode: " + decoded.error();
         t.result_undecodable = true;
       }
       std::string().swap(t.body);
@@ -383,6 +377,7 @@ struct HttpClient::Worker {
     jobs.erase(it);
   }
 
+  const ImageCodec& images;
   const HttpLimits limits;
   CURLM* multi = nullptr;
   std::thread thread;
@@ -437,9 +432,9 @@ void HttpRequest::cancel() {
 
 // ---------------------------------------------------------------- client
 
-HttpClient::HttpClient(HttpLimits limits) : limits_(limits) {
+HttpClient::HttpClient(const ImageCodec& images, HttpLimits limits) : images_(images), limits_(limits) {
   init_libraries_once();
-  worker_ = std::make_unique<Worker>(limits_);
+  worker_ = std::make_unique<Worker>(images_, limits_);
 }
 
 HttpClient::~HttpClient() {
@@ -522,7 +517,7 @@ void HttpClient::drain() {
     }
     t->seen_received = t->received;
     t->seen_total = t->total;
-    if (t->surface) t->image = RuntimeImage::adopt(std::exchange(t->surface, nullptr));
+    if (t->pixels) t->image = RuntimeImage::adopt(std::exchange(t->pixels, {}));
     std::erase(active_, t);
   }
   delivered_.clear();

@@ -34,6 +34,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backend/image_codec.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/settings/settings.hpp"
 
@@ -118,7 +119,9 @@ class HttpRequest {
 
 class HttpClient {
  public:
-  explicit HttpClient(HttpLimits limits = {});
+  // `images` decodes the pictures of get_image and read_image, on the
+  // worker; it must outlive the client.
+  explicit HttpClient(const ImageCodec& images, HttpLimits limits = {});
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -153,6 +156,7 @@ class HttpClient {
   struct Worker;
   HttpRequest submit(std::shared_ptr<detail::HttpTransfer> transfer, bool local = false);
 
+  const ImageCodec& images_;
   HttpLimits limits_;
   bool offline_ = false;
   std::vector<std::shared_ptr<detail::HttpTransfer>> active_;     // main thread

@@ -124,13 +124,10 @@ void Renderer::draw_frame() {
 void Renderer::keep_switch_frame() {
   const Viewport vp = viewport();
   const SDL_Rect area{static_cast<int>(vp.x), static_cast<int>(vp.y), static_cast<int>(vp.w), static_cast<int>(vp.h)};
-  SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, area.w, area.h, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!frame) return;
-  if (SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGBA32, frame->pixels, frame->pitch) != 0) {
-    SDL_FreeSurface(frame);
+  Pixels frame = Pixels::blank(area.w, area.h);
+  if (!frame || SDL_RenderReadPixels(sdl_, &area, SDL_PIXELFORMAT_RGBA32, frame.rgba.data(), frame.pitch()) != 0)
     return;
-  }
-  switch_frame_ = RuntimeImage::adopt(frame);
+  switch_frame_ = RuntimeImage::adopt(std::move(frame));
 }
 
 std::future<Status> Renderer::queue_screenshot(const std::filesystem::path& file, ShotWriter::Written written) {

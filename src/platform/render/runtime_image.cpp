@@ -1,5 +1,7 @@
 #include "platform/render/runtime_image.hpp"
 
+#include "platform/render/runtime_textures.hpp"
+
 #include <algorithm>
 #include <unordered_map>
 #include <utility>
@@ -12,7 +14,7 @@ namespace {
 constexpr uint32_t kRuntimeBit = 0x80000000u;
 
 struct Picture {
-  SDL_Surface* surface = nullptr;
+  Pixels pixels;
   std::vector<std::pair<SDL_Renderer*, SDL_Texture*>> textures;
 };
 
@@ -39,13 +41,13 @@ const Picture* find(ImageAsset image) {
 
 bool is_runtime_image(ImageAsset image) { return (image.id & kRuntimeBit) != 0; }
 
-RuntimeImage RuntimeImage::adopt(SDL_Surface* surface) {
+RuntimeImage RuntimeImage::adopt(Pixels pixels) {
   RuntimeImage made;
-  if (!surface) return made;
+  if (!pixels) return made;
   Registry& r = registry();
   made.asset_ = ImageAsset{kRuntimeBit | r.next};
   r.next = r.next + 1 == kRuntimeBit ? 1 : r.next + 1;
-  r.pictures[made.asset_.id].surface = surface;
+  r.pictures[made.asset_.id].pixels = std::move(pixels);
   return made;
 }
 
@@ -64,25 +66,24 @@ void RuntimeImage::reset() {
   auto& pictures = registry().pictures;
   if (auto it = pictures.find(asset_.id); it != pictures.end()) {
     for (auto& [renderer, texture] : it->second.textures) destroy_texture(texture);
-    SDL_FreeSurface(it->second.surface);
     pictures.erase(it);
   }
   asset_ = {};
 }
 
 int RuntimeImage::width() const {
-  const SDL_Surface* s = surface();
-  return s ? s->w : 0;
+  const Pixels* p = pixels();
+  return p ? p->width : 0;
 }
 
 int RuntimeImage::height() const {
-  const SDL_Surface* s = surface();
-  return s ? s->h : 0;
+  const Pixels* p = pixels();
+  return p ? p->height : 0;
 }
 
-const SDL_Surface* RuntimeImage::surface() const {
+const Pixels* RuntimeImage::pixels() const {
   const Picture* p = find(asset_);
-  return p ? p->surface : nullptr;
+  return p ? &p->pixels : nullptr;
 }
 
 SDL_Texture* runtime_image_texture(ImageAsset image, SDL_Renderer* renderer) {
@@ -91,7 +92,12 @@ SDL_Texture* runtime_image_texture(ImageAsset image, SDL_Renderer* renderer) {
   for (auto& [owner, texture] : picture->textures) {
     if (owner == renderer) return texture;
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture->surface);
+  // SDL only reads the pixels it is lent here.
+  Pixels& pixels = picture->pixels;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.rgba.data(), pixels.width, pixels.height, 32,
+                                                            pixels.pitch(), SDL_PIXELFORMAT_RGBA32);
+  SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+  SDL_FreeSurface(surface);
   if (!texture) return nullptr;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -1,7 +1,7 @@
 // Pictures made while the program runs (a downloaded photo), drawn like a
 // packaged one: put `image.asset()` on an Image's sprite.
 //
-//   RuntimeImage photo = RuntimeImage::adopt(surface);   // main thread
+//   RuntimeImage photo = RuntimeImage::adopt(std::move(pixels));   // main thread
 //   ui_image.sprite = photo.asset();
 //
 // A RuntimeImage owns its pixels; when it goes, the picture and every
@@ -10,10 +10,9 @@
 // can never show another picture. Main thread only.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <cstdint>
 
+#include "platform/backend/pixels.hpp"
 #include "platform/resources/resources.hpp"
 
 namespace velora::platform {
@@ -21,8 +20,8 @@ namespace velora::platform {
 class RuntimeImage {
  public:
   RuntimeImage() = default;
-  // Takes ownership of `surface` (any format); an empty image for nullptr.
-  static RuntimeImage adopt(SDL_Surface* surface);
+  // Keeps `pixels`; an empty image for empty pixels.
+  static RuntimeImage adopt(Pixels pixels);
   ~RuntimeImage();
   RuntimeImage(RuntimeImage&& other) noexcept : asset_(other.asset_) { other.asset_ = {}; }
   RuntimeImage& operator=(RuntimeImage&& other) noexcept;
@@ -34,7 +33,7 @@ class RuntimeImage {
   int width() const;
   int height() const;
   // The pixels, for savers and encoders; nullptr when empty.
-  const SDL_Surface* surface() const;
+  const Pixels* pixels() const;
   void reset();
 
  private:
@@ -42,10 +41,5 @@ class RuntimeImage {
 };
 
 bool is_runtime_image(ImageAsset image);
-// The texture of a runtime picture for `renderer`, made on first use;
-// nullptr once the picture is gone (or for any other id).
-SDL_Texture* runtime_image_texture(ImageAsset image, SDL_Renderer* renderer);
-// Destroys every runtime texture made for `renderer`, before it closes.
-void forget_runtime_textures(SDL_Renderer* renderer);
 
 }  // namespace velora::platform

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/runtime_image.hpp"
+#include "platform/render/runtime_textures.hpp"
 #include "platform/render/texture_lifetime.hpp"
 
 namespace velora::platform {

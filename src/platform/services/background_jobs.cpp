@@ -1,7 +1,5 @@
 #include "platform/services/background_jobs.hpp"
 
-#include <SDL2/SDL_thread.h>
-
 namespace velora::platform {
 
 void BackgroundJobs::run(std::function<void()> job) {
@@ -17,7 +15,7 @@ void BackgroundJobs::run(std::function<void()> job) {
     Slot& slot = slots_.back();
     slot.thread = std::thread([this, &slot, job = std::move(job)] {
       job();
-      SDL_TLSCleanup();  // SDL keeps error texts per thread; this one ends here
+      if (at_thread_end_) at_thread_end_();
       std::lock_guard done(mutex_);
       slot.finished = true;
     });

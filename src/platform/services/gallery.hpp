@@ -8,11 +8,10 @@
 // not wait for it.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
 #include <string>
 
+#include "platform/backend/image_codec.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/services/background_jobs.hpp"
@@ -24,11 +23,11 @@ namespace velora::platform {
 // A plain file name: no folder part, not "." or "..", not empty.
 bool is_plain_file_name(std::string_view name);
 // Encodes `pixels` as a JPEG and writes it to `file` whole or not at all.
-Status write_jpeg(SDL_Surface* pixels, const std::filesystem::path& file);
+Status write_jpeg(const ImageCodec& images, const Pixels& pixels, const std::filesystem::path& file);
 
 class Gallery : public EngineSystem {
  public:
-  explicit Gallery(Engine&) {}
+  explicit Gallery(Engine& engine);
 
   // Nothing happens for an empty image or a file name that is not plain.
   void save(const RuntimeImage& image, const std::string& album, const std::string& file_name);
@@ -36,6 +35,7 @@ class Gallery : public EngineSystem {
   void wait_idle() { jobs_.wait(); }
 
  private:
+  const ImageCodec& images_;
   BackgroundJobs jobs_;
 };
 

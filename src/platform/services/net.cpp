@@ -5,7 +5,8 @@
 
 namespace velora::platform {
 
-Net::Net(Engine& engine) : engine_(engine), http_(HttpLimits::from(engine.services().settings())) {
+Net::Net(Engine& engine)
+    : engine_(engine), http_(engine.services().images(), HttpLimits::from(engine.services().settings())) {
   // Input is the first phase: what finished since the last frame is visible
   // to every start, update and sequence of this one.
   engine.add_phase_hook(Phase::Input, [this] { http_.drain(); });

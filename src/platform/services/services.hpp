@@ -1,6 +1,6 @@
 // The services that game code reaches through the engine: settings (and the
-// player's choices in them), the data folder, the browser. Later modules (alerts, adverts, leaderboards, share,
-// gallery, clipboard) join here.
+// player's choices in them), the data folder, the browser, the clipboard, and
+// the picture decoder and encoder that downloads, the gallery and sharing use.
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend/desktop_text.hpp"
+#include "platform/backend/image_codec.hpp"
 #include "platform/services/browser.hpp"
 #include "platform/settings/settings.hpp"
 #include "platform/util/result.hpp"
@@ -19,8 +20,12 @@ class Engine;
 
 class Services {
  public:
-  Services(Settings settings, std::filesystem::path data_dir, std::unique_ptr<Browser> browser)
-      : settings_(std::move(settings)), data_dir_(std::move(data_dir)), browser_(std::move(browser)) {}
+  Services(Settings settings, std::filesystem::path data_dir, std::unique_ptr<Browser> browser,
+           std::unique_ptr<ImageCodec> images)
+      : settings_(std::move(settings)),
+        data_dir_(std::move(data_dir)),
+        browser_(std::move(browser)),
+        images_(std::move(images)) {}
 
   const Settings& settings() const { return settings_; }
   // Where the player's choices are written; empty (tests): they live only in memory.
@@ -37,6 +42,7 @@ class Services {
   // The persistent data folder (no trailing slash).
   const std::filesystem::path& data_dir() const { return data_dir_; }
   Browser& browser() { return *browser_; }
+  const ImageCodec& images() const { return *images_; }
 
   // The clipboard: the desktop's once one is given (a window), else the
   // program's own (headless).
@@ -49,6 +55,7 @@ class Services {
   std::filesystem::path settings_file_;
   std::filesystem::path data_dir_;
   std::unique_ptr<Browser> browser_;
+  std::unique_ptr<ImageCodec> images_;
   std::string clipboard_;
   std::unique_ptr<Clipboard> desktop_clipboard_;
   bool choices_unsaved_ = false;

@@ -8,7 +8,8 @@
 
 namespace velora::platform {
 
-Share::Share(Engine& engine) : engine_(engine) {
+Share::Share(Engine& engine)
+    : engine_(engine), images_(engine.services().images()), jobs_([&images = images_] { images.end_thread(); }) {
   if (engine.headless()) launcher_ = std::make_unique<RecordingLauncher>();
   else launcher_ = std::make_unique<SpawnLauncher>();
   engine.add_phase_hook(Phase::Input, [this] { report_unopened(); });
@@ -40,13 +41,12 @@ void Share::share_image(const RuntimeImage& image, const std::string& file_name,
     spdlog::warn("share: no picture to share as '{}'", file_name);
     return;
   }
-  SDL_Surface* copy = SDL_DuplicateSurface(const_cast<SDL_Surface*>(image.surface()));
-  if (!copy) return;
+  const Pixels* pixels = image.pixels();
+  if (!pixels) return;
   const std::filesystem::path file = engine_.services().data_dir() / "Shared" / file_name;
   Launcher* launcher = launcher_.get();
-  jobs_.run([this, copy, file, launcher] {
-    const Status written = write_jpeg(copy, file);
-    SDL_FreeSurface(copy);
+  jobs_.run([this, copy = *pixels, file, launcher] {
+    const Status written = write_jpeg(images_, copy, file);
     if (!written) {
       spdlog::warn("share: {}", written.error());
       return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/image_codec.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/render/runtime_image.hpp"
 #include "platform/services/background_jobs.hpp"
@@ -43,6 +44,7 @@ class Share : public EngineSystem {
   void tell(const std::string& file);
 
   Engine& engine_;
+  const ImageCodec& images_;
   std::unique_ptr<Launcher> launcher_;
   std::mutex mutex_;                   // between the share jobs and the frame
   std::vector<std::string> unopened_;  // pictures no program could be started for

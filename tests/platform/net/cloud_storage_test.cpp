@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../../support/raw_http_server.hpp"
+#include "support/images.hpp"
 #include "support/served_fixture.hpp"
 
 namespace velora::platform {
@@ -35,7 +36,7 @@ TEST(CloudStorage, LocationsFromTheRootAndChildren) {
 }
 
 TEST(CloudStorage, TheObjectNameIsEncodedWhole) {
-  HttpClient client;
+  HttpClient client(testing::images());
   CloudStorage storage(client, "http://h/storage/v1");
   auto root = StorageLocation::from_root("gs://bkt");
   EXPECT_EQ(storage.metadata_address(root->child("VeloraBand").child("pz 3.jpg")),
@@ -44,7 +45,7 @@ TEST(CloudStorage, TheObjectNameIsEncodedWhole) {
 
 TEST(CloudStorage, ALinkRequestCompletesWithTheMediaLink) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   CloudStorage storage(client, f.url("/storage/v1"));
   auto object = StorageLocation::from_root("gs://bkt")->child("VeloraBand").child("Puzzles").child("pz 3.jpg");
   LinkRequest link = storage.download_link(object);
@@ -85,7 +86,7 @@ TEST(CloudStorage, EveryBadReplyIsAFault) {
     SCOPED_TRACE(c.name);
     f.faults->clear();
     if (c.garbage) f.faults->inject("/storage/v1/", Fault::of(Fault::Kind::GarbageJson));
-    HttpClient client;
+    HttpClient client(testing::images());
     LinkRequest link = CloudStorage(client, c.api).download_link(bucket.child(c.object));
     ASSERT_TRUE(wait_link(client, link));
     EXPECT_EQ(link.state(), HttpState::Faulted);
@@ -120,7 +121,7 @@ TEST(CloudStorage, TheListingsSizeChecksTheDownload) {
   };
   for (const Case c : {Case{"right", 3000, true}, Case{"wrong", 3100, false}}) {
     SCOPED_TRACE(c.object);
-    HttpClient client;
+    HttpClient client(testing::images());
     LinkRequest link = CloudStorage(client, server.url("/api")).download_link(bucket.child(c.object));
     ASSERT_TRUE(wait_link(client, link));
     ASSERT_TRUE(link.ok()) << link.error();
@@ -131,7 +132,7 @@ TEST(CloudStorage, TheListingsSizeChecksTheDownload) {
     EXPECT_EQ(std::filesystem::exists(dest), c.whole);
     std::filesystem::remove(dest);
   }
-  HttpClient client;
+  HttpClient client(testing::images());
   LinkRequest numeric = CloudStorage(client, server.url("/api")).download_link(bucket.child("numeric"));
   ASSERT_TRUE(wait_link(client, numeric));
   ASSERT_TRUE(numeric.ok()) << "a scheme in capitals and a numeric size read too: " << numeric.error();

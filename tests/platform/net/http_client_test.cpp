@@ -10,6 +10,7 @@
 #include "../../support/leftovers.hpp"
 #include "../../support/plain_client.hpp"
 #include "../../support/raw_http_server.hpp"
+#include "support/images.hpp"
 #include "support/served_fixture.hpp"
 
 namespace velora::platform {
@@ -23,7 +24,7 @@ using testing_support::has_temporaries;
 
 TEST(HttpClient, GetsTextWithTheServerTokenExpanded) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   HttpRequest r = client.get_text(f.url("/probe.html"));
   EXPECT_FALSE(r.done()) << "nothing is delivered before a drain";
   ASSERT_TRUE(wait_done(client, r));
@@ -35,7 +36,7 @@ TEST(HttpClient, GetsTextWithTheServerTokenExpanded) {
 
 TEST(HttpClient, DecodesJpegAndPngIntoRuntimeImages) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   struct Case {
     const char* path;
     int w, h;
@@ -55,7 +56,7 @@ TEST(HttpClient, DecodesJpegAndPngIntoRuntimeImages) {
 
 TEST(HttpClient, DownloadsToAFileWithProgress) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   const auto dest = f.folder.outside() / "dl" / "data.bin";
   std::filesystem::create_directories(dest.parent_path());
   HttpRequest r = client.get_file(f.url("/data.bin"), dest);
@@ -75,7 +76,7 @@ TEST(HttpClient, ReadsLocalFilesByPathAndNeverByAnAddressFromOutside) {
   const auto odd = f.folder.outside() / "run dir" / "#1 ?%" / "\xc3\x9cn\xc3\xaf";
   std::filesystem::create_directories(odd);
   std::filesystem::copy_file(f.folder.root() / "rewards" / "r0.jpg", odd / "r0.jpg");
-  HttpClient client;
+  HttpClient client(testing::images());
   client.set_offline(true);  // offline refuses the network, not the disk
   HttpRequest text = client.read_text(f.folder.root() / "feed.xml");
   HttpRequest image = client.read_image(odd / "r0.jpg");
@@ -103,7 +104,7 @@ TEST(HttpClient, ReadsLocalFilesByPathAndNeverByAnAddressFromOutside) {
 
 TEST(HttpClient, FollowsRedirectsOnlyToWebAddresses) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   f.faults->inject("/moved", Fault::redirect(f.url("/probe.html")));
   f.faults->inject("/to-file", Fault::redirect("file://" + (f.folder.outside() / "secret.txt").string()));
   HttpRequest moved = client.get_text(f.url("/moved"));
@@ -157,7 +158,7 @@ TEST(HttpClient, EveryFaultEndsFaultedAndLeavesNoFile) {
     SCOPED_TRACE(c.name);
     f.faults->clear();
     if (c.fault) f.faults->inject(c.url.substr(c.url.find('/', 8)), *c.fault);
-    HttpClient client(c.limits);
+    HttpClient client(testing::images(), c.limits);
     const auto dest = f.folder.outside() / "dl" / "file.bin";
     std::filesystem::create_directories(dest.parent_path());
     HttpRequest r = client.get_file(c.url, dest);
@@ -209,7 +210,7 @@ TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
   std::filesystem::create_directories(dest.parent_path());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.path) + " expecting " + (c.expected ? std::to_string(*c.expected) : "nothing"));
-    HttpClient client;
+    HttpClient client(testing::images());
     HttpRequest r = client.get_file(server.url(c.path), dest, c.expected);
     ASSERT_TRUE(wait_done(client, r));
     EXPECT_EQ(r.ok(), c.whole) << r.error();
@@ -227,7 +228,7 @@ TEST(HttpClient, AFileIsWholeOnlyWhenItsLengthIsKnownAndMatches) {
 
 TEST(HttpClient, AnImageThatDoesNotDecodeIsAFault) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   HttpRequest r = client.get_image(f.url("/broken.jpg"));
   ASSERT_TRUE(wait_done(client, r));
   EXPECT_EQ(r.state(), HttpState::Faulted);
@@ -240,7 +241,7 @@ TEST(HttpClient, AnImageThatDoesNotDecodeIsAFault) {
 // holds the reader's value only. A reply beyond its kind's cap stops there.
 TEST(HttpClient, TextRepliesAreReadOnTheWorkerAndCappedByTheirKind) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   const std::thread::id frame_thread = std::this_thread::get_id();
   struct Read {
     size_t length;
@@ -288,7 +289,7 @@ TEST(HttpClient, EveryGetSucceedsWhileALocalFloodPushesItsConnectionsOut) {
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   });
-  HttpClient client;
+  HttpClient client(testing::images());
   int succeeded = 0;
   constexpr int kFetches = 100;
   for (int i = 0; i < kFetches; ++i) {
@@ -308,7 +309,7 @@ TEST(HttpClient, AGetLeftWithoutAReplyIsSentAgainOnceAndAPostNever) {
   const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nConnection: close\r\n\r\nok";
   testing_support::RawHttpServer once({{"/get", ok}, {"/post", ok}}, {{"/get", 1}, {"/post", 1}});
   testing_support::RawHttpServer always({{"/get", ok}}, {{"/get", 99}});
-  HttpClient client;
+  HttpClient client(testing::images());
   HttpRequest get = client.get_text(once.url("/get"));
   ASSERT_TRUE(wait_done(client, get));
   EXPECT_TRUE(get.ok()) << get.error();
@@ -325,7 +326,7 @@ TEST(HttpClient, AGetLeftWithoutAReplyIsSentAgainOnceAndAPostNever) {
 
 TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   client.set_offline(true);
   HttpRequest text = client.get_text(f.url("/probe.html"));
   HttpRequest file = client.get_file(f.url("/data.bin"), f.folder.outside() / "never.bin");
@@ -342,7 +343,7 @@ TEST(HttpClient, OfflineFaultsEveryRequestAtOnce) {
 
 TEST(HttpClient, CancelStopsADownloadAndLeavesNoFile) {
   ServerFixture f;
-  HttpClient client;
+  HttpClient client(testing::images());
   f.faults->inject("/data.bin", Fault::slow_body(20000));
   const auto dest = f.folder.outside() / "cancelled.bin";
   HttpRequest r = client.get_file(f.url("/data.bin"), dest);

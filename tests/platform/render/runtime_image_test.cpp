@@ -4,20 +4,20 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/renderer.hpp"
+#include "platform/render/runtime_textures.hpp"
 #include "platform/ui/layout.hpp"
 #include "support/harness.hpp"
+#include "support/images.hpp"
 
 namespace velora::platform {
 namespace {
 
-SDL_Surface* pixels(int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32); }
-
 TEST(RuntimeImage, OwnsItsPixelsAndItsTextures) {
-  SDL_Surface* target = pixels(8, 8);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
   SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
   ASSERT_NE(renderer, nullptr);
-  RuntimeImage a = RuntimeImage::adopt(pixels(5, 3));
-  RuntimeImage b = RuntimeImage::adopt(pixels(2, 2));
+  RuntimeImage a = RuntimeImage::adopt(Pixels::blank(5, 3));
+  RuntimeImage b = RuntimeImage::adopt(Pixels::blank(2, 2));
   ASSERT_TRUE(a && b);
   EXPECT_TRUE(is_runtime_image(a.asset()));
   EXPECT_FALSE(is_runtime_image(ImageAsset{7})) << "packaged pictures keep low ids";
@@ -34,10 +34,10 @@ TEST(RuntimeImage, OwnsItsPixelsAndItsTextures) {
   EXPECT_EQ(moved.asset(), stale);
   moved.reset();
   EXPECT_EQ(runtime_image_texture(stale, renderer), nullptr) << "a released picture draws as nothing";
-  EXPECT_EQ(moved.surface(), nullptr);
-  RuntimeImage c = RuntimeImage::adopt(pixels(1, 1));
+  EXPECT_EQ(moved.pixels(), nullptr);
+  RuntimeImage c = RuntimeImage::adopt(Pixels::blank(1, 1));
   EXPECT_NE(c.asset(), stale) << "ids are never reused";
-  EXPECT_FALSE(RuntimeImage::adopt(nullptr));
+  EXPECT_FALSE(RuntimeImage::adopt(Pixels{}));
 
   ASSERT_NE(runtime_image_texture(b.asset(), renderer), nullptr);
   forget_runtime_textures(renderer);
@@ -63,9 +63,7 @@ TEST(RuntimeImage, IsDrawnLikeAPackagedPicture) {
   Harness h;
   Renderer& r = h.engine().system<Renderer>();
   ASSERT_TRUE(r.open_offscreen(90, 160).ok());
-  SDL_Surface* green = pixels(4, 4);
-  SDL_FillRect(green, nullptr, SDL_MapRGBA(green->format, 0, 255, 0, 255));
-  RuntimeImage photo = RuntimeImage::adopt(green);
+  RuntimeImage photo = RuntimeImage::adopt(testing::solid_pixels(4, 4, 0, 255, 0));
   Object& root = ui::canvas(h.engine(), "Canvas");
   ui::image(root, "Photo", Place::fill(), Color::white(), photo.asset());
   h.step();

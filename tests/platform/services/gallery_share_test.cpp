@@ -6,17 +6,14 @@
 #include "platform/services/services.hpp"
 #include "platform/services/share.hpp"
 #include "support/harness.hpp"
+#include "support/images.hpp"
 #include "support/leftovers.hpp"
 #include "support/scoped_env.hpp"
 
 namespace velora::platform {
 namespace {
 
-RuntimeImage solid_picture(int w, int h) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 30, 160, 220, 255));
-  return RuntimeImage::adopt(s);
-}
+RuntimeImage solid_picture(int w, int h) { return RuntimeImage::adopt(testing::solid_pixels(w, h, 30, 160, 220)); }
 
 using testing_support::ScopedEnv;
 

@@ -115,8 +115,7 @@ TEST(Share, WithNoWorkingOpenerSaysWhereThePictureWasSaved) {
     Harness h;
     auto& share = h.engine().system<Share>();
     share.set_launcher(std::make_unique<SpawnLauncher>());
-    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
-    share.share_image(RuntimeImage::adopt(pixels), "202503012.jpg", "From Lumivan with love", "");
+    share.share_image(RuntimeImage::adopt(Pixels::blank(8, 8)), "202503012.jpg", "From Lumivan with love", "");
     share.wait_idle();
     auto& alerts = h.engine().system<Alerts>();
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -1,5 +1,7 @@
 #include "platform/services/services.hpp"
 
+#include "platform/backend/sdl_image_codec.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,12 +22,12 @@ struct DesktopClipboard : Clipboard {
 // is what a paste reads; when the desktop holds no text, the last copy made
 // here stands in.
 TEST(Services, TheClipboardIsTheDesktopsWhenOneIsGiven) {
-  Services own(Settings{}, "", std::make_unique<RecordingBrowser>());
+  Services own(Settings{}, "", std::make_unique<RecordingBrowser>(), std::make_unique<SdlImageCodec>());
   own.set_clipboard("first");
   EXPECT_EQ(own.clipboard(), "first") << "headless, the program keeps its own clipboard";
 
   std::optional<std::string> desktop;
-  Services windowed(Settings{}, "", std::make_unique<RecordingBrowser>());
+  Services windowed(Settings{}, "", std::make_unique<RecordingBrowser>(), std::make_unique<SdlImageCodec>());
   windowed.use_desktop_clipboard(std::make_unique<DesktopClipboard>(&desktop));
   windowed.set_clipboard("From Lumivan with love");
   EXPECT_EQ(desktop, "From Lumivan with love") << "a copy reaches the desktop";

@@ -15,6 +15,7 @@
 #include "platform/settings/settings_file.hpp"
 #include "server/leaderboard/server_key.hpp"
 #include "support/faulty_file_system.hpp"
+#include "support/images.hpp"
 #include "support/served_fixture.hpp"
 
 namespace velora::platform {
@@ -74,7 +75,7 @@ std::vector<Writer> writers(testing::ServerFixture& server) {
        }},
       {"download", "nb1.mp3", [](const fs::path& d) { testing::write_file(d / "nb1.mp3", "the song of before"); },
        [&server](const fs::path& d) -> Status {
-         HttpClient client;
+         HttpClient client(testing::images());
          HttpRequest r = client.get_file(server.url("/data.bin"), d / "nb1.mp3");
          if (!testing::wait_done(client, r)) return Error{"no end"};
          return r.ok() ? Status::success() : Status(Error{r.error()});
@@ -89,10 +90,7 @@ std::vector<Writer> writers(testing::ServerFixture& server) {
          SDL_FreeSurface(s);
        },
        [](const fs::path& d) {
-         SDL_Surface* s = picture(40, 30);
-         Status written = write_jpeg(s, d / "pz1.jpg");
-         SDL_FreeSurface(s);
-         return written;
+         return write_jpeg(testing::images(), testing::solid_pixels(40, 30, 30, 160, 90), d / "pz1.jpg");
        },
        [](const std::optional<std::string>& b) { return by_width(b, 20, 40); }},
       {"screenshot", "shot.png",
