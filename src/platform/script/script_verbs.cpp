@@ -1,14 +1,13 @@
 #include "platform/script/script_verbs.hpp"
 
-#include <SDL2/SDL.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cmath>
-#include <map>
 
+#include "platform/backend/window_events.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
@@ -191,20 +190,11 @@ class ScriptVerbs {
     return true;
   }
 
-  // A real window event into SDL's queue, so the window handles it as one from the desktop.
+  // A real window event into the desktop's queue, so the window handles it as one from the desktop.
   static bool window(Script& s, const Call& call) {
-    static const std::map<std::string, SDL_WindowEventID> events = {{"focus-lost", SDL_WINDOWEVENT_FOCUS_LOST},
-                                                                    {"focus-gained", SDL_WINDOWEVENT_FOCUS_GAINED},
-                                                                    {"minimized", SDL_WINDOWEVENT_MINIMIZED},
-                                                                    {"restored", SDL_WINDOWEVENT_RESTORED}};
-    const auto event = events.find(call.arg(0));
-    if (event == events.end()) return s.fail(call.c, fmt::format("unknown window event '{}'", call.arg(0)));
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return s.fail(call.c, "no window to send it to (headless)");
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(event->second);
-    e.window.timestamp = SDL_GetTicks();
-    if (SDL_PushEvent(&e) < 0) return s.fail(call.c, fmt::format("cannot send a window event: {}", SDL_GetError()));
+    const std::optional<WindowEvent> event = window_event_from_name(call.arg(0));
+    if (!event) return s.fail(call.c, fmt::format("unknown window event '{}'", call.arg(0)));
+    if (const Status sent = send_window_event(*event); !sent) return s.fail(call.c, sent.error());
     next_frames(s, call, 1);
     return true;
   }
