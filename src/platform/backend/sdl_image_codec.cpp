@@ -4,7 +4,6 @@
 #include <SDL2/SDL_image.h>
 
 #include <climits>
-#include <cstring>
 
 namespace velora::platform {
 namespace {
@@ -40,16 +39,16 @@ Result<Pixels> SdlImageCodec::decode(std::string_view bytes) const {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = rw ? IMG_Load_RW(rw, /*freesrc=*/1) : nullptr;
   if (!loaded) return Error{sdl_error()};
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  // One pass from whatever the file held (a palette, no alpha) straight
+  // into our bytes, copied as they are, not blended.
+  Pixels out = Pixels::blank(loaded->w, loaded->h);
+  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormatFrom(out.rgba.data(), out.width, out.height, 32, out.pitch(),
+                                                           SDL_PIXELFORMAT_RGBA32);
+  const bool copied = target && SDL_SetSurfaceBlendMode(loaded, SDL_BLENDMODE_NONE) == 0 &&
+                      SDL_BlitSurface(loaded, nullptr, target, nullptr) == 0;
+  SDL_FreeSurface(target);
   SDL_FreeSurface(loaded);
-  if (!rgba) return Error{sdl_error()};
-  Pixels out = Pixels::blank(rgba->w, rgba->h);
-  for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(out.pitch()),
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
-                static_cast<size_t>(out.pitch()));
-  }
-  SDL_FreeSurface(rgba);
+  if (!copied) return Error{sdl_error()};
   return out;
 }
 
