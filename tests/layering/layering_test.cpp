@@ -149,6 +149,8 @@ TEST(Layering, OnlyTheTablesArrowsAreAllowed) {
       {"src/platform/window/window.cpp", "src/platform/script/script.hpp", false},
       {"src/platform/script/script.cpp", "src/platform/input/input.hpp", true},
       {"src/hub/settings_control.cpp", "src/platform/window/window.hpp", true},
+      {"src/hub/home_control.cpp", "src/platform/script/script.hpp", false},
+      {"src/games/beat/ftb_play.cpp", "src/platform/script/script.hpp", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(!forbidden(real_table(), c.from, c.target).has_value(), c.allowed) << c.from << " -> " << c.target;
