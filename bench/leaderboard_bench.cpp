@@ -55,16 +55,25 @@ constexpr int kPlayersPerClient = 8;
 constexpr int kMillion = 1'000'000;
 constexpr int kQueries = 3000;
 constexpr const char* kBoard = "Leaderboard0";
+constexpr int kBoardCeiling = 2'000'000'000;
 
+// The benchmark's files, gone when it ends (a million players' boards take
+// hundreds of MB).
 std::filesystem::path scratch() {
-  static const auto root = [] {
-    auto p = std::filesystem::temp_directory_path() / ("velora-lb-bench-" + std::to_string(getpid()));
-    std::filesystem::remove_all(p);
-    std::filesystem::create_directories(p / "served");
-    std::ofstream(p / "served" / "small.txt") << std::string(512, 'x');
-    return p;
-  }();
-  return root;
+  struct Folder {
+    std::filesystem::path path;
+    Folder() : path(std::filesystem::temp_directory_path() / ("velora-lb-bench-" + std::to_string(getpid()))) {
+      std::filesystem::remove_all(path);
+      std::filesystem::create_directories(path / "served");
+      std::ofstream(path / "served" / "small.txt") << std::string(512, 'x');
+    }
+    ~Folder() {
+      std::error_code ec;
+      std::filesystem::remove_all(path, ec);
+    }
+  };
+  static const Folder root;
+  return root.path;
 }
 
 velora::testing_support::RedisServer& redis() {
@@ -83,11 +92,29 @@ struct Load {
   bool ok = true;
 };
 
+// What a run of requests measured, before it is summed up: runs taken in
+// turns add up to one.
+struct Timings {
+  double seconds = 0;
+  std::vector<double> latencies_us;
+  bool ok = true;
+
+  void add(const Timings& other) {
+    seconds += other.seconds;
+    latencies_us.insert(latencies_us.end(), other.latencies_us.begin(), other.latencies_us.end());
+    ok = ok && other.ok;
+  }
+  Load load() {
+    std::sort(latencies_us.begin(), latencies_us.end());
+    return {static_cast<double>(latencies_us.size()) / seconds, latencies_us[latencies_us.size() * 99 / 100], ok};
+  }
+};
+
 using Prepare = std::function<void(CURL*, int client, int i, curl_slist** headers, std::string* body)>;
 
 // `clients` threads, each on its own keep-alive connection, each running
 // `requests` requests that `prepare` sets up on its handle.
-Load drive(const Prepare& prepare, int clients = kClients, int requests = kRequestsPerClient) {
+Timings time_requests(const Prepare& prepare, int clients, int requests) {
   std::vector<std::vector<double>> latencies(clients);
   std::atomic<bool> ok{true};
   const auto start = Clock::now();
@@ -115,11 +142,31 @@ Load drive(const Prepare& prepare, int clients = kClients, int requests = kReque
     });
   }
   for (auto& t : threads) t.join();
-  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-  std::vector<double> all;
-  for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-  std::sort(all.begin(), all.end());
-  return {static_cast<double>(all.size()) / seconds, all[all.size() * 99 / 100], ok};
+  Timings timings{std::chrono::duration<double>(Clock::now() - start).count(), {}, ok};
+  for (auto& l : latencies) timings.latencies_us.insert(timings.latencies_us.end(), l.begin(), l.end());
+  return timings;
+}
+
+Load drive(const Prepare& prepare, int clients = kClients, int requests = kRequestsPerClient) {
+  return time_requests(prepare, clients, requests).load();
+}
+
+// Ours and its floor in turns, kTurns of each, the floor first on every
+// other turn, so that both meet the same busy and quiet moments of a shared
+// machine and their ratio holds however the load around them moves.
+constexpr int kTurns = 4;
+struct Paired {
+  Load ours, floor;
+};
+Paired in_turns(const Prepare& ours, const Prepare& floor, int clients, int requests) {
+  Timings o, f;
+  const int each = std::max(1, requests / kTurns);
+  for (int turn = 0; turn < kTurns; ++turn) {
+    if (turn % 2 == 1) f.add(time_requests(floor, clients, each));
+    o.add(time_requests(ours, clients, each));
+    if (turn % 2 == 0) f.add(time_requests(floor, clients, each));
+  }
+  return {o.load(), f.load()};
 }
 
 // One server with the leaderboards on `store`, limits out of the way.
@@ -130,7 +177,7 @@ struct Served {
   explicit Served(std::shared_ptr<BoardStore> store, std::chrono::milliseconds top_cache = {}) {
     LeaderboardServiceDef def{.store = std::move(store),
                               .server_key = "bench-key-0123456789abcdef",
-                              .ceilings = {{kBoard, 1'000'000'000}},
+                              .ceilings = {{kBoard, kBoardCeiling}},
                               .limits = {.per_player = 1 << 30, .per_address = 1 << 30, .top_cache = top_cache}};
     service = std::make_unique<LeaderboardService>(std::move(def));
     ContentServerDef sd;
@@ -158,6 +205,14 @@ void report(benchmark::State& state, const Load& load, int clients, bool floor =
   if (floors().count(clients)) state.counters["vs_floor"] = load.per_second / floors()[clients];
 }
 
+// Against the floor taken in turns with it: vs_floor is that ratio.
+void report(benchmark::State& state, const Paired& run, int clients) {
+  report(state, run.ours, clients);
+  if (!run.floor.ok) state.SkipWithError("a request for the static file failed");
+  state.counters["floor_per_second"] = run.floor.per_second;
+  state.counters["vs_floor"] = run.ours.per_second / run.floor.per_second;
+}
+
 std::shared_ptr<BoardStore> open_store(bool on_redis, const std::string& name) {
   auto opened = on_redis ? open_redis_board_store({.address = {"127.0.0.1", redis().port()},
                                                    .key_prefix = name + ":",
@@ -178,18 +233,55 @@ Prepare get(const std::string& url) {
   return [url](CURL* e, int, int, curl_slist**, std::string*) { curl_easy_setopt(e, CURLOPT_URL, url.c_str()); };
 }
 
-// Signed submissions to `url`, each client for its own kPlayersPerClient
-// players, the scores drawn so that about half beat the player's best.
-Prepare submissions(const std::string& url, const LeaderboardService& service) {
-  return [url, &service](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
-    const std::string player = player_id(c * kPlayersPerClient + i % kPlayersPerClient);
-    *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, (i * 7919) % 100000);
-    *headers = curl_slist_append(*headers,
-                                 ("X-Velora-Signature: " + hmac_sha256_hex(service.token_of(player), *body)).c_str());
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
+// Signed submissions to `url`, `per_client` for each client, client c's
+// k-th for player_of(c, k): every other one raises the player's best (the
+// scores climb over every run), the others (0) change nothing. They are made
+// and signed before the clock starts, as a client holds its token and signs
+// each body anyway: the load on the server is the same, and the benchmark
+// does not time its own hashing. Each run of requests goes on where the last
+// one stopped.
+using PlayerOf = std::function<int(int client, int k)>;
+Prepare submissions(const std::string& url, const LeaderboardService& service, int clients, int per_client,
+                    const PlayerOf& player_of) {
+  struct Signed {
+    std::string body;
+    curl_slist* headers = nullptr;
   };
+  struct Made {
+    std::vector<std::vector<Signed>> of_client;
+    std::vector<int> next;
+    ~Made() {
+      for (auto& list : of_client) {
+        for (Signed& s : list) curl_slist_free_all(s.headers);
+      }
+    }
+  };
+  static std::atomic<int64_t> next_raise{1'000'000'000};
+  auto made = std::make_shared<Made>();
+  made->of_client.resize(clients);
+  made->next.resize(clients);
+  for (int c = 0; c < clients; ++c) {
+    for (int k = 0; k < per_client; ++k) {
+      const std::string player = player_id(player_of(c, k));
+      const int64_t score = k % 2 == 0 ? next_raise++ : 0;
+      Signed s{fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, score)};
+      s.headers = curl_slist_append(
+          nullptr, ("X-Velora-Signature: " + hmac_sha256_hex(service.token_of(player), s.body)).c_str());
+      made->of_client[c].push_back(std::move(s));
+    }
+  }
+  return [url, made](CURL* e, int c, int, curl_slist**, std::string*) {
+    const Signed& s = made->of_client[c][made->next[c]++ % made->of_client[c].size()];
+    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, s.headers);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, s.body.c_str());
+  };
+}
+
+// Each client for its own kPlayersPerClient players.
+Prepare submissions(const std::string& url, const LeaderboardService& service, int clients) {
+  return submissions(url, service, clients, requests_for(clients),
+                     [](int c, int k) { return c * kPlayersPerClient + k % kPlayersPerClient; });
 }
 
 void add_players(BoardStore& store, int clients) {
@@ -203,7 +295,8 @@ void fill_board(BoardStore& store) {
   }
 }
 
-// Arg: clients.
+// Arg: clients. The floor alone, for its figure in the table; every other
+// Http_ case takes its own floor in turns with it.
 void Http_Floor_StaticSmallFile(benchmark::State& state) {
   const int clients = static_cast<int>(state.range(0));
   Served served(open_store(false, "floor"));
@@ -227,7 +320,8 @@ void Http_Submit(benchmark::State& state) {
   add_players(*store, clients);
   Served served(store);
   const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/scores";
-  for (auto _ : state) report(state, drive(submissions(url, *served.service), clients, requests_for(clients)), clients);
+  const Prepare ours = submissions(url, *served.service, clients), floor = get(served.server->base() + "/small.txt");
+  for (auto _ : state) report(state, in_turns(ours, floor, clients, requests_for(clients)), clients);
   state.SetLabel(on_redis ? "redis" : "sqlite");
 }
 BENCHMARK(Http_Submit)
@@ -245,7 +339,10 @@ void Http_Top10(benchmark::State& state) {
   fill_board(*store);
   Served served(store, std::chrono::seconds(1));
   const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/top?n=10";
-  for (auto _ : state) report(state, drive(get(url), clients, requests_for(clients)), clients);
+  for (auto _ : state) {
+    report(state, in_turns(get(url), get(served.server->base() + "/small.txt"), clients, requests_for(clients)),
+           clients);
+  }
   state.SetLabel(on_redis ? "redis" : "sqlite");
 }
 BENCHMARK(Http_Top10)
@@ -314,7 +411,7 @@ void Nginx_Front(benchmark::State& state) {
   const std::string base = front.nginx->base();
   const Prepare prepare = backends == 0 ? get(base + "/small.txt")
                           : submit      ? submissions(base + kLeaderboardPrefix + "/boards/" + kBoard + "/scores",
-                                                      *front.servers[0]->service)
+                                                      *front.servers[0]->service, kManyClients)
                                         : get(base + kLeaderboardPrefix + "/boards/" + kBoard + "/top?n=10");
   for (auto _ : state) {
     const Load load = drive(prepare, kManyClients, requests_for(kManyClients));
@@ -465,14 +562,14 @@ void Million_HttpRank(benchmark::State& state) {
   if (!opened) return state.SkipWithError(opened.error().c_str());
   Served served(std::shared_ptr<BoardStore>(std::move(*opened)));
   const std::string base = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/players/";
+  const Prepare ranks = [&](CURL* e, int c, int i, curl_slist**, std::string* url) {
+    *url = base + player_id(static_cast<int>((c * 7919 + i * 104729) % kMillion));
+    curl_easy_setopt(e, CURLOPT_URL, url->c_str());
+  };
   for (auto _ : state) {
-    const Load load = drive(
-        [&](CURL* e, int c, int i, curl_slist**, std::string* url) {
-          *url = base + player_id(static_cast<int>((c * 7919 + i * 104729) % kMillion));
-          curl_easy_setopt(e, CURLOPT_URL, url->c_str());
-        },
-        clients, 24000 / clients);
-    report(state, load, clients);
+    const Paired run = in_turns(ranks, get(served.server->base() + "/small.txt"), clients, 24000 / clients);
+    report(state, run, clients);
+    state.counters["floor_p99_us"] = run.floor.p99_us;
     state.counters["goal_p99_us"] = 10000;
   }
   state.SetLabel(fmt::format("sqlite, {}, {} clients", kShapeNames[state.range(0)], clients));
@@ -485,7 +582,7 @@ BENCHMARK(Million_HttpRank)
 
 // Through the API on SQLite at 16 clients, a million players with spread
 // scores: signed submissions of which every other one raises the player's
-// best. Goals: p99 ≤ 20 ms and ≥ 15,000 a second.
+// best (above every loaded score). Goals: p99 ≤ 20 ms and ≥ 15,000 a second.
 void Million_HttpSubmitHalfImproving(benchmark::State& state) {
   const auto file = scratch() / "rank-0.sqlite3";
   if (!std::filesystem::exists(file)) load_million_sqlite(file, Shape::Spread);
@@ -493,20 +590,10 @@ void Million_HttpSubmitHalfImproving(benchmark::State& state) {
   if (!opened) return state.SkipWithError(opened.error().c_str());
   Served served(std::shared_ptr<BoardStore>(std::move(*opened)));
   const std::string url = served.server->base() + kLeaderboardPrefix + "/boards/" + kBoard + "/scores";
-  // Scores above any loaded one raise a best; 0 never does.
-  std::atomic<int64_t> next_raise{20'000'000};
+  const Prepare ours = submissions(url, *served.service, kClients, kRequestsPerClient,
+                                   [](int c, int k) { return (c + k * kClients) % kMillion; });
   for (auto _ : state) {
-    const Load load = drive([&](CURL* e, int c, int i, curl_slist** headers, std::string* body) {
-      const std::string player = player_id(static_cast<int>((c + i * kClients) % kMillion));
-      const int64_t score = i % 2 == 0 ? next_raise++ : 0;
-      *body = fmt::format(R"({{"player":"{}","board":"{}","score":{}}})", player, kBoard, score);
-      *headers = curl_slist_append(
-          *headers, ("X-Velora-Signature: " + hmac_sha256_hex(served.service->token_of(player), *body)).c_str());
-      curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-      curl_easy_setopt(e, CURLOPT_HTTPHEADER, *headers);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, body->c_str());
-    });
-    report(state, load, kClients);
+    report(state, in_turns(ours, get(served.server->base() + "/small.txt"), kClients, kRequestsPerClient), kClients);
     state.counters["goal_p99_us"] = 20000;
     state.counters["goal_per_second"] = 15000;
   }

@@ -218,28 +218,31 @@ for arg, limits in [(0, "limits lifted"), (1, "shipped limits")]:
                  "≤ 10 ms" + ("" if not p else (" ✓" if median(p) <= 10 and max(p) <= 10 else " ✗"))))
 
 SHAPES = ["spread", "narrow", "one score"]
+IN_TURNS = "the same server's 512-byte static file, in turns with it"
 for shape in range(3):
     for clients in [16, 256]:
-        p = counter(f"Million_HttpRank/{shape}/{clients}", "p99_us")
+        key = f"Million_HttpRank/{shape}/{clients}"
+        p, fp = counter(key, "p99_us"), counter(key, "floor_p99_us")
         rows.append(("leaderboards, SQLite", f"rank with neighbours, 1M players, {SHAPES[shape]}, {clients} clients",
-                     "not run" if not p else f"p99 {fmt_us(p)} (worst {fmt_us(max(p))})", "none: an absolute goal",
+                     "not run" if not p else f"p99 {fmt_us(p)} (worst {fmt_us(max(p))})",
+                     "not run" if not fp else f"p99 {fmt_us(fp)} (worst {fmt_us(max(fp))}; {IN_TURNS})",
                      "—", "≤ 10 ms" + ("" if not p else (" ✓" if max(p) <= 10000 else " ✗"))))
-p, rate = counter("Million_HttpSubmitHalfImproving", "p99_us"), counter("Million_HttpSubmitHalfImproving", "per_second")
+key = "Million_HttpSubmitHalfImproving"
+p, rate, fr = counter(key, "p99_us"), counter(key, "per_second"), counter(key, "floor_per_second")
 rows.append(("leaderboards, SQLite", "signed submissions, half improving, 1M players, 16 clients",
              "not run" if not p else f"{median(rate):,.0f}/s, p99 {fmt_us(p)} (worst {fmt_us(max(p))})",
-             "none: an absolute goal", "—",
+             "not run" if not fr else f"{median(fr):,.0f}/s ({IN_TURNS})", "—",
              "≥ 15,000/s, p99 ≤ 20 ms" + ("" if not p else (" ✓" if min(rate) >= 15000 and max(p) <= 20000 else " ✗"))))
 
 for clients in [16, 256]:
-    floor = counter(f"Http_Floor_StaticSmallFile/{clients}", "per_second")
-    floor_text = "not run" if not floor else f"{median(floor):,.0f}/s (the same server's 512-byte static file)"
     for arg, store in [(0, "SQLite"), (1, "Redis")]:
-        for name, what, goal, limit in [("Http_Submit", "signed submissions", "≥ 0.4×", 0.4),
+        for name, what, goal, limit in [("Http_Submit", "signed submissions, half improving", "≥ 0.4×", 0.4),
                                         ("Http_Top10", "top 10 (kept for a second)", "≥ 0.6×", 0.6)]:
             key = f"{name}/{arg}/{clients}"
-            rate, p = counter(key, "per_second"), counter(key, "p99_us")
+            rate, p, floor = counter(key, "per_second"), counter(key, "p99_us"), counter(key, "floor_per_second")
             row(f"leaderboards, {store}", f"{what} through the API, {clients} clients",
-                "not run" if not rate else f"{median(rate):,.0f}/s, p99 {fmt_us(p)}", floor_text,
+                "not run" if not rate else f"{median(rate):,.0f}/s, p99 {fmt_us(p)}",
+                "not run" if not floor else f"{median(floor):,.0f}/s ({IN_TURNS})",
                 counter(key, "vs_floor"), goal if arg == 1 else "—", limit if arg == 1 else None, at_least=True)
 nginx_floor = counter("Nginx_Front/0/0", "per_second")
 for backends in [1, 3]:

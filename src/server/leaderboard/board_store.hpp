@@ -87,8 +87,8 @@ class BoardStore {
   // does not beat the player's best (a replay, a retry, a worse game)
   // nothing changes and no allowance is spent; otherwise `charges` are
   // charged against `allowances` in order, and only when all had room is
-  // the score kept. This default asks player(), bests() and submit() in
-  // turn; a store that shares its allowances does it all in one round trip.
+  // the score kept. This default asks standing() and then submit(); a store
+  // that shares its allowances does it all in one round trip.
   virtual Result<CountedSubmission> submit_counted(std::string_view board, std::string_view player, int64_t score,
                                                    std::span<const Allowance> charges, Allowances& allowances);
   // Ranks 1…count (fewer when the board holds fewer players).
@@ -102,6 +102,16 @@ class BoardStore {
   // What a restart of the store would lose of the scores it acknowledged,
   // said for an operator; empty when it loses none.
   virtual std::string durability_gap() const { return {}; }
+
+ protected:
+  // Whether the player exists and its best on the board, if any: what
+  // submit_counted needs before it charges. This default asks player() and
+  // bests(); a store may answer both in one read.
+  struct Standing {
+    bool known = false;
+    std::optional<int64_t> best = std::nullopt;
+  };
+  virtual Result<Standing> standing(std::string_view board, std::string_view player);
 };
 
 }  // namespace velora::platform

@@ -106,8 +106,8 @@ struct Band {
 struct Connection {
   SqliteConnection db;  // declared first: finalized statements go before it closes
   SqliteStatement insert_player, select_player, insert_registration, select_registered, upsert_best, select_best,
-      band_at, band_after, sum_after, count_between, count_to_end, nth_from, add_to_band, insert_band, delete_band,
-      select_top, select_above, select_below, begin, commit, rollback, savepoint, release, undo;
+      select_standing, band_at, band_after, sum_after, count_between, count_to_end, nth_from, add_to_band, insert_band,
+      delete_band, select_top, select_above, select_below, begin, commit, rollback, savepoint, release, undo;
 
   std::string failure(std::string_view what) const {
     return fmt::format("leaderboard store: cannot {}: {}", what, sqlite3_errmsg(db.get()));
@@ -124,7 +124,10 @@ int on_log_written(void* grown, sqlite3*, const char*, int pages) {
 
 Result<SqliteConnection> open_connection(const std::filesystem::path& file) {
   sqlite3* raw = nullptr;
-  const int opened = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  // No mutex of SQLite's own: a connection is used by one thread at a time
+  // (leased from the pool, or the checkpointer's).
+  const int opened = sqlite3_open_v2(file.c_str(), &raw,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   SqliteConnection db(raw);
   if (opened != SQLITE_OK || sqlite3_busy_timeout(raw, kBusyTimeoutMs) != SQLITE_OK ||
       sqlite3_exec(raw, kConnectionPragmas, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -156,6 +159,8 @@ Result<std::unique_ptr<Connection>> connect(const std::filesystem::path& file, L
        "INSERT INTO bests(board, player, score) VALUES(?1, ?2, ?3) "
        "ON CONFLICT(board, player) DO UPDATE SET score = excluded.score WHERE excluded.score > bests.score"},
       {&c->select_best, "SELECT score FROM bests WHERE board = ?1 AND player = ?2"},
+      {&c->select_standing,
+       "SELECT b.score FROM players p LEFT JOIN bests b ON b.board = ?1 AND b.player = p.id WHERE p.id = ?2"},
       {&c->band_at,
        "SELECT lo_score, lo_player, players FROM rank_bands WHERE board = ?1 AND (lo_score, lo_player) <= (?2, ?3) "
        "ORDER BY lo_score DESC, lo_player DESC LIMIT 1"},
@@ -454,6 +459,20 @@ class SqliteBoardStore final : public BoardStore {
   }
 
  private:
+  // The player and its best in one statement, so one read of the file.
+  Result<Standing> standing(std::string_view board, std::string_view player) override {
+    auto c = pool_.lease();
+    if (!c) return Error{c.error()};
+    Bound s((*c)->select_standing.get());
+    s.text(1, board).text(2, player);
+    const int code = s.step();
+    if (code == SQLITE_DONE) return Standing{};
+    if (code != SQLITE_ROW) return Error{(*c)->failure("read a best")};
+    Standing found{.known = true};
+    if (sqlite3_column_type(s.get(), 0) != SQLITE_NULL) found.best = sqlite3_column_int64(s.get(), 0);
+    return found;
+  }
+
   struct Submission {
     std::string_view board, player;
     int64_t score;
