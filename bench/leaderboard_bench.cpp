@@ -1,21 +1,26 @@
 // The shared leaderboards, in one run:
 // - through the HTTP API at 16 and at 256 keep-alive clients: signed
-//   submissions a second and top-10 reads a second (with their p99), on
-//   SQLite and on Redis, against the same server's requests a second for a
-//   512-byte static file at the same number of clients (the floor: the
-//   server's own request path with no leaderboard work). Goals on Redis:
-//   top-10 ≥ 0.6× and submit ≥ 0.4× the floor. Top-10 pages are kept for a
-//   second, as velora-server keeps them by default;
+//   submissions a second (half of them raising the player's best) and top-10
+//   reads a second (with their p99), on SQLite and on Redis, against the same
+//   server's requests a second for a 512-byte static file at the same number
+//   of clients (the floor: the server's own request path with no leaderboard
+//   work), taken in turns with each case. Goals on Redis: top-10 ≥ 0.6× and
+//   submit ≥ 0.4× the floor. Top-10 pages are kept for a second, as
+//   velora-server keeps them by default;
 // - behind nginx at 256 clients: Redis submissions and top-10 reads through
 //   one and through three servers, against nginx serving the static file
 //   itself (vs_nginx), to show how the API scales out;
 // - the store alone with 1,000,000 players on one board: p99 of a rank query
 //   (the player's rank with five entries above and below) and of a top-10
 //   read. Goals: p99 ≤ 5 ms on Redis, ≤ 20 ms on SQLite (absolute figures;
-//   no floor exists for an index lookup).
+//   no floor exists for an index lookup);
+// - through the API on SQLite at 1,000,000 players: the rank with its
+//   neighbours on three shapes of board (goal p99 ≤ 10 ms), and half-raising
+//   submissions (goal ≥ 15,000 a second, p99 ≤ 20 ms), each beside the
+//   static file taken in turns with it (floor_per_second, floor_p99_us).
 // Read the counters: per_second, p99_us, and vs_floor (per_second over the
-// static file's in the same run). Redis parts are skipped, saying why, when
-// redis-server is not installed.
+// static file's). Redis parts are skipped, saying why, when redis-server is
+// not installed.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <hiredis/hiredis.h>
