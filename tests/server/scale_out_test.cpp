@@ -61,7 +61,9 @@ class ScaleOut : public ::testing::Test {
     // The first server makes the key file; the others read the same one.
     for (int i = 0; i < kServers; ++i) ASSERT_NO_FATAL_FAILURE(start_server(i));
     nginx_ = std::make_unique<Nginx>(*nginx_program, folder_ / "nginx", 2, [&](int port) {
-      std::string upstream = "  upstream velora {\n";
+      // One zone, so that a server found dead by one worker is dead for every
+      // worker: without it each worker learns by failing a request of its own.
+      std::string upstream = "  upstream velora {\n    zone velora 64k;\n";
       for (int p : ports_) upstream += "    server 127.0.0.1:" + std::to_string(p) + " max_fails=1 fail_timeout=60s;\n";
       return upstream + "    keepalive 32;\n  }\n" + "  server {\n    listen 127.0.0.1:" + std::to_string(port) +
              ";\n    location / {\n" + "      proxy_pass http://velora;\n      proxy_http_version 1.1;\n" +
