@@ -42,7 +42,7 @@ class AdOverlay : public Component {
   void shut() {
     if (done_) return;
     done_ = true;
-    engine().destroy(object().parent() ? object().parent() : &object());
+    ui::pop_out(object().parent() ? *object().parent() : object(), ui::Then::Destroy);
     ads_.overlay_closed(kind_);
   }
 

@@ -64,7 +64,7 @@ constexpr float kGap = 30;
 constexpr float kSteadyBottom = kListTop + LeaderboardClient::kTopShown * kRankRowHeight + kGap + kLineUnderRows;
 constexpr Color kOwnRow = Color::hex(0xFFE7A3);  // the player's own row, beside the zebra bands
 
-// Everything stands directly under the overlay's root, so that a script names
+// Everything stands directly under the node "Leaderboard", so that a script names
 // "Leaderboard/Close" or "Leaderboard/Row2/Score"; the card is only the
 // backdrop. Each view lays its card out top to bottom, `from_top` below the
 // card's top edge, before it knows how tall the card is: fit_card() then
@@ -74,7 +74,7 @@ Place on_card(float from_top, Vec2 size) { return {{.5f, .5f}, {.5f, .5f}, {.5f,
 void fit_card(Object& root, float height) {
   for (Object* child : root.children()) {
     RectTransform* rect = child->get<RectTransform>();
-    if (!rect || child->name() == "Blocker") continue;
+    if (!rect) continue;
     if (child->name() == "Card") rect->size_delta.y = height;
     else rect->anchored_position.y += height / 2;
   }
@@ -237,19 +237,26 @@ void Leaderboards::set_title(std::string board, std::string title) {
 }
 
 void Leaderboards::close() {
-  engine_.destroy(overlay_);
+  if (Object* shown = overlay_.get()) ui::pop_out(*shown, ui::Then::Destroy);
   overlay_.reset();
   shown_board_.clear();
 }
 
 Object& Leaderboards::open_overlay(std::string_view heading) {
-  close();
-  Object& root = ui::canvas(engine_, "Leaderboard", kOverlaySortOrder);
+  // A board shown over another (or refreshed) takes its place at once; the
+  // overlay itself pops in only when it opens.
+  const bool opening = !overlay_;
+  engine_.destroy(overlay_);
+  Object& layer = ui::canvas(engine_, "LeaderboardLayer", kOverlaySortOrder);
   // Opaque enough that nothing of the screen below (its logo) shows round the card.
-  ui::blocker(root, "Blocker", theme::kInk);
+  ui::blocker(layer, "Blocker", theme::kInk);
+  // The card and all that stands on it, in one node over the whole canvas,
+  // so they grow and shrink as one about the card's centre.
+  Object& root = ui::node(layer, "Leaderboard", Place::fill());
   ui::panel(root, "Card", Place::center({0, 0}, {kCardWidth, 0}));
   ui::label(root, "Title", on_card(40, {kRowWidth, 100}), std::string(heading), type::kHeading);
-  overlay_ = &root;
+  if (opening) ui::pop_in(layer, root);
+  overlay_ = &layer;
   return root;
 }
 
@@ -452,7 +459,7 @@ void Leaderboards::take_name(const std::string& typed) {
     return;
   }
   if (client_.name() != *name) client_.choose_name(*name);
-  engine_.destroy(name_prompt_);
+  if (Object* shown = name_prompt_.get()) ui::pop_out(*shown, ui::Then::Destroy);
   name_prompt_.reset();
   if (auto then = std::move(after_name_)) then();
 }

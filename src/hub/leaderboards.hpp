@@ -13,11 +13,10 @@
 // services kit opens the boards when it initialises (services_kit.hpp); until then reports are
 // dropped (logged), as a kit that is not signed in would drop them.
 //
-// The overlay is the canvas "Leaderboard" with its button "Close" (Esc runs
-// it). Showing a board while one is shown replaces it. Online, "Row0"…
-// "Row9" are the top 10 and "Near0"… the player's rank with two entries
-// above and below; the player's own row carries a "You" badge. While the
-// board loads ("Status" says "Loading…") and while it has no scores
+// The overlay is the node "Leaderboard" (on the canvas "LeaderboardLayer")
+// with its button "Close" (Esc runs it); it pops in and out as dialogs do. Showing a board while one is shown replaces
+// it. Online, "Row0"… "Row9" are the top 10 and "Near0"… the player's rank with two entries above and below; the
+// player's own row carries a "You" badge. While the board loads ("Status" says "Loading…") and while it has no scores
 // ("Empty"), a "Trophy" stands where the rows would. Offline the overlay says
 // "offline" ("Status") and shows the local "Best" and recent scores. The
 // card is as tall as what it shows, "Close" at its foot. The first time any board is opened, the canvas

@@ -9,6 +9,7 @@
 #include "../support/picture.hpp"
 #include "app/screen_table.hpp"
 #include "platform/render/renderer.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -57,6 +58,7 @@ TEST(ScreenTable, EveryScreenRunsAndShowsAPicture) {
       if (holds_backdrop(*root)) hide_all_but_backdrops(*root);
       else root->set_active(false);
     }
+    h.step_seconds(platform::ui::kPopOutSeconds + 0.05);  // the dialogs that were shown go as pictures
     const std::string backdrop = ::testing::TempDir() + "/screen_" + name + "_backdrop.png";
     ASSERT_TRUE(h.engine().system<platform::Renderer>().screenshot(backdrop).ok()) << name;
     const double own = testing_support::share_differing(file, backdrop);

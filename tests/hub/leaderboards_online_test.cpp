@@ -4,13 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fmt/format.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <regex>
 
 #include "platform/engine/object_path.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/navigation.hpp"
+#include "platform/tween/dialog_motion.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "support/harness.hpp"
@@ -153,23 +158,52 @@ TEST(Leaderboards, TheBoardShowsTheTopTenAndThePlayersNeighbours) {
   expect_card_fits(h, "OfflineNote");
 }
 
-TEST(Leaderboards, TheCardFitsABoardWhileItLoadsAndWhenItHasNoScores) {
-  LiveLeaderboards service;
-  Harness h({.content = VELORA_TEST_BIN_DIR "/content"});
+// A loopback port that takes connections and never answers: a board asked
+// of it stays loading for as long as a test looks.
+struct Unanswering {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  int port = 0;
+  Unanswering() {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      ADD_FAILURE() << "cannot listen on loopback";
+    }
+    port = ntohs(address.sin_port);
+  }
+  ~Unanswering() { ::close(fd); }
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+// A harness drawing at the contrast check's size, its boards open, the player named.
+void open_boards(Harness& h, const std::string& server_base) {
   ASSERT_TRUE(h.engine()
                   .system<Renderer>()
                   .open_offscreen(testing_support::kContrastWidth, testing_support::kContrastHeight)
                   .ok());
-  h.resources().set_server_base(service.base());
-  auto& boards = h.engine().system<Leaderboards>();
-  boards.open(h.services().data_dir() / "leaderboards.sqlite3");
+  h.resources().set_server_base(server_base);
+  h.engine().system<Leaderboards>().open(h.services().data_dir() / "leaderboards.sqlite3");
   h.engine().system<LeaderboardClient>().choose_name("Mina");
+}
 
-  boards.show("Leaderboard5");
-  ASSERT_EQ(text_at(h, "Leaderboard/Status"), "Loading…");
-  expect_card_fits(h, "Asking");
-  EXPECT_GT(testing_support::expect_readable(h, "board_loading"), 2u);
-
+TEST(Leaderboards, TheCardFitsABoardWhileItLoadsAndWhenItHasNoScores) {
+  {
+    Unanswering silent;
+    Harness h({.content = VELORA_TEST_BIN_DIR "/content"});
+    open_boards(h, silent.base());
+    h.engine().system<Leaderboards>().show("Leaderboard5");
+    h.step_seconds(ui::kPopInSeconds + 0.05);  // the overlay at rest
+    ASSERT_EQ(text_at(h, "Leaderboard/Status"), "Loading…");
+    expect_card_fits(h, "Asking");
+    EXPECT_GT(testing_support::expect_readable(h, "board_loading"), 2u);
+  }
+  LiveLeaderboards service;
+  Harness h({.content = VELORA_TEST_BIN_DIR "/content"});
+  open_boards(h, service.base());
+  h.engine().system<Leaderboards>().show("Leaderboard5");
   ASSERT_TRUE(pump_until(h, [&] { return text_at(h, "Leaderboard/Status") == "Top 10"; }));
   EXPECT_EQ(text_at(h, "Leaderboard/Empty"), "No scores yet. Be the first!");
   EXPECT_EQ(text_at(h, "Leaderboard/YourRank"), "You are not on this board yet. Play to get in!");

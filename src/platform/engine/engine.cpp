@@ -30,6 +30,7 @@ Engine::Engine(const EngineDef& def)
 
 Engine::~Engine() {
   // Destroy everything, kept objects included, with their callbacks.
+  release_lingering(true, true);
   for (Object* root : roots_) destroy(root);
   sweep_destroyed();
   sequences_.collect();
@@ -66,16 +67,39 @@ Object& Engine::create(std::string name, Object* parent) {
 void Engine::destroy(Ref<Object> ref) {
   Object* o = ref.get();
   if (!o || o->destroying_) return;
-  std::vector<Object*> stack{o};
+  mark_destroying(*o);
+  pending_destroy_.push_back(ref);
+}
+
+void Engine::destroy_after(Ref<Object> ref, double seconds) {
+  Object* o = ref.get();
+  if (!o || o->destroying_) return;
+  mark_destroying(*o);
+  lingering_.push_back({ref, clock_.unscaled_time() + seconds});
+}
+
+void Engine::mark_destroying(Object& o) {
+  std::vector<Object*> stack{&o};
   while (!stack.empty()) {
     Object* n = stack.back();
     stack.pop_back();
     n->destroying_ = true;
-    // Nothing of it runs for the rest of the frame; on_disable comes with the sweep.
+    // Nothing of it runs any more; on_disable comes with the sweep.
     for (auto& c : n->components_) c->live_ = false;
     for (Object* c : n->children_) stack.push_back(c);
   }
-  pending_destroy_.push_back(ref);
+}
+
+void Engine::release_lingering(bool every, bool kept_too) {
+  const double now = clock_.unscaled_time();
+  std::erase_if(lingering_, [&](const Lingering& l) {
+    Object* o = l.object.get();
+    if (!o) return true;
+    const bool kept = o->root()->kept_;
+    if (!(every ? kept_too || !kept : now >= l.until)) return false;
+    pending_destroy_.push_back(l.object);
+    return true;
+  });
 }
 
 void Engine::destroy(Component& c) {
@@ -236,6 +260,7 @@ void Engine::load_screen(int index) {
 }
 
 void Engine::switch_screen_now(int index) {
+  release_lingering(true, false);
   for (Object* root : roots_) {
     if (!root->kept_) destroy(root);
   }
@@ -273,6 +298,7 @@ void Engine::step_frame(double real_seconds) {
   run_hooks(Phase::Draw);
   sequences_.resume_end_of_frame();
   sequences_.collect();
+  if (!lingering_.empty()) release_lingering(false, false);
   sweep_destroyed();
   if (requested_screen_) {
     const int index = *requested_screen_;

@@ -74,6 +74,11 @@ class Engine {
   // Deferred to the end of the frame; the object and its children go, with
   // on_disable / on_destroy of their components. Empty refs are ignored.
   void destroy(Ref<Object> object);
+  // As destroy() for every reader at once (lookups, updates, messages, taps),
+  // but the object is freed only once `seconds` of unscaled time have passed,
+  // or at a screen switch when it is not kept: till then the UI may still
+  // draw its picture going (ui::pop_out).
+  void destroy_after(Ref<Object> object, double seconds);
   void destroy(Component& component);
   // First live object named `name`, in hierarchy order (inactive ones too).
   Object* find(std::string_view name) const;
@@ -154,6 +159,10 @@ class Engine {
   void for_each_live(std::vector<Component*>& list, void (Component::*callback)(), bool Component::*wanted);
   void run_hooks(Phase phase);
   void destroy_now(Object& object);
+  void mark_destroying(Object& object);
+  // Hands lingering objects to the sweep: those due, or all of them (`every`)
+  // but the kept ones unless `kept_too`.
+  void release_lingering(bool every, bool kept_too);
   void sweep_destroyed();
   int deliver(Ref<Object> target, const std::string& name, const MessageArg& arg);
 
@@ -177,6 +186,11 @@ class Engine {
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_waiting_;  // scratch of run_starts
   std::vector<Ref<Object>> pending_destroy_;
+  struct Lingering {
+    Ref<Object> object;
+    double until;  // unscaled clock
+  };
+  std::vector<Lingering> lingering_;
   std::vector<Component*> pending_component_destroy_;
   // A deque: a hook that adds a hook must not move the one that is running.
   std::deque<std::function<void()>> hooks_[static_cast<int>(Phase::Count)];

@@ -13,6 +13,7 @@
 #include "platform/render/texture_lifetime.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/leaving_pictures.hpp"
 #include "platform/ui/theme.hpp"
 
 namespace velora::platform {
@@ -206,7 +207,9 @@ void Renderer::draw_surround() {
 }
 
 void Renderer::draw_ui() {
-  collect_ui(engine_, nodes_);
+  LeavingPictures& leaving = engine_.system<LeavingPictures>();
+  leaving.drawing();
+  collect_ui(engine_, nodes_, &leaving);
   // A new screen's pictures are decoded together before its first frame draws them.
   pictures_.clear();
   for (const UiNode& n : nodes_) {

@@ -61,8 +61,9 @@ void Alerts::present(Request r) {
 }
 
 void Alerts::choose(int index) {
-  if (!open_) return;
-  engine_.destroy(open_);
+  Object* shown = open_.get();
+  if (!shown) return;
+  ui::pop_out(*shown, ui::Then::Destroy);
   open_.reset();
   open_title_.clear();
   auto callback = std::move(on_choice_);

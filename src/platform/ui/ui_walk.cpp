@@ -6,6 +6,7 @@
 
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
+#include "platform/ui/leaving_pictures.hpp"
 
 namespace velora::platform {
 namespace {
@@ -43,8 +44,24 @@ Rect intersect(const Rect& a, const Rect& b) {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-void walk(Object& o, const UiNode& parent, std::vector<UiNode>& out) {
-  if (!o.active_self() || o.destroying()) return;
+// Live: what is shown. Path: inside a hidden object, on the way down to a
+// leaving picture (nothing drawn). Picture: inside a leaving picture (drawn,
+// never tapped; its own parts are all being destroyed when it is).
+enum class Mode { Live, Path, Picture };
+
+void walk(Object& o, const UiNode& parent, std::vector<UiNode>& out, const LeavingPictures* leaving, Mode mode) {
+  if (mode == Mode::Picture) {
+    if (!o.active_self()) return;
+  } else if (mode == Mode::Path || !o.active_self() || o.destroying()) {
+    if (!leaving) return;
+    if (leaving->leaving(o)) {
+      mode = Mode::Picture;
+    } else if (leaving->holds_leaving(o)) {
+      mode = Mode::Path;
+    } else {
+      return;
+    }
+  }
   const RectTransform* rt = o.get<RectTransform>();
   UiNode n = parent;
   n.object = &o;
@@ -61,7 +78,8 @@ void walk(Object& o, const UiNode& parent, std::vector<UiNode>& out) {
     n.interactable = n.interactable && g->interactable;
     n.blocks_raycasts = n.blocks_raycasts && g->blocks_raycasts;
   }
-  out.push_back(n);
+  if (mode == Mode::Picture) n.interactable = n.blocks_raycasts = false;
+  if (mode != Mode::Path) out.push_back(n);
   UiNode for_children = n;
   if (o.get<Mask>() && rt) {
     const Rect mine = bounds(n);
@@ -69,7 +87,7 @@ void walk(Object& o, const UiNode& parent, std::vector<UiNode>& out) {
     for_children.clipped = true;
   }
   // Children's layout rectangle is this node's own.
-  for (Object* child : o.children()) walk(*child, for_children, out);
+  for (Object* child : o.children()) walk(*child, for_children, out, leaving, mode);
 }
 }  // namespace
 
@@ -98,7 +116,8 @@ bool UiNode::contains(Vec2 canvas) const {
   return local.contains(inv.apply(canvas));
 }
 
-void collect_ui(const Engine& engine, std::vector<UiNode>& out) {
+void collect_ui(const Engine& engine, std::vector<UiNode>& out, const LeavingPictures* leaving) {
+  if (leaving && leaving->empty()) leaving = nullptr;
   out.clear();
   struct Root {
     Object* object;
@@ -107,7 +126,7 @@ void collect_ui(const Engine& engine, std::vector<UiNode>& out) {
   static thread_local std::vector<Root> canvases;  // reused: drawing allocates nothing
   canvases.clear();
   for (Object* root : engine.roots()) {
-    if (root->destroying()) continue;
+    if (root->destroying() && !(leaving && leaving->leaving(*root))) continue;
     if (const auto* c = root->get<Canvas>()) canvases.push_back({root, c->sort_order});
   }
   // A stable insertion sort: a handful of canvases, and std::stable_sort
@@ -115,7 +134,7 @@ void collect_ui(const Engine& engine, std::vector<UiNode>& out) {
   for (size_t i = 1; i < canvases.size(); ++i) {
     for (size_t j = i; j > 0 && canvases[j - 1].order > canvases[j].order; --j) std::swap(canvases[j - 1], canvases[j]);
   }
-  for (const Root& r : canvases) walk(*r.object, UiNode{}, out);
+  for (const Root& r : canvases) walk(*r.object, UiNode{}, out, leaving, Mode::Live);
 }
 
 }  // namespace velora::platform

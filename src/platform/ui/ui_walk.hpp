@@ -44,8 +44,12 @@ struct UiNode {
   bool contains(Vec2 canvas) const;
 };
 
+class LeavingPictures;
+
 // Fills `out` with every active UI element under a Canvas, in draw order.
-void collect_ui(const Engine& engine, std::vector<UiNode>& out);
+// With `leaving` (the renderer), the pictures of closed dialogs still going
+// come too, in their places, neither interactable nor blocking taps.
+void collect_ui(const Engine& engine, std::vector<UiNode>& out, const LeavingPictures* leaving = nullptr);
 
 // The centre of a shown UI element in canvas units: nullopt when it is not
 // under a Canvas, not active, faded out to nothing, or of no size.
