@@ -63,9 +63,14 @@ AnswerFace& add_answer_face(platform::Object& card, platform::Image& face, platf
   look.face = &face;
   look.label = &label;
   if (!marks) return look;
-  look.rightMark = &make_mark(card, "RightMark", "\u2714", answer_look::kRight);
-  look.wrongMark = &make_mark(card, "WrongMark", "\u2716", answer_look::kWrong);
+  look.rightMark = &add_answer_mark(card, "RightMark", true);
+  look.wrongMark = &add_answer_mark(card, "WrongMark", false);
   return look;
+}
+
+platform::Object& add_answer_mark(platform::Object& card, std::string name, bool right) {
+  return make_mark(card, std::move(name), right ? "\u2714" : "\u2716",
+                   right ? answer_look::kRight : answer_look::kWrong);
 }
 
 }  // namespace velora

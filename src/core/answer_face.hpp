@@ -38,7 +38,11 @@ class AnswerFace : public platform::Component {
   void late_update() override;
 };
 
-// `marks` false: the label only (a face that flashes its colour in passing).
+// `marks` false: the label only (a face that flashes its colour in passing,
+// or one whose quiz marks the player's picks itself, with add_answer_mark).
 AnswerFace& add_answer_face(platform::Object& card, platform::Image& face, platform::Text& label, bool marks = true);
+
+// The tick (`right`) or the cross in a white disc at the card's corner, hidden.
+platform::Object& add_answer_mark(platform::Object& card, std::string name, bool right);
 
 }  // namespace velora

@@ -17,6 +17,9 @@
 #include "core/velora_tables.hpp"
 #include "games/quiz/duel/mt_control.hpp"
 #include "games/quiz/durozez_orud/rv_control.hpp"
+#include "games/quiz/vadez_ez_evav/wh_lib.hpp"
+#include "games/quiz/zure_vuzuv/name_control.hpp"
+#include "games/quiz/zuvev_araririz/cocktail.hpp"
 #include "hub/unlock_game.hpp"
 #include "platform/audio/audio_source.hpp"
 #include "platform/engine/object.hpp"
@@ -35,18 +38,35 @@ namespace look = answer_look;
 
 enum class Mark { None, Right, Wrong };
 
+// What a pick leaves to look at: the card that shows the outcome and, when it
+// is not a text on that card, the label of the answer the player picked.
+struct Picked {
+  Picked(std::string card, std::string label = {}) : card(std::move(card)), label(std::move(label)) {}  // NOLINT
+  std::string card;  // empty: the play closed at once
+  std::string label;
+};
+
+// Where a card's colour is read, as a share of its width and height: near
+// its right edge halfway up, clear of its label, its letter badge and its
+// mark (a photo card: on its frame, over the photo).
+struct FaceAt {
+  float x = 0.96f, y = 0.5f;
+};
+
 struct Outcome {
   const char* name;
   const char* screen;
   std::vector<std::pair<const char*, int>> store;
-  std::function<void(Harness&)> reach;        // until the question waits for a pick
-  std::function<std::string(Harness&)> pick;  // makes the pick; gives the picked card's path
-  Color face;                                 // of the picked card, as drawn
+  std::function<void(Harness&)> reach;   // until the question waits for a pick
+  std::function<Picked(Harness&)> pick;  // makes the pick
+  Color face;                            // of the picked card, as drawn
   Mark mark;
   const char* words_path;  // a text that says what happened (nullptr: the card says it)
   const char* words;
   std::vector<std::string> untold;  // cards that must stay neutral and unmarked
   Color neutral = look::kNeutral;
+  FaceAt face_at = {};
+  const char* closed = "myDisplay";  // with no card: what the pick closed at once
 };
 
 std::string answer_card(int i) { return composed_key("UserAnswer", i); }
@@ -77,16 +97,15 @@ std::vector<std::string> other_cards(const std::string& prefix, int count, int p
   return out;
 }
 
-// The colour drawn near the right edge of a card, halfway up: clear of its
-// label, its letter badge and its mark.
-Color drawn_face(Harness& h, const testing_support::Picture& shot, const std::string& card) {
+// The colour drawn on a card, at `at`.
+Color drawn_face(Harness& h, const testing_support::Picture& shot, const std::string& card, FaceAt at = {}) {
   std::vector<platform::UiNode> nodes;
   platform::collect_ui(h.engine(), nodes);
   const platform::Object* o = platform::find_by_object_path(h.engine(), card);
   for (const platform::UiNode& n : nodes) {
     if (n.object != o) continue;
-    const platform::Vec2 at = n.to_canvas.apply({n.local.x + n.local.w * 0.96f, n.local.y + n.local.h * 0.5f});
-    const platform::Vec2 px = h.engine().system<platform::Renderer>().viewport().to_window(at);
+    const platform::Vec2 on = n.to_canvas.apply({n.local.x + n.local.w * at.x, n.local.y + n.local.h * at.y});
+    const platform::Vec2 px = h.engine().system<platform::Renderer>().viewport().to_window(on);
     const uint8_t* p = shot.at(static_cast<int>(px.x), static_cast<int>(px.y));
     return Color{p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, 1};
   }
@@ -98,9 +117,56 @@ bool near(Color a, Color b) {
   return std::abs(a.r - b.r) < kTolerance && std::abs(a.g - b.g) < kTolerance && std::abs(a.b - b.b) < kTolerance;
 }
 
-bool mark_shown(Harness& h, const std::string& card, const char* which) {
-  const platform::Object* m = platform::find_by_object_path(h.engine(), card + "/" + which);
-  return m && platform::visible_center(h.engine(), *m).has_value();
+// A tick (`right`) or a cross shown on the card: a disc of its own holding the glyph.
+bool mark_shown(Harness& h, const std::string& card, bool right) {
+  const std::string glyph = right ? "\u2714" : "\u2716";
+  for (const platform::Object* child : platform::find_by_object_path(h.engine(), card)->children()) {
+    for (const platform::Object* inner : child->children()) {
+      const auto* text = inner->get<platform::Text>();
+      if (text && text->text == glyph && platform::visible_center(h.engine(), *child)) return true;
+    }
+  }
+  return false;
+}
+
+void step_until_active(Harness& h, std::string_view name, double limit) {
+  for (int frame = 0; frame < limit * 120 && !h.find(name)->active_in_hierarchy(); ++frame) h.step();
+}
+
+// Zure Vuzuv's answer button that is right for the photo and the name shown.
+std::string zure_vuzuv_right_button(Harness& h) {
+  const auto* quiz = h.find("GM6")->get<NameControl>();
+  for (size_t m = 0; m < quiz->mImages.size(); ++m) {
+    if (quiz->mImages[m] != quiz->thePhoto->sprite) continue;
+    return answer_card(quiz->theName->text == MyCommon::_Members[m] ? 1 : 0);
+  }
+  return answer_card(-1);
+}
+
+// Zuvev Araririz, once the round is up: picks three options, the playing
+// ones (`right`) or the others, submits, and waits until the reveal has
+// come to the first of them; gives its card.
+Picked zuvev_araririz_pick(Harness& h, bool right) {
+  const auto& playing = h.find("GM7")->get<Cocktail>()->playing_options();
+  std::vector<int> picks;
+  for (int i = 0; i < Cocktail::kOptions; ++i) {
+    if (Cocktail::aCorrectSong(i, playing) == right) picks.push_back(i);
+  }
+  for (const int i : picks) h.tap(composed_key("_OBack", i));
+  h.tap("_STSubmit");
+  // The reveal: half a second, then two seconds a playing option, one any other.
+  double reach = 0.5 + 0.1;
+  for (int i = 0; i < picks.front(); ++i) reach += Cocktail::aCorrectSong(i, playing) ? 2.0 : 1.0;
+  h.step_seconds(reach - 0.05);
+  return composed_key("_OBack", picks.front());
+}
+
+// Vadez Ez Evav: picks the right option or the one after it; the verdict
+// card stands where the options were.
+Picked vadez_ez_evav_pick(Harness& h, bool right) {
+  const int correct = h.find("GM8")->get<WHLib>()->correctChoice;
+  h.tap(composed_key("userPick", right ? correct : (correct + 1) % 5));
+  return std::string("_Verdict");
 }
 
 TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
@@ -133,6 +199,19 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
       h.step_seconds(1.7);
       return std::string("_ChosenOBJ");
     };
+  };
+  const auto to_zure_vuzuv = [](Harness& h) { h.step_seconds(1); };
+  const auto to_zuvev_araririz = [](Harness& h) {
+    h.step_seconds(1);
+    ASSERT_TRUE(h.tap("ClickPlay"));
+    h.step_seconds(1);
+  };
+  const auto to_vadez_ez_evav = [](Harness& h) {
+    h.step_seconds(1);
+    ASSERT_TRUE(h.tap("PrizeWheel"));
+    step_until_active(h, "_Listenning", 60);
+    ASSERT_TRUE(h.tap("_PLButton"));
+    step_until_active(h, "_Answers", 20);
   };
   const auto duel_card = [](int player, int option) {
     return composed_key("_UIManagers", player) + "/_SongQuestion/" + composed_key("_SAns", option);
@@ -212,6 +291,80 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
        "_ChosenTxt",
        "wrong",
        {}},
+      {"Zure Vuzuv, right: the photo card glows green, ticked, as it turns",
+       "GM6",
+       {},
+       to_zure_vuzuv,
+       [](Harness& h) {
+         const std::string button = zure_vuzuv_right_button(h);
+         h.tap(button);
+         h.step_seconds(NameControl::kTurnSeconds / 2 - 0.06);  // the glow at its height
+         return Picked("PhotoFrame", button + "/Label");
+       },
+       look::kRight,
+       Mark::Right,
+       nullptr,
+       nullptr,
+       {},
+       look::kNeutral,
+       {0.5f, 0.98f}},
+      {"Zure Vuzuv, wrong: the play ends at once",
+       "GM6",
+       {},
+       to_zure_vuzuv,
+       [](Harness& h) {
+         const std::string right = zure_vuzuv_right_button(h);
+         h.tap(answer_card(right == answer_card(1) ? 0 : 1));
+         return std::string();
+       },
+       look::kNeutral,
+       Mark::None,
+       nullptr,
+       nullptr,
+       {},
+       look::kNeutral,
+       {},
+       "_PlayUI"},
+      {"Zuvev Araririz, a right pick: revealed green and ticked, with its point",
+       "GM7",
+       {},
+       to_zuvev_araririz,
+       [](Harness& h) { return zuvev_araririz_pick(h, true); },
+       look::kRight,
+       Mark::Right,
+       "scoreText",
+       "1",
+       {}},
+      {"Zuvev Araririz, a wrong pick: revealed red and crossed",
+       "GM7",
+       {},
+       to_zuvev_araririz,
+       [](Harness& h) { return zuvev_araririz_pick(h, false); },
+       look::kWrong,
+       Mark::Wrong,
+       nullptr,
+       nullptr,
+       {}},
+      {"Vadez Ez Evav, right",
+       "GM8",
+       {},
+       to_vadez_ez_evav,
+       [](Harness& h) { return vadez_ez_evav_pick(h, true); },
+       look::kRight,
+       Mark::Right,
+       "_Verdict/Label",
+       "Right!",
+       {}},
+      {"Vadez Ez Evav, wrong: the verdict names the right title",
+       "GM8",
+       {},
+       to_vadez_ez_evav,
+       [](Harness& h) { return vadez_ez_evav_pick(h, false); },
+       look::kWrong,
+       Mark::Wrong,
+       nullptr,
+       nullptr,
+       {}},
       {"duel, player 0 right: player 1 was too slow",
        "Multi",
        {},
@@ -249,7 +402,8 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
     for (const auto& [key, value] : c.store) h.store().set_int(key, value);
     h.start(c.screen);
     c.reach(h);
-    const std::string card = c.pick(h);
+    const Picked picked = c.pick(h);
+    const std::string& card = picked.card;
     h.step_seconds(0.05);
     const std::string shot = ::testing::TempDir() + "/answer_look.png";
     ASSERT_TRUE(h.engine().system<platform::Renderer>().screenshot(shot).ok()) << c.name;
@@ -264,20 +418,20 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
       return nullptr;
     };
     if (!card.empty()) {
-      EXPECT_TRUE(near(drawn_face(h, drawn, card), c.face)) << c.name << ": the picked card's colour";
+      EXPECT_TRUE(near(drawn_face(h, drawn, card, c.face_at), c.face)) << c.name << ": the picked card's colour";
       const platform::Object* label = nullptr;
+      if (!picked.label.empty()) label = platform::find_by_object_path(h.engine(), picked.label);
       for (const platform::Object* child : platform::find_by_object_path(h.engine(), card)->children()) {
-        if (child->get<platform::Text>() && child->name() != "RightMark" && child->name() != "WrongMark") label = child;
+        if (picked.label.empty() && child->get<platform::Text>()) label = child;
       }
       ASSERT_NE(label, nullptr) << c.name;
       const auto* read = measured(testing_support::path_of(*label));
       ASSERT_NE(read, nullptr) << c.name << ": the picked label is drawn";
       EXPECT_GE(read->ratio, testing_support::kMinimumRatio) << c.name << ": the picked label is readable";
-      EXPECT_EQ(mark_shown(h, card, "RightMark"), c.mark == Mark::Right) << c.name << ": the tick";
-      EXPECT_EQ(mark_shown(h, card, "WrongMark"), c.mark == Mark::Wrong) << c.name << ": the cross";
+      EXPECT_EQ(mark_shown(h, card, true), c.mark == Mark::Right) << c.name << ": the tick";
+      EXPECT_EQ(mark_shown(h, card, false), c.mark == Mark::Wrong) << c.name << ": the cross";
     } else {
-      const platform::Object* quiz = h.find("UnlockGame")->get<UnlockGame>()->myDisplay.get();
-      EXPECT_FALSE(quiz->active_in_hierarchy()) << c.name << ": the quiz has closed";
+      EXPECT_FALSE(h.find(c.closed)->active_in_hierarchy()) << c.name << ": " << c.closed << " has closed";
     }
     if (c.words_path) {
       const auto* read = measured(c.words_path);
@@ -287,7 +441,7 @@ TEST(AnswerLook, EveryQuizShowsEachOutcomeAlike) {
     }
     for (const std::string& other : c.untold) {
       EXPECT_TRUE(near(drawn_face(h, drawn, other), c.neutral)) << c.name << ": " << other << " stays neutral";
-      EXPECT_FALSE(mark_shown(h, other, "RightMark") || mark_shown(h, other, "WrongMark"))
+      EXPECT_FALSE(mark_shown(h, other, true) || mark_shown(h, other, false))
           << c.name << ": " << other << " is not marked";
     }
   }

@@ -43,13 +43,13 @@ Object& add_pregame_card(Object& parent, std::string name, int game, std::string
   return card;
 }
 
-platform::Button& add_answer_card(Object& parent, std::string name, const Place& place,
-                                  std::function<void()> on_click) {
+platform::Button& add_answer_card(Object& parent, std::string name, const Place& place, std::function<void()> on_click,
+                                  bool marks) {
   platform::Image& face = ui::image(parent, std::move(name), place, theme::kCard);
   face.corner_radius = std::min(theme::kButtonRadius, place.size.y / 2);
   face.drop_shadow = true;
   platform::Text& label = ui::label(face.object(), "Label", Place::fill(24), "", type::kBody, theme::kInk);
-  add_answer_face(face.object(), face, label);
+  add_answer_face(face.object(), face, label, marks);
   return face.object().add<platform::Button>(std::move(on_click));
 }
 

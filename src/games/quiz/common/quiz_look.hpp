@@ -21,9 +21,11 @@ platform::Object& add_pregame_card(platform::Object& parent, std::string name, i
                                    std::string play_name, std::function<void()> on_play);
 
 // A white answer card with a centred title label (child "Label"); the label
-// shrinks to fit long titles.
+// shrinks to fit long titles and stays readable on whatever colour the quiz
+// gives the card. `marks`: a right or a wrong face carries its tick or cross
+// (core/answer_face.hpp); false for a quiz that marks the picks itself.
 platform::Button& add_answer_card(platform::Object& parent, std::string name, const platform::Place& place,
-                                  std::function<void()> on_click);
+                                  std::function<void()> on_click, bool marks = true);
 
 // A pill of colour with a white caption, for banners and badges.
 platform::Text& add_pill(platform::Object& parent, std::string name, const platform::Place& place, std::string caption,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
@@ -135,6 +136,8 @@ void add_answers(Object& play, WHLib& lib) {
   Object& verdict = ui::panel(play, "_Verdict", Place::center({0, -140}, {860, 300}));
   verdict.get<platform::Image>()->raycast_target = false;
   platform::Text& said = ui::label(verdict, "Label", Place::fill(30), "", type::kHeading, theme::kInk);
+  // Its words readable on the answer's colour, its corner ticked or crossed.
+  add_answer_face(verdict, *verdict.get<platform::Image>(), said);
   lib._Verdict = &verdict;
   lib.verdictTxt = &said;
   verdict.set_active(false);

@@ -123,12 +123,11 @@ void WHLib::userPick(int up) {
   set_shown(_Answers, false);
   if (platform::Text* said = verdictTxt.get()) {
     const platform::Text* title = answerTXT[static_cast<size_t>(std::clamp(correctChoice, 0, 4))].get();
-    said->text = right ? std::string("\u2714 Right!") : "It was\n" + (title ? title->text : std::string());
+    said->text = right ? std::string("Right!") : "It was\n" + (title ? title->text : std::string());
   }
-  // The verdict card takes the answer's colour, its words a readable ink.
+  // The verdict card takes the answer's colour (its words and mark follow).
   if (platform::Object* card = _Verdict.get()) {
     if (auto* face = card->get<platform::Image>()) face->color = right ? answer_look::kRight : answer_look::kWrong;
-    if (platform::Text* said = verdictTxt.get()) said->color = theme::kLight;
   }
   set_shown(_Verdict, true);
   ++qCount;

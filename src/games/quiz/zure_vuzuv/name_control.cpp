@@ -23,6 +23,7 @@ void NameControl::start() {
 void NameControl::ResetTheGame() {
   if (_PlayUI) _PlayUI->set_active(false);
   if (_Over) _Over->set_active(false);
+  if (_RightMark) _RightMark->set_active(false);  // a game that ended while the photo turned
   if (ScoreCombo* combo = _Combo.get()) {
     combo->theScore = 0;
     if (combo->txtScore) combo->txtScore->text = "0";
@@ -83,6 +84,7 @@ platform::Sequence NameControl::CheckAnswer(bool up) {
   if (_RightGlow) {
     platform::tween::color(*_RightGlow, _RightFlash, kTurnSeconds / 2).loops(2, platform::Loop::PingPong);
   }
+  if (platform::Object* tick = _RightMark.get()) tick->set_active(true);
   PrepareNextQuestion();
   co_await platform::end_of_frame();
 
@@ -92,6 +94,7 @@ platform::Sequence NameControl::CheckAnswer(bool up) {
   if (theName) platform::tween::type_text(*theName, "", kTurnSeconds).ease(Ease::OutBounce);
   co_await platform::wait(kTurnSeconds);
 
+  if (platform::Object* tick = _RightMark.get()) tick->set_active(false);  // edge-on, the glow over
   if (thePhoto) thePhoto->sprite = wtImage;
   if (photo) platform::tween::rotate(*photo, {0, 0, 0}, kTurnSeconds).ease(Ease::Linear);
   if (theName) platform::tween::type_text(*theName, wtName, kTurnSeconds).ease(Ease::InBounce);

@@ -46,6 +46,9 @@ class NameControl : public platform::Component {
   // right answer (the name under it stays as it is, readable to the last letter).
   platform::Ref<platform::Image> _RightGlow;
   platform::Color _RightFlash{};
+  // Look only: the tick on the frame's corner while it glows, as every quiz
+  // marks a right answer.
+  platform::Ref<platform::Object> _RightMark;
 
   // How long the photo takes to turn edge-on, and back.
   static constexpr float kTurnSeconds = 0.4f;

@@ -1,5 +1,6 @@
 #include "games/quiz/zure_vuzuv/name_layout.hpp"
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/member_pictures.hpp"
 #include "core/my_common.hpp"
@@ -46,7 +47,8 @@ void add_play_area(Object& canvas, NameControl& control) {
   platform::Text& name = ui::label(plate.object(), "theName", Place::fill(16), "", type::kTitle, theme::kInk);
   control.theName = &name;
   control._RightGlow = frame.get<platform::Image>();
-  control._RightFlash = theme::kGood;
+  control._RightFlash = answer_look::kRight;
+  control._RightMark = &add_answer_mark(frame, "RightMark", true);
 
   struct Choice {
     bool says;

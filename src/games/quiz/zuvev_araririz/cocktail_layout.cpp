@@ -1,5 +1,6 @@
 #include "games/quiz/zuvev_araririz/cocktail_layout.hpp"
 
+#include "core/answer_face.hpp"
 #include "core/click_handler.hpp"
 #include "core/my_common.hpp"
 #include "core/my_utils.hpp"
@@ -22,25 +23,17 @@ using platform::Place;
 using platform::Vec2;
 
 namespace {
-// Option backgrounds once revealed: a song that was playing, one that was not.
-constexpr Color kRevealedRight = Color::hex(0xBDF2D5);
-constexpr Color kRevealedWrong = Color::hex(0xFFC4C6);
+// Option backgrounds once revealed, in the colours every quiz answers in: a
+// song that was playing, one that was not. The reveal shows every option;
+// only the player's own picks carry a tick or a cross.
+constexpr Color kRevealedRight = answer_look::kRight;
+constexpr Color kRevealedWrong = answer_look::kWrong;
 constexpr int kGame = 7;
 constexpr int kHearts = 3;
 constexpr Vec2 kOptionSize{470, 230};
 constexpr float kColumnX = 250;
 constexpr float kRowY[3] = {290, 30, -230};
 constexpr Vec2 kCheckSignSize{kOptionSize.x + 36, kOptionSize.y + 36};
-constexpr float kMarkSize = 84;
-
-void add_mark(Object& card, std::string name, platform::Ref<Object>& field, std::string_view picture,
-              std::string_view glyph, Color color) {
-  Object& mark = add_glyph_disc(card, std::move(name), Place::at({1, 1}, {14, 14}, {kMarkSize, kMarkSize}), picture,
-                                glyph, color)
-                     .object();
-  mark.set_active(false);
-  field = &mark;
-}
 
 void add_options(Object& play, Cocktail& game) {
   Object& area = ui::node(play, "_QuizArea", Place::center({0, -40}, {1040, 840}));
@@ -56,17 +49,15 @@ void add_options(Object& play, Cocktail& game) {
     const Vec2 at{(i % 2 == 0 ? -1.f : 1.f) * kColumnX, kRowY[i / 2]};
     game.pForCheck[static_cast<size_t>(i)] = at;
     platform::Button& card = add_answer_card(area, composed_key("_OBack", i), Place::center(at, kOptionSize),
-                                             click_handler(game, &Cocktail::TapAnOptions, i));
+                                             click_handler(game, &Cocktail::TapAnOptions, i), false);
     card.object().add<platform::AnswerKey>(i);
     Object& o = card.object();
     game._OBack[static_cast<size_t>(i)] = o.get<platform::Image>();
     Object& label = *o.find_child("Label");
     label.set_name(composed_key("_OName", i));
     game._OName[static_cast<size_t>(i)] = label.get<platform::Text>();
-    add_mark(o, composed_key("_OCorrect", i), game._OCorrect[static_cast<size_t>(i)], "UI/glyph_check", "\u2714",
-             theme::kGood);
-    add_mark(o, composed_key("_OWrong", i), game._OWrong[static_cast<size_t>(i)], "UI/glyph_cross", "\u2716",
-             theme::kBad);
+    game._OCorrect[static_cast<size_t>(i)] = &add_answer_mark(o, composed_key("_OCorrect", i), true);
+    game._OWrong[static_cast<size_t>(i)] = &add_answer_mark(o, composed_key("_OWrong", i), false);
   }
 }
 

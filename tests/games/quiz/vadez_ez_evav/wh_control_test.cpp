@@ -121,7 +121,7 @@ TEST(VadezEzEvav, TheVerdictFillsTheScreenBetweenAPickAndTheNextStep) {
     const std::string title = s.h.text(composed_key("answerTXT", s.lib().correctChoice)).value_or("?");
     s.answer(right);
     ASSERT_TRUE(s.active("_Verdict")) << "a verdict where the options were";
-    EXPECT_EQ(s.h.text("_Verdict/Label"), right ? "\u2714 Right!" : "It was\n" + title) << "right: " << right;
+    EXPECT_EQ(s.h.text("_Verdict/Label"), right ? "Right!" : "It was\n" + title) << "right: " << right;
     if (right) {
       s.step_until_active("_Wheel", 2);
       EXPECT_FALSE(s.active("_Verdict")) << "gone when the wheel comes back";
