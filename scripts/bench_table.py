@@ -282,6 +282,13 @@ SCREENSHOT_NOTE = (
     "timed the PNG on the frame too, and met ≤ 2× on 12 of 14 screens, not on GM0 (2.18×) and GM2\n"
     "(2.53×), the two lightest.")
 
+DRAWING_NOTE = (
+    "Drawing: a settled screen draws the same frame again and again, and on the software renderer its\n"
+    "steady beginning is painted once into a picture that later frames copy (`render/steady_layer`), so\n"
+    "the \"shortcuts\" rows time mostly that copy. The \"a changed frame\" rows time the same screens\n"
+    "when each frame begins otherwise than the one before and nothing is kept: culling and baked tints\n"
+    "alone, what a screen that changes all over pays. Window renderers keep no picture.")
+
 machine = platform.machine()
 cpu = contexts.get("ui_bench", {}).get("num_cpus", "?")
 load = os.getloadavg()[0]
@@ -301,5 +308,7 @@ print("| area | bench | ours | floor | ratio | goal |")
 print("|---|---|---|---|---|---|")
 for r in rows:
     print("| " + " | ".join(r) + " |")
+print()
+print(DRAWING_NOTE)
 print()
 print(SCREENSHOT_NOTE)
