@@ -148,6 +148,29 @@ TEST(Script, MalformedLinesAreRefusedBeforeRunning) {
   EXPECT_TRUE(ok) << ok.error();
 }
 
+TEST(Script, AMalformedLineSaysWhatIsWrongWithIt) {
+  struct Case {
+    const char* script;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"tap ClickAdd\njump 3\n", "m.vscript:2: unknown command 'jump'"},
+      {"tap-at 10\n", "m.vscript:1: 'tap-at' takes other arguments"},
+      {"frames 1 2\n", "m.vscript:1: 'frames' takes other arguments"},
+      {"hold 0.5\n", "m.vscript:1: 'hold' takes other arguments"},  // an object before the seconds
+      {"list all\n", "m.vscript:1: 'list' takes other arguments"},
+      {"wait-until visible X 3\n", "m.vscript:1: wait-until takes active, inactive or scene"},
+      {"wait-until visible X soon\n", "m.vscript:1: 'soon' is not a number"},  // the number is told first
+      {"hold ClickAdd long\n", "m.vscript:1: 'long' is not a number"},
+      {"tap \"unclosed\n", "m.vscript:1: unclosed quote"},
+  };
+  for (const Case& c : cases) {
+    const auto parsed = Script::parse(c.script, "m.vscript");
+    ASSERT_FALSE(parsed) << c.script;
+    EXPECT_EQ(parsed.error(), c.error) << c.script;
+  }
+}
+
 TEST(Script, NumbersOutOfRangeAreMalformed) {
   struct Case {
     const char* line;
