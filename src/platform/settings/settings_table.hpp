@@ -33,7 +33,8 @@ struct SettingRange {
   }
 
   // Compared in the member's own type, so a float setting takes 0.1 when
-  // its range ends at 0.1 although the float lies a little above.
+  // its range ends at 0.1 although the float lies a little above. For a
+  // bounded range only, as every number row's is (settings_table.cpp).
   template <class T>
   constexpr bool holds(T v) const {
     const T least = static_cast<T>(low), most = static_cast<T>(high);
