@@ -56,7 +56,8 @@ inline constinit TablePlace g_table_places[kTablePlaces];
 inline Tracked* resolve(HandleId id) {
   const TablePlace& place = g_table_places[id.index >> kSlotBits];
   const uint32_t slot = id.index & kSlotMask;
-  if (id.generation == 0 || slot >= place.slots.size()) return nullptr;
+  if (slot >= place.slots.size()) return nullptr;
+  // No slot's generation is ever 0, so the empty handle needs no test of its own.
   const HandleSlot& s = place.slots[slot];
   return s.generation == id.generation ? s.target : nullptr;
 }
