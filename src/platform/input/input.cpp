@@ -78,9 +78,8 @@ PointerState* Input::find(int id) {
 }
 
 Object* Input::hit_test(Vec2 canvas) const {
-  static thread_local std::vector<UiNode> nodes;
-  collect_ui(engine_, nodes);
-  for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+  collect_ui(engine_, hit_nodes_);
+  for (auto it = hit_nodes_.rbegin(); it != hit_nodes_.rend(); ++it) {
     if (!it->blocks_raycasts || !takes_raycasts(*it->object)) continue;
     if (it->contains(canvas)) return it->object;
   }

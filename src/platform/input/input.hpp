@@ -35,6 +35,7 @@
 #include "platform/math/vec.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/pointer.hpp"
+#include "platform/ui/ui_walk.hpp"
 
 namespace velora::platform {
 
@@ -152,6 +153,7 @@ class Input : public EngineSystem {
   PointerState* find(int id);
 
   Engine& engine_;
+  mutable std::vector<UiNode> hit_nodes_;  // hit_test()'s, kept so a tap allocates nothing
   std::deque<Event> queue_;
   std::vector<PadPress> pad_queue_;
   std::vector<PointerState> pointers_;

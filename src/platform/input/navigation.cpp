@@ -38,12 +38,6 @@ Rect rect_of(const std::vector<UiNode>& nodes, const Component& stop) {
   return drawn_box(nodes, stop.object());
 }
 
-const std::vector<UiNode>& ui_now(const Engine& engine) {
-  static thread_local std::vector<UiNode> nodes;
-  collect_ui(engine, nodes);
-  return nodes;
-}
-
 bool text_field_live(const Engine& engine) {
   bool live = false;
   engine.visit([&](Object& o) {
@@ -56,6 +50,11 @@ bool text_field_live(const Engine& engine) {
 Navigation::Navigation(Engine& engine) : engine_(engine) {
   // After the tweens, so the ring sits where the button is drawn this frame.
   engine.add_phase_hook(Phase::Draw, [this] { place_ring(); });
+}
+
+const std::vector<UiNode>& Navigation::ui_now() const {
+  collect_ui(engine_, ui_nodes_);
+  return ui_nodes_;
 }
 
 void Navigation::on_key(Key key) {
@@ -105,7 +104,7 @@ std::vector<Component*> Navigation::reachable() const {
   };
   std::vector<Found> found;
   const Input& input = engine_.system<Input>();
-  const std::vector<UiNode>& nodes = ui_now(engine_);
+  const std::vector<UiNode>& nodes = ui_now();
   engine_.visit([&](Object& o) {
     if (!o.active_in_hierarchy()) return;
     if (auto* spot = o.get<TapSpot>(); spot && spot->is_live() && spot->in_reach(input)) {
@@ -157,7 +156,7 @@ void Navigation::next() { move(1); }
 void Navigation::previous() { move(-1); }
 
 bool Navigation::covered(const Component& b) const {
-  const Rect r = rect_of(ui_now(engine_), b);
+  const Rect r = rect_of(ui_now(), b);
   const Object* top = engine_.system<Input>().hit_test(r.center());
   for (const Object* o = top; o; o = o->parent()) {
     if (o == &b.object()) return false;
@@ -271,7 +270,7 @@ void Navigation::place_ring() {
   const bool drawn = b && b->object().active_in_hierarchy();
   frame->set_active(drawn);
   if (!drawn) return;
-  const Rect r = rect_of(ui_now(engine_), *b);
+  const Rect r = rect_of(ui_now(), *b);
   const float g = kRingGap, w = kRingWidth;
   const Rect outer{r.x - g - w, r.y - g - w, r.w + 2 * (g + w), r.h + 2 * (g + w)};
   ui::apply(*frame->get<RectTransform>(), Place::at({0, 0}, {outer.x, outer.y}, {outer.w, outer.h}));

@@ -20,6 +20,7 @@
 #include "platform/engine/engine.hpp"
 #include "platform/input/input.hpp"
 #include "platform/ui/button.hpp"
+#include "platform/ui/ui_walk.hpp"
 
 namespace velora::platform {
 
@@ -58,8 +59,11 @@ class Navigation : public EngineSystem {
   void follow_modals();
   void place_ring();
   Object& ring();
+  // The UI as drawn now, walked afresh.
+  const std::vector<UiNode>& ui_now() const;
 
   Engine& engine_;
+  mutable std::vector<UiNode> ui_nodes_;  // ui_now()'s, kept so a frame allocates nothing
   Ref<Component> focused_;
   std::vector<Ref<Component>> covered_;  // the buttons the ring left for a modal, latest last
   Ref<Object> ring_;
