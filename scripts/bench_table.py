@@ -127,27 +127,6 @@ for v in [1, 8, 32]:
            f"a plain loop mixing the same {v} voices")
 paired("audio", "decoding a 15 s song clip", "DecodeClip", "FloorSndfileRead", None, None, "libsndfile's own read")
 
-# What a player hears, through a sound server of the rig's own: the offsets
-# the sound checks measured in this run (seconds of the recording against the
-# program's frame log), with the goals they answer to.
-SOUND_GOALS = {
-    "beats before a pause": ("median |offset| ≤ 5 ms, p99 ≤ 15 ms", lambda f: f["median_ms"] <= 5 and f["p99_ms"] <= 15),
-    "beats after a pause": ("median |offset| ≤ 5 ms, p99 ≤ 15 ms", lambda f: f["median_ms"] <= 5 and f["p99_ms"] <= 15),
-    "a tap's sound after its frame": ("≤ 30 ms", lambda f: abs(f["worst_ms"]) <= 30),
-    "calibration of a player on the heard click": ("proposal within 5 ms of 0", lambda f: f["median_ms"] <= 5),
-}
-sound_file = os.path.join(folder, "sound_figures.jsonl")
-if os.path.exists(sound_file):
-    with open(sound_file) as f:
-        for line in f:
-            fig = json.loads(line)
-            goal, met = SOUND_GOALS.get(fig["what"], ("—", None))
-            verdict = "" if met is None else (" ✓" if met(fig) else " ✗")
-            rows.append((f"sound, {fig['server']}", f"{fig['what']} ({fig['n']})",
-                         f"median {fig['median_ms']:.2f} ms, p99 {fig['p99_ms']:.2f} ms",
-                         f"worst {fig['worst_ms']:+.2f} ms (the recording of the server's output)", "—", goal + verdict))
-else:
-    rows.append(("sound", "offsets heard through a sound server", "not run", "no sound server could start", "—", "—"))
 paired("network", "50 MB download to memory", "Download50MB_OurClient", "Download50MB_FloorCurlEasy", None, None,
        "libcurl easy into a reserved buffer")
 paired("network", "50 MB download to a file (.part, fsync, rename)", "Download50MB_OurClientToFile",

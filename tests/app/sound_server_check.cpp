@@ -120,16 +120,24 @@ std::string server_name(const ::testing::TestParamInfo<SoundServer::Kind>& info)
 
 class SoundServerCheck : public ::testing::TestWithParam<SoundServer::Kind> {};
 
-// Appends a measured spread to the file named by VELORA_SOUND_FIGURES, one
-// JSON object a line, for scripts/bench to put into docs/performance.md.
-void keep_figure(const SoundServer& server, const std::string& what, const Spread& s) {
+// Appends a figure to the file named by VELORA_SOUND_FIGURES, one JSON
+// object a line, for scripts/bench to put into docs/performance.md: the
+// server, what was measured, and the figure's own fields, which `write` adds.
+void keep_line(const SoundServer& server, const std::string& what, const std::function<void(std::ostream&)>& write) {
   const char* file = std::getenv("VELORA_SOUND_FIGURES");
   if (!file || !*file) return;
   std::ofstream out(file, std::ios::app);
   out.imbue(std::locale::classic());
-  out << R"({"server": ")" << server.name() << R"(", "what": ")" << what << R"(", "n": )" << s.count
-      << R"(, "median_ms": )" << s.median * 1000 << R"(, "p99_ms": )" << s.p99 * 1000 << R"(, "worst_ms": )"
-      << s.worst_signed * 1000 << "}\n";
+  out << R"({"server": ")" << server.name() << R"(", "what": ")" << what << '"';
+  write(out);
+  out << "}\n";
+}
+
+void keep_figure(const SoundServer& server, const std::string& what, const Spread& s) {
+  keep_line(server, what, [&](std::ostream& out) {
+    out << R"(, "n": )" << s.count << R"(, "median_ms": )" << s.median * 1000 << R"(, "median_signed_ms": )"
+        << s.median_signed * 1000 << R"(, "p99_ms": )" << s.p99 * 1000 << R"(, "worst_ms": )" << s.worst_signed * 1000;
+  });
 }
 
 // Plays the song's beats against the recording: for each beat, the moment
@@ -250,15 +258,9 @@ TEST_P(SoundServerCheck, OrbsCrossTheLineAsTheirBeatIsHeardBeforeAndAfterAPause)
   EXPECT_NEAR(before.median, after.median, 0.003) << "the pause leaves the orbs where the sound is";
   EXPECT_LE(stray(offsets.before_pause, 0.010), 1) << "the orbs follow the sound steadily: " << before.text();
   EXPECT_LE(stray(offsets.after_pause, 0.010), 1) << "the orbs follow the sound steadily: " << after.text();
-  // PipeWire's PulseAudio layer plays a stream a fixed 21 ms (its period)
-  // after it is written, and reports no latency to measure it by: the orbs
-  // run 10.7 ms ahead of the sound there. Until the mixer measures it, only
-  // PulseAudio is held to the goal.
-  if (GetParam() == SoundServer::Kind::PulseAudio) {
-    EXPECT_LE(before.median, 0.005) << before.text();
-    EXPECT_LE(after.median, 0.005) << after.text();
-    EXPECT_LE(song.p99, 0.015) << "the whole song: " << song.text();
-  }
+  EXPECT_LE(before.median, 0.005) << before.text();
+  EXPECT_LE(after.median, 0.005) << after.text();
+  EXPECT_LE(song.p99, 0.015) << "the whole song: " << song.text();
 }
 
 // The frames at which the program handled a press: the start of the frame
@@ -315,11 +317,7 @@ TEST_P(SoundServerCheck, ATappedSoundStartsWithinThirtyMillisecondsOfItsFrame) {
   const Spread spread = testing_support::spread_of(lags);
   std::cout << rig.server().name() << " tap sound after its frame: " << spread.text() << std::endl;
   keep_figure(rig.server(), "a tap's sound after its frame", spread);
-  // PipeWire's PulseAudio layer plays a stream a fixed 21 ms (its period)
-  // after it is written, whatever the buffer: a buffer of 512 frames comes
-  // to 31 ms there.
-  const double limit = GetParam() == SoundServer::Kind::PulseAudio ? 0.030 : 0.036;
-  EXPECT_LE(spread.worst, limit) << spread.text();
+  EXPECT_LE(spread.worst, 0.030) << spread.text();
 }
 
 // The faults of a player's sound: the output device taken away mid-song,
@@ -437,9 +435,7 @@ TEST_P(SoundServerCheck, APlayerTappingOnTheHeardClickCalibratesToZero) {
   std::vector<double> sorted = lateness;
   std::nth_element(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2), sorted.end());
   const double proposal = sorted[sorted.size() / 2];
-  // As the orbs, PipeWire's layer holds a buffer more than the estimate knows.
-  const double limit = GetParam() == SoundServer::Kind::PulseAudio ? 0.005 : 0.012;
-  EXPECT_LE(std::fabs(proposal), limit) << "the offset proposed to a player on the heard click, " << s.text();
+  EXPECT_LE(std::fabs(proposal), 0.005) << "the offset proposed to a player on the heard click, " << s.text();
 }
 
 // A long run under load, for the figures of a report rather than for every
@@ -499,8 +495,12 @@ TEST_P(SoundServerCheck, ALongRunUnderLoadNeverRunsDry) {
     last_value = r.value;
   }
   close();
+  const int underruns = rig.server().underruns();
   std::cout << rig.server().name() << " long run: " << played << " s of song checked, " << gaps
-            << " gaps in the recording, " << rig.server().underruns() << " underruns in the server's log" << std::endl;
+            << " gaps in the recording, " << underruns << " underruns in the server's log" << std::endl;
+  keep_line(rig.server(), "a long run under load", [&](std::ostream& out) {
+    out << R"(, "seconds": )" << played << R"(, "gaps": )" << gaps << R"(, "underruns": )" << underruns;
+  });
   EXPECT_GT(played, seconds * 0.7) << "most of the run was song";
   EXPECT_EQ(gaps, 0) << "the stream never ran dry";
 }

@@ -116,6 +116,9 @@ Spread spread_of(const std::vector<double>& offsets) {
     magnitudes.push_back(std::fabs(o));
     if (std::fabs(o) > std::fabs(s.worst_signed)) s.worst_signed = o;
   }
+  std::vector<double> sorted = offsets;
+  std::sort(sorted.begin(), sorted.end());
+  s.median_signed = sorted[(sorted.size() - 1) / 2];
   std::sort(magnitudes.begin(), magnitudes.end());
   const auto at = [&](double q) {
     const auto i = static_cast<size_t>(std::ceil(q * static_cast<double>(magnitudes.size()))) - 1;
@@ -132,8 +135,8 @@ std::string Spread::text() const {
   out.imbue(std::locale::classic());
   out.setf(std::ios::fixed);
   out.precision(2);
-  out << "n=" << count << " median " << median * 1000 << " ms, p99 " << p99 * 1000 << " ms, worst "
-      << worst_signed * 1000 << " ms";
+  out << "n=" << count << " median " << median * 1000 << " ms (signed " << median_signed * 1000 << " ms), p99 "
+      << p99 * 1000 << " ms, worst " << worst_signed * 1000 << " ms";
   return out.str();
 }
 

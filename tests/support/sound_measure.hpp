@@ -47,8 +47,9 @@ int silent_runs(const std::vector<float>& heard, size_t from, size_t to, size_t 
 struct Spread {
   size_t count = 0;
   double median = 0, p99 = 0, worst = 0;  // of |offset|, seconds
+  double median_signed = 0;               // which way the offsets lean
   double worst_signed = 0;
-  std::string text() const;  // "n=… median … ms, p99 … ms, worst … ms"
+  std::string text() const;  // "n=… median … ms (signed …), p99 … ms, worst … ms"
 };
 Spread spread_of(const std::vector<double>& offsets);
 

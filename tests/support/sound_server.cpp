@@ -197,7 +197,7 @@ int SoundServer::underruns() const {
   std::ifstream in(dir_ / "server.log");
   int count = 0;
   for (std::string line; std::getline(in, line);) {
-    if (line.find("end of underrun") != std::string::npos) ++count;
+    if (line.find("Implicit underrun of") != std::string::npos) ++count;
   }
   return count;
 }

@@ -68,9 +68,9 @@ class SoundServer {
   bool load_sink();
   // Runs pactl against this server; its exit status, its output in `out`.
   int pactl(const std::vector<std::string>& args, std::string* out = nullptr) const;
-  // Underruns of clients' streams that the server logged (PulseAudio says
-  // "end of underrun" as a stream that ran dry gets data again; a stream
-  // counts one as it starts, before its first data).
+  // Underruns of clients' streams that PulseAudio logged ("Implicit
+  // underrun" as a stream that ran dry gets data again; a stream waiting
+  // for its first data is not one). PipeWire logs none.
   int underruns() const;
 
  private:

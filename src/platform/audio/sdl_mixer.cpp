@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace velora::platform {
@@ -21,6 +23,12 @@ int buffer_size(int asked) {
 void SDLCALL audio_callback(void* target, Uint8* stream, int bytes) {
   const int frames = bytes / static_cast<int>(2 * sizeof(float));
   (*static_cast<SdlMixer**>(target))->render(reinterpret_cast<float*>(stream), frames);
+}
+
+// SDL_AUDIODRIVER asks for SDL's PulseAudio driver, or for none.
+bool pulse_wanted() {
+  const char* driver = std::getenv("SDL_AUDIODRIVER");
+  return !driver || !*driver || std::strcmp(driver, "pulseaudio") == 0;
 }
 
 std::span<MixerVoice> first_storage(std::vector<std::unique_ptr<MixerVoice[]>>& storages, uint32_t capacity) {
@@ -55,6 +63,22 @@ std::unique_ptr<SdlMixer> SdlMixer::open(const Resources& resources, const Mixer
 }
 
 Status SdlMixer::open_device() {
+  if (!pulse_wanted()) return open_sdl_device();
+  auto pulse = PulseOutput::connect(
+      {.rate = rate_, .buffer_frames = buffer_frames_, .render = [this](float* out, int frames, double heard_after) {
+         render(out, frames, heard_after);
+       }});
+  // No server at all: SDL may still find another way out. A server without
+  // an output is left alone until it has one (SDL's PulseAudio driver,
+  // started against such a server, crashes).
+  if (!pulse) return open_sdl_device();
+  if (Status started = (*pulse)->start(); !started) return Error{started.error()};
+  pulse_ = std::move(*pulse);
+  spdlog::info("audio: a stream on {} at {} Hz, {} frames a buffer", pulse_->server(), rate_, buffer_frames_);
+  return Status::success();
+}
+
+Status SdlMixer::open_sdl_device() {
   const bool started = SDL_WasInit(SDL_INIT_AUDIO) != 0;
   if (!started && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{std::string("no audio: ") + SDL_GetError()};
   // A driver that lists no output at all would only fail noisily on opening;
@@ -93,6 +117,8 @@ Status SdlMixer::open_device() {
 }
 
 void SdlMixer::close_device() {
+  if (pulse_) spdlog::info("audio: the stream ran dry {} times", pulse_->underruns());
+  pulse_.reset();  // waits for a request under way
   if (device_ == 0) return;
   SDL_CloseAudioDevice(device_);  // waits for a callback under way
   device_ = 0;
@@ -106,8 +132,8 @@ SdlMixer::~SdlMixer() {
 void SdlMixer::watch_device() {
   if (!wants_device_) return;
   const double now = clock_();
-  if (device_ != 0) {
-    if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
+  if (has_device()) {
+    if (pulse_ ? pulse_->playing() : SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return;
     spdlog::warn("audio: the output device went away; playing silently until a device comes");
     close_device();
     silent_since_ = now;
@@ -121,7 +147,7 @@ void SdlMixer::watch_device() {
 }
 
 void SdlMixer::mix_silently() {
-  if (!wants_device_ || device_ != 0) return;
+  if (!wants_device_ || has_device()) return;
   const auto due = static_cast<int64_t>((clock_() - silent_since_) * rate_);
   // After a stall the clocks jump rather than mix the lost time in one frame.
   const int64_t most = static_cast<int64_t>(rate_) / 4;
@@ -211,9 +237,9 @@ void SdlMixer::take_reports() {
   while (auto r = reports_.pop()) {
     VoiceSide& s = side(r->voice);
     s.last = r->report;
-    if (!s.song) s.song.emplace(static_cast<double>(buffer_frames_) / rate_, calibration_, rate_);
+    if (!s.song) s.song.emplace(calibration_, rate_);
     const bool jumped = std::fabs(r->buffer_start - s.reported_end) > 1e-3;
-    s.song->on_mixed(r->buffer_start, r->pitch, r->played, jumped, r->mixed_at);
+    s.song->on_mixed(r->buffer_start, r->pitch, r->played, jumped, r->mixed_at, r->heard_after);
     s.reported_end = r->report.position;
   }
 }
@@ -264,7 +290,7 @@ void SdlMixer::finish_decoding() {
   frame(0);
 }
 
-void SdlMixer::render(float* out, int frames) {
+void SdlMixer::render(float* out, int frames, double heard_after) {
   MixerReturn back;
   while (auto m = commands_.pop()) {
     if (core_.apply(*m, back)) returns_.push(back);  // the main thread keeps room for it
@@ -274,7 +300,7 @@ void SdlMixer::render(float* out, int frames) {
   for (uint32_t i = 0; i < core_.voices().size(); ++i) {
     MixerVoice& v = core_.voices()[i];
     if (!v.unreported) continue;
-    const Report r{i, core_.report(i), v.buffer_start, v.voice.pitch, v.played_buffer, mixed_at};
+    const Report r{i, core_.report(i), v.buffer_start, v.voice.pitch, v.played_buffer, mixed_at, heard_after};
     if (reports_.push(r)) v.unreported = false;  // else it goes with the next buffer
   }
 }

@@ -22,6 +22,12 @@
 // the null device. song_time() is what the listener hears now: see
 // sdl_mixer_song_clock.hpp.
 //
+// Output. Where a PulseAudio server (or PipeWire's PulseAudio layer) is
+// there and SDL_AUDIODRIVER names no other driver, the mixer plays on a
+// stream of its own (pulse_output.hpp), whose server says when each buffer
+// will be heard; elsewhere on SDL's default device, heard one buffer after
+// it is mixed.
+//
 // A device that goes away (the sound server stopped or restarted, its sink
 // taken away, no server at all when the program starts). Once a frame the
 // mixer asks SDL whether its device still plays; when it does not, the log
@@ -41,6 +47,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.hpp"
+#include "platform/audio/pulse_output.hpp"
 #include "platform/audio/sdl_mixer_clips.hpp"
 #include "platform/audio/sdl_mixer_core.hpp"
 #include "platform/audio/sdl_mixer_queue.hpp"
@@ -83,12 +90,14 @@ class SdlMixer final : public AudioDevice {
 
   int buffer_frames() const { return buffer_frames_; }
   // A device is playing what the mixer mixes.
-  bool has_device() const { return device_ != 0; }
+  bool has_device() const { return device_ != 0 || pulse_; }
 
   // The callback's work: applies the queued commands, mixes `frames` stereo
-  // float frames into `out` and reports. Only the callback calls it, or the
-  // owner of an offline mixer.
-  void render(float* out, int frames);
+  // float frames into `out`, to be heard `heard_after` seconds from now
+  // (one buffer when not given), and reports. Only the callback calls it,
+  // or the owner of an offline mixer.
+  void render(float* out, int frames) { render(out, frames, static_cast<double>(buffer_frames_) / rate_); }
+  void render(float* out, int frames, double heard_after);
   // Offline mixers: waits for every decode asked for and lets their waiting
   // commands go (one frame()).
   void finish_decoding();
@@ -103,6 +112,7 @@ class SdlMixer final : public AudioDevice {
     float pitch = 1;
     bool played = false;
     double mixed_at = 0;
+    double heard_after = 0;  // seconds from mixed_at until the buffer is heard
   };
   // The main thread's side of a voice.
   struct VoiceSide {
@@ -119,9 +129,10 @@ class SdlMixer final : public AudioDevice {
   void release_held();
   void take_reports();
   void retire_unused();
-  // Opens the default device for the mixer's rate (SDL converts when the
-  // device wants another); the reason when it cannot.
+  // Opens the default device for the mixer's rate (the server or SDL
+  // converts when the device wants another); the reason when it cannot.
   Status open_device();
+  Status open_sdl_device();
   void close_device();
   void watch_device();
   void mix_silently();
@@ -134,6 +145,7 @@ class SdlMixer final : public AudioDevice {
   const double calibration_;
   const std::function<double()> clock_;
   uint32_t device_ = 0;                         // SDL_AudioDeviceID; 0 offline or without a device
+  std::unique_ptr<PulseOutput> pulse_;          // or a stream of the mixer's own
   std::unique_ptr<SdlMixer*> callback_target_;  // what the device's callback calls
   // Opened for a device: without one, frame() mixes silently and retries.
   bool wants_device_ = false;

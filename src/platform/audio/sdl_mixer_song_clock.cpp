@@ -11,15 +11,16 @@ constexpr double kJumpSeconds = 0.25;
 constexpr double kFollowRate = 8;
 }  // namespace
 
-SongClock::SongClock(double latency, double calibration, int rate)
-    : latency_(latency), calibration_(calibration), rate_(rate > 0 ? rate : 1) {}
+SongClock::SongClock(double calibration, int rate) : calibration_(calibration), rate_(rate > 0 ? rate : 1) {}
 
-void SongClock::on_mixed(double start_frames, double pitch, bool playing, bool jumped, double mixed_at) {
+void SongClock::on_mixed(double start_frames, double pitch, bool playing, bool jumped, double mixed_at,
+                         double latency) {
   if (jumped || !playing || !playing_ || pitch != pitch_) have_output_ = false;
   start_ = start_frames;
   pitch_ = pitch;
   playing_ = playing;
   mixed_at_ = mixed_at;
+  latency_ = latency;
 }
 
 double SongClock::estimate(double now) const {
