@@ -255,16 +255,16 @@ void MonitorRecording::read_all(int fd) {
     if (n <= 0) break;
     const double now = monotonic_seconds();
     started_ = true;
-    const auto before = static_cast<double>(samples_.size());
     const size_t have = pending_bytes + static_cast<size_t>(n);
     const size_t frames = have / (2 * sizeof(float));
     for (size_t i = 0; i < frames; ++i) samples_.push_back((block[2 * i] + block[2 * i + 1]) / 2);
     pending_bytes = have - frames * 2 * sizeof(float);
     std::copy(bytes + frames * 2 * sizeof(float), bytes + have, carry.begin());
+    const double read = static_cast<double>(samples_.size());
     const size_t span = samples_.size() / kSpan;
     if (span >= bounds.size()) bounds.resize(span + 1);
-    const double start = now - before / SoundServer::kRate;
-    if (start < bounds[span].start) bounds[span] = {start, before};
+    const double start = now - read / SoundServer::kRate;
+    if (start < bounds[span].start) bounds[span] = {start, read};
   }
   // The last span may be a fragment; a line through the others.
   if (bounds.size() > 2) bounds.pop_back();

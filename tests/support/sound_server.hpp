@@ -92,12 +92,9 @@ class SoundServer {
 // mono (the mean of both channels) at SoundServer::kRate, with the time of
 // every sample on CLOCK_MONOTONIC, the clock of the program's frame log.
 //
-// Timing: each block that arrives is stamped as it is read. A null sink
-// renders a block as it starts to play it (its latency says how far ahead it
-// is), and the monitor hands the block on then, so a block is read at the
-// earliest when its first sample plays: each stamp less the samples read
-// before that block bounds the recording's start from above. (Counting the
-// block too put every sound a monitor block, 4-5 ms, early.) The
+// Timing: each block that arrives is stamped as it is read. A block is read
+// at the earliest when its last sample has been played, so each stamp less
+// the samples read until then bounds the recording's start from above. The
 // sink's clock runs at its own rate against CLOCK_MONOTONIC (a few hundred
 // parts per million apart is common), so the bound is taken every half
 // second and a line through those points gives each sample's time.

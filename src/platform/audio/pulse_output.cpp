@@ -132,15 +132,12 @@ Status PulseOutput::start() {
   pa_stream_set_state_callback(stream_, on_stream_state, this);
   pa_stream_set_write_callback(stream_, on_write, this);
   pa_stream_set_underflow_callback(stream_, on_underflow, this);
-  // The server is asked to hold two buffers. It keeps part of that in its
-  // device and asks for the rest in pieces (PulseAudio: a quarter each), so
-  // a piece asked for is heard about a buffer later, and the thread that
-  // fills them may come that late before the stream runs dry. With one
-  // buffer, as SDL asks, PulseAudio kept 2.7 ms in its device and a stream
-  // ran dry 41 times in ten minutes on a busy machine.
+  // The server is asked to hold one buffer, as SDL asks. Two gave the
+  // thread that fills them more time, yet ran dry as often on a busy
+  // machine, and PipeWire's layer then said less of its latency than it had.
   constexpr auto kChosenByServer = static_cast<uint32_t>(-1);
   const pa_buffer_attr attr{.maxlength = kChosenByServer,
-                            .tlength = static_cast<uint32_t>(2 * static_cast<size_t>(def_.buffer_frames) * kFrameBytes),
+                            .tlength = static_cast<uint32_t>(static_cast<size_t>(def_.buffer_frames) * kFrameBytes),
                             .prebuf = kChosenByServer,
                             .minreq = kChosenByServer,
                             .fragsize = kChosenByServer};
@@ -185,23 +182,23 @@ void PulseOutput::on_write(pa_stream* stream, size_t bytes, void* target) {
     self->raised_ = true;
     raise_this_thread();
   }
-  // Exactly what the server asks for, a buffer at most at a time: the
-  // stream then holds what it was asked to and no more, and every request
-  // lets the latest commands in.
-  const size_t most = static_cast<size_t>(self->def_.buffer_frames) * kFrameBytes;
-  size_t left = bytes / kFrameBytes * kFrameBytes;
+  // Whole buffers, as SDL's callback gives them, as many as the server asks
+  // for (it asks in pieces of a quarter buffer on PulseAudio): the stream
+  // then holds as much as it did through SDL's device.
+  const size_t buffer = static_cast<size_t>(self->def_.buffer_frames) * kFrameBytes;
+  size_t left = bytes;
   while (left > 0) {
     void* data = nullptr;
-    size_t length = std::min(left, most);
+    size_t length = buffer;
     if (pa_stream_begin_write(stream, &data, &length) < 0 || !data) return;
-    length = std::min({length, left, most}) / kFrameBytes * kFrameBytes;
+    length = std::min(length, buffer) / kFrameBytes * kFrameBytes;
     if (length == 0) {
       pa_stream_cancel_write(stream);
       return;
     }
     self->def_.render(static_cast<float*>(data), static_cast<int>(length / kFrameBytes), self->heard_after());
     if (pa_stream_write(stream, data, length, nullptr, 0, PA_SEEK_RELATIVE) < 0) return;
-    left -= length;
+    left = left > length ? left - length : 0;
   }
 }
 

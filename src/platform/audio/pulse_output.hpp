@@ -35,7 +35,7 @@ namespace velora::platform {
 
 struct PulseOutputDef {
   int rate = 48000;         // frames a second of float stereo; the server converts
-  int buffer_frames = 512;  // the most frames a render call fills; the server is asked to hold two buffers
+  int buffer_frames = 512;  // frames a render call fills; the server is asked to hold about that much
   // Fills `frames` stereo float frames; `heard_after` is the seconds from now
   // until the first of them is heard, as the server reckons.
   std::function<void(float* out, int frames, double heard_after)> render;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/time/frame_log.hpp"
+
 namespace velora::platform {
 namespace {
 double now_seconds() {
@@ -234,7 +236,9 @@ void SdlMixer::frame(double) {
 }
 
 void SdlMixer::take_reports() {
+  double heard_after = -1;
   while (auto r = reports_.pop()) {
+    heard_after = r->heard_after;
     VoiceSide& s = side(r->voice);
     s.last = r->report;
     if (!s.song) s.song.emplace(calibration_, rate_);
@@ -242,6 +246,7 @@ void SdlMixer::take_reports() {
     s.song->on_mixed(r->buffer_start, r->pitch, r->played, jumped, r->mixed_at, r->heard_after);
     s.reported_end = r->report.position;
   }
+  if (heard_after >= 0) frame_log::record("latency", heard_after);
 }
 
 void SdlMixer::release_held() {
