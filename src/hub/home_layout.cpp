@@ -327,7 +327,7 @@ std::vector<platform::Ref<platform::Image>> add_footer(Object& canvas, HomeContr
   add_icon_button(footer, "ClickShowLeaderboard", Place::center({0, 0}, size), "UI/glyph_trophy", "\u265B", "Ranks",
                   theme::kSecondary, click_handler(hub, &HomeControl::ClickShowLeaderboard));
   add_icon_button(footer, "ClickGoFacebook", Place::center({325, 0}, size), "UI/glyph_social", "\u2665", "Social",
-                  Color::hex(0x16A6C9), click_handler(hub, &HomeControl::ClickGoFacebook));
+                  Color::hex(0x0A7294), click_handler(hub, &HomeControl::ClickGoFacebook));  // white reads at 5.5:1
   footer.set_active(false);
   return indicators;
 }

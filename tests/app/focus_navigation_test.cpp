@@ -9,15 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "../support/screen_states.hpp"
 #include "app/screen_table.hpp"
 #include "core/my_common.hpp"
 #include "platform/engine/object_path.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
 #include "platform/input/navigation.hpp"
+#include "platform/input/tap_spot.hpp"
 #include "platform/script/script.hpp"
+#include "platform/services/alerts.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/scroll_view.hpp"
+#include "platform/ui/ui_walk.hpp"
 #include "support/harness.hpp"
 
 namespace velora {
@@ -194,9 +198,44 @@ bool in_scrolled_list(const platform::Object& o) {
   return false;
 }
 
-// Every button a player could press on each screen of the table, those a
-// list holds beyond its view too, is reached by a controller's d-pad alone:
-// Down steps the ring through them (scrolling the list) and comes round.
+// What a player could press now, found the way a finger finds it: every
+// live button drawn where a tap at its centre reaches it (none under a
+// dialog), every place play taps within reach, and the buttons a scrolled
+// list holds beyond its view.
+std::set<std::string> pressable(Harness& h) {
+  std::set<std::string> out;
+  const auto& input = h.engine().system<platform::Input>();
+  h.engine().visit([&](platform::Object& o) {
+    if (!o.active_in_hierarchy()) return;
+    if (const auto* spot = o.get<platform::TapSpot>(); spot && spot->is_live() && spot->in_reach(input)) {
+      out.insert(o.path());
+      return;
+    }
+    auto* b = o.get<platform::Button>();
+    if (!b || !b->is_live() || !b->can_click()) return;
+    const std::optional<platform::Vec2> centre = platform::visible_center(h.engine(), o);
+    if ((centre && input.target_at(*centre) == b) || in_scrolled_list(o)) out.insert(o.path());
+  });
+  return out;
+}
+
+// Down on a controller's d-pad, over and over: the ring comes to every
+// button a player could press, scrolling a list, and comes round.
+void expect_the_d_pad_reaches_all(Harness& h, const std::string& state) {
+  auto& nav = h.engine().system<platform::Navigation>();
+  const std::set<std::string> wanted = pressable(h);
+  std::set<std::string> reached;
+  for (size_t step = 0; step < 2 * wanted.size() + 4; ++step) {
+    nav.on_pad(platform::PadButton::Down);
+    h.step();
+    if (platform::Component* at = nav.focused_stop()) reached.insert(at->object().path());
+  }
+  for (const std::string& path : wanted) {
+    EXPECT_TRUE(reached.count(path)) << state << ": the d-pad never reaches " << path;
+  }
+}
+
+// Every screen of the table as it opens.
 TEST(FocusNavigation, AControllerAloneReachesEveryButtonOfEveryScreen) {
   std::vector<std::string> names;
   {
@@ -210,25 +249,40 @@ TEST(FocusNavigation, AControllerAloneReachesEveryButtonOfEveryScreen) {
     h.store().set_int("AllGameUnlocked", 1);
     h.start(name);
     h.step_seconds(3.0);
-    auto& nav = h.engine().system<platform::Navigation>();
-    // What a tap could press now, and what the lists hold out of view.
-    std::set<std::string> wanted;
-    for (platform::Component* stop : nav.reachable()) wanted.insert(stop->object().path());
-    h.engine().visit([&](platform::Object& o) {
-      auto* b = o.get<platform::Button>();
-      if (b && o.active_in_hierarchy() && b->can_click() && in_scrolled_list(o)) {
-        wanted.insert(o.path());
-      }
-    });
-    std::set<std::string> reached;
-    for (size_t step = 0; step < 2 * wanted.size() + 4; ++step) {
-      nav.on_pad(platform::PadButton::Down);
-      h.step();
-      if (platform::Component* at = nav.focused_stop()) reached.insert(at->object().path());
-    }
-    for (const std::string& path : wanted) {
-      EXPECT_TRUE(reached.count(path)) << name << ": the d-pad never reaches " << path;
-    }
+    expect_the_d_pad_reaches_all(h, name);
+  }
+}
+
+// The states opening a screen does not show: play under way, every dialog
+// and overlay of the shared state table, and what only a game's end, an
+// alert or the entrance quiz bring up.
+TEST(FocusNavigation, AControllerAloneReachesEveryButtonOfEveryDialogAndPanel) {
+  std::vector<testing_support::ScreenState> states = testing_support::play_states();
+  for (auto& s : testing_support::dialog_states()) states.push_back(std::move(s));
+  states.push_back({"GM6", "results", [](Harness& h) {
+                      // "Yes" to every photo until a name that is not the person's ends the game.
+                      for (int turn = 0; turn < 40 && !h.find("_Over")->active_in_hierarchy(); ++turn) {
+                        h.tap("UserAnswer1");
+                        h.step_seconds(1);
+                      }
+                      h.step_seconds(1);
+                    }});
+  states.push_back({"Home", "entrance_quiz", [](Harness& h) {
+                      h.tap("ClickAcceptGDPR");
+                      h.step_seconds(1);
+                      h.tap("ClickPlayUnlockGame");
+                      h.step_seconds(2.5);
+                    }});
+  states.push_back({"Home", "alert", [](Harness& h) {
+                      h.tap("ClickAcceptGDPR");
+                      h.engine().system<platform::Alerts>().show("Connection Error", "Failed to load the photo",
+                                                                 {"Try again", "Cancel"});
+                      h.step_seconds(1);
+                    }});
+  for (const testing_support::ScreenState& s : states) {
+    const auto h = testing_support::open_state(s);
+    ASSERT_FALSE(pressable(*h).empty()) << s.screen << " " << s.name << ": something to press";
+    expect_the_d_pad_reaches_all(*h, s.screen + " " + s.name);
   }
 }
 

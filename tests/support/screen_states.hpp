@@ -24,6 +24,7 @@ struct ScreenState {
   std::string screen;
   std::string name;
   std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
+  std::vector<std::pair<std::string, int>> store = {};  // entries written before the screen starts
 };
 
 // A harness drawing offscreen at the contrast size, on `s.screen` in state `s.name`.
@@ -32,7 +33,10 @@ inline std::unique_ptr<platform::Harness> open_state(const ScreenState& s) {
       platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
   platform::Renderer& renderer = h->engine().system<platform::Renderer>();
   EXPECT_TRUE(renderer.open_offscreen(kContrastWidth, kContrastHeight).ok());
+  // A fresh program: the hub makes its service objects (adverts, missions) again.
+  MyCommon::_CreatedGeneral = false;
   if (s.screen.starts_with("GM")) MyCommon::playingGame = std::stoi(s.screen.substr(2));
+  for (const auto& [key, value] : s.store) h->store().set_int(key, value);
   h->start(s.screen);
   h->step_seconds(2.0);
   s.reach(*h);
@@ -54,6 +58,14 @@ inline void tap_at(platform::Harness& h, float x, float y_from_top) {
   h.step(2);
 }
 
+// The ads provider with an advert of each kind loaded (it loads for a moment
+// from when it is first asked).
+inline AdsProvider& advert_ready(platform::Harness& h) {
+  auto& ads = h.engine().system<AdsProvider>();
+  h.step_seconds(AdsProvider::kLoadSeconds + 0.1);
+  return ads;
+}
+
 // Play under way on a screen of each kind, and the hub past its consent.
 inline std::vector<ScreenState> play_states() {
   return {
@@ -62,6 +74,13 @@ inline std::vector<ScreenState> play_states() {
          h.tap("ClickAcceptGDPR");
          h.step_seconds(1);
        }},
+      {"Home",
+       "hub_unlocked",
+       [](platform::Harness& h) {
+         h.tap("_DialogCTN/ClickClose");  // the day's missions, shown at the day's first opening
+         h.step_seconds(1);
+       },
+       {{"PolicyAccept", 1000}, {"AllGameUnlocked", 1}}},  // every tile open, the footer under them
       {"GM3", "arcade_play",
        [](platform::Harness& h) {
          h.tap("_Instruct/Card");
@@ -115,22 +134,24 @@ inline std::vector<ScreenState> dialog_states() {
       {"Home", "rewarded_video",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
-         h.engine().system<AdsProvider>().show_rewarded();
+         advert_ready(h).show_rewarded();
          h.step_seconds(1);
        }},
       {"Home", "interstitial",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
-         h.engine().system<AdsProvider>().show_interstitial();
+         advert_ready(h).show_interstitial();
          h.step_seconds(3);
        }},
-      {"Home", "missions",
+      {"Home",
+       "missions",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
          h.step_seconds(0.5);
          h.tap("ClickOpenDailyMission");
          h.step_seconds(1);
-       }},
+       },
+       {{"AllGameUnlocked", 1}}},  // the missions' button is on the unlocked hub
       {"Home", "name_prompt",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
