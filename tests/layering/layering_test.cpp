@@ -157,7 +157,7 @@ TEST(Layering, OnlyTheTablesArrowsAreAllowed) {
   }
 }
 
-TEST(Layering, OnlyTheBackendTheWindowAndTheAppIncludeSdl) {
+TEST(Layering, OnlyTheBackendAndTheAppIncludeSdl) {
   struct Case {
     const char* file;
     bool allowed;
@@ -165,8 +165,9 @@ TEST(Layering, OnlyTheBackendTheWindowAndTheAppIncludeSdl) {
   const Case cases[] = {
       {"src/platform/render/renderer.cpp", true},
       {"src/platform/audio/sdl_mixer.cpp", true},
-      {"src/platform/backend/sdl_clipboard.cpp", true},
-      {"src/platform/window/window.cpp", true},
+      {"src/platform/render/sdl_window.cpp", true},
+      {"src/platform/backend/sdl_keys.cpp", true},
+      {"src/platform/window/window.cpp", false},
       {"src/app/app.cpp", true},
       {"src/platform/ui/button.cpp", false},
       {"src/platform/engine/engine.cpp", false},

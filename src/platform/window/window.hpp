@@ -1,25 +1,25 @@
-// The game window: a resizable portrait SDL window with its renderer, and
-// the pump that turns OS events into input.
+// The game window: where it goes on the desktop and what the desktop's
+// events mean to the game. The desktop's own window, renderer and event
+// queue are the backend's (backend/desktop_window.hpp); this side holds no
+// SDL.
 //
 // The window opens where its frame was last time, at least 270×480
 // (window_place.hpp), maximised if it was.
 //
-// Mouse and touch become pointers (mouse events that SDL makes up from
-// touches are dropped, so one touch is one tap). Esc runs the screen's back
-// control, F11 toggles fullscreen, F12 writes a screenshot into the
-// player's picture folder (Velora/ under it), closing the window ends the
-// program normally. Game controllers are opened as they are plugged in,
-// one player each (navigation.hpp, input.hpp). Losing the focus or being minimised tells Focus
-// (focus/focus.hpp), which pauses the sound and, in games, the play.
+// Mouse and touch become pointers (one touch is one tap). Esc runs the
+// screen's back control, F11 toggles fullscreen, F12 writes a screenshot
+// into the player's picture folder (Velora/ under it), Shift+Tab goes back
+// as Up does, closing the window ends the program normally. Game
+// controllers are opened as they are plugged in, one player each
+// (navigation.hpp, input.hpp). Losing the focus or being minimised tells
+// Focus (focus/focus.hpp), which pauses the sound and, in games, the play.
 #pragma once
 
-#include <SDL2/SDL.h>
-
 #include <filesystem>
-#include <map>
+#include <memory>
 #include <string>
-#include <vector>
 
+#include "platform/backend/desktop_window.hpp"
 #include "platform/engine/engine.hpp"
 #include "platform/util/result.hpp"
 
@@ -37,9 +37,10 @@ struct WindowDef {
   bool vsync = false;
 };
 
-class Window : public EngineSystem {
+class Window : public EngineSystem, private DesktopEvents {
  public:
-  explicit Window(Engine& engine) : engine_(engine) {}
+  // The desktop's window is SDL's unless one is given.
+  explicit Window(Engine& engine, std::unique_ptr<DesktopWindow> desktop = nullptr);
   ~Window() override;
 
   // Opens the window and attaches the engine's Renderer to it.
@@ -57,13 +58,18 @@ class Window : public EngineSystem {
   void remember_place();
 
  private:
-  void on_pointer(int id, float window_x, float window_y, int kind, uint32_t timestamp_ms);
-  int finger_slot(SDL_FingerID finger);
-  void on_window_event(const SDL_WindowEvent& e);
-  // Game controllers, hot-plugged: each takes the first free player seat.
-  void plug_controller(int device_index);
-  void unplug_controller(SDL_JoystickID instance);
-  int player_of(SDL_JoystickID instance) const;
+  // DesktopEvents
+  void closed() override;
+  void placed() override;
+  void focus_lost() override;
+  void focus_gained() override;
+  void pointer(Touch phase, int id, Vec2 pixels, double time) override;
+  void key_down(Key key, bool shift, double time) override;
+  void key_up(Key key) override;
+  void text(std::string_view utf8) override;
+  void pad_down(int player, PadButton button, double time) override;
+  void pad_up(int player, PadButton button) override;
+
   // Size, and position of the frame, while neither fullscreen nor maximised.
   // A window manager puts a new window's frame where it was asked to be, so
   // the frame's place (not the client area's, which lies below the title
@@ -72,17 +78,16 @@ class Window : public EngineSystem {
   // Once the window manager has framed the new window: moves it so that the
   // frame, not only the inside, lies on the display.
   void keep_frame_on_display();
+  // Writes a screenshot (F12) into the player's picture folder, off the frame.
+  void take_screenshot();
   // A file name for an F12 screenshot that no other shot has.
   std::filesystem::path next_screenshot_file();
 
   Engine& engine_;
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::map<SDL_FingerID, int> fingers_;
-  SDL_Rect windowed_{};
+  std::unique_ptr<DesktopWindow> desktop_;
+  PixelRect windowed_{};
   bool windowed_known_ = false;
-  int frame_checks_left_ = 0;                     // keep_frame_on_display() runs on the first few moves
-  std::vector<SDL_GameController*> controllers_;  // by player; nullptr: a free seat
+  int frame_checks_left_ = 0;  // keep_frame_on_display() runs on the first few moves
   std::string last_shot_stamp_;
   int shots_this_second_ = 0;
 };

@@ -10,12 +10,9 @@
 
 #include <vector>
 
-namespace velora::platform {
+#include "platform/backend/desktop_window.hpp"
 
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool operator==(const PixelRect&) const = default;
-};
+namespace velora::platform {
 
 // The smallest window that keeps the game readable.
 inline constexpr int kMinWindowWidth = 270;
