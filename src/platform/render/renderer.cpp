@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <SDL2/SDL_ttf.h>
@@ -315,21 +316,33 @@ void Renderer::draw_outline(const UiNode& n, Color color, float radius, float wi
   band(r.x, r.y + rad, r.x + w, r.y + r.h - rad);              // left
   band(r.x + r.w - w, r.y + rad, r.x + r.w, r.y + r.h - rad);  // right
   constexpr int kSegments = 10;
-  constexpr float kQuarter = 1.5707963f;
+  // The quarter rings' directions, the same for every outline: worked out once.
+  struct Direction {
+    float cos, sin;
+  };
+  static const auto kDirections = [] {
+    constexpr float kQuarter = 1.5707963f;
+    std::array<std::array<Direction, kSegments + 1>, 4> d{};
+    for (int corner = 0; corner < 4; ++corner) {
+      for (int i = 0; i <= kSegments; ++i) {
+        const float a = kQuarter * (static_cast<float>(corner) + static_cast<float>(i) / kSegments);
+        d[static_cast<size_t>(corner)][static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
+      }
+    }
+    return d;
+  }();
   const Vec2 centres[4] = {{r.x + r.w - rad, r.y + r.h - rad},
                            {r.x + rad, r.y + r.h - rad},
                            {r.x + rad, r.y + rad},
                            {r.x + r.w - rad, r.y + rad}};
-  for (int corner = 0; corner < 4; ++corner) {
+  for (size_t corner = 0; corner < 4; ++corner) {
     const Vec2 c = centres[corner];
-    for (int i = 0; i < kSegments; ++i) {
-      const float a0 = kQuarter * (static_cast<float>(corner) + static_cast<float>(i) / kSegments);
-      const float a1 = kQuarter * (static_cast<float>(corner) + static_cast<float>(i + 1) / kSegments);
+    for (size_t i = 0; i < kSegments; ++i) {
+      const Direction d0 = kDirections[corner][i], d1 = kDirections[corner][i + 1];
       const float outer = rad, inner = rad - w;
-      const Vec2 corners[4] = {at(c.x + outer * std::cos(a0), c.y + outer * std::sin(a0)),
-                               at(c.x + outer * std::cos(a1), c.y + outer * std::sin(a1)),
-                               at(c.x + inner * std::cos(a1), c.y + inner * std::sin(a1)),
-                               at(c.x + inner * std::cos(a0), c.y + inner * std::sin(a0))};
+      const Vec2 corners[4] = {
+          at(c.x + outer * d0.cos, c.y + outer * d0.sin), at(c.x + outer * d1.cos, c.y + outer * d1.sin),
+          at(c.x + inner * d1.cos, c.y + inner * d1.sin), at(c.x + inner * d0.cos, c.y + inner * d0.sin)};
       fill_quad(corners, color);
     }
   }
