@@ -15,6 +15,9 @@
 #include "hub/leaderboards.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
+#include "server/content_server.hpp"
+#include "server/running_server.hpp"
+#include "server/server_config.hpp"
 #include "support/harness.hpp"
 #include "support/text_contrast.hpp"
 
@@ -25,12 +28,39 @@ struct ScreenState {
   std::string name;
   std::function<void(platform::Harness&)> reach = [](platform::Harness&) {};
   std::vector<std::pair<std::string, int>> store = {};  // entries written before the screen starts
+  // The generated online content served on loopback, as the game serves it
+  // itself: for a screen whose way to the state needs the network.
+  bool online = false;
+};
+
+// A harness on a state, with the content server it reaches when online
+// (stopped after the harness).
+struct OpenState {
+  std::unique_ptr<platform::ContentServer> server;
+  std::unique_ptr<platform::Harness> harness;
+  platform::Harness& operator*() const { return *harness; }
+  platform::Harness* operator->() const { return harness.get(); }
 };
 
 // A harness drawing offscreen at the contrast size, on `s.screen` in state `s.name`.
-inline std::unique_ptr<platform::Harness> open_state(const ScreenState& s) {
-  auto h = std::make_unique<platform::Harness>(
+inline OpenState open_state(const ScreenState& s) {
+  OpenState open;
+  if (s.online) {
+    platform::ServerConfig config;
+    config.port = 0;
+    config.served = VELORA_TEST_BIN_DIR "/content/served";
+    auto def = platform::content_server_def(config, nullptr);
+    EXPECT_TRUE(def) << (def ? "" : def.error());
+    if (def) {
+      auto started = platform::ContentServer::start(std::move(*def));
+      EXPECT_TRUE(started) << (started ? "" : started.error());
+      if (started) open.server = std::move(*started);
+    }
+  }
+  open.harness = std::make_unique<platform::Harness>(
       platform::HarnessDef{.screens = app::register_screens, .content = VELORA_TEST_BIN_DIR "/content"});
+  platform::Harness* h = open.harness.get();
+  if (open.server) h->resources().set_server_base("http://127.0.0.1:" + std::to_string(open.server->port()));
   platform::Renderer& renderer = h->engine().system<platform::Renderer>();
   EXPECT_TRUE(renderer.open_offscreen(kContrastWidth, kContrastHeight).ok());
   // A fresh program: the hub makes its service objects (adverts, missions) again.
@@ -40,7 +70,7 @@ inline std::unique_ptr<platform::Harness> open_state(const ScreenState& s) {
   h->start(s.screen);
   h->step_seconds(2.0);
   s.reach(*h);
-  return h;
+  return open;
 }
 
 inline void show(platform::Harness& h, std::string_view name) {
@@ -129,8 +159,8 @@ inline std::vector<ScreenState> dialog_states() {
          h.tap("ClickResetProgress");
          h.step_seconds(1);
        }},
-      {"GM10", "no_life", [](platform::Harness& h) { show(h, "myDialog"); }},
-      {"GM11", "download", [](platform::Harness& h) { show(h, "_DownloadDialog"); }},
+      {"GM10", "no_life", [](platform::Harness& h) { show(h, "myDialog"); }, {}, true},
+      {"GM11", "download", [](platform::Harness& h) { show(h, "_DownloadDialog"); }, {}, true},
       {"Home", "rewarded_video",
        [](platform::Harness& h) {
          h.tap("ClickAcceptGDPR");
