@@ -104,10 +104,7 @@ std::optional<ModuleTable> ModuleTable::parse(std::string_view text, std::string
     const std::vector<std::string> cells = split(content, '|');
     const std::vector<std::string> head = words(cells[0]);
     if (head.empty()) continue;
-    if (head[0] == "still-sdl") {
-      if (head.size() != 1 || cells.size() != 2) return fail(line, "still-sdl | FILES");
-      for (const std::string& file : words(cells[1])) table.still_sdl.push_back(file);
-    } else if (head[0] == "group") {
+    if (head[0] == "group") {
       if (head.size() != 2 || cells.size() != 2) return fail(line, "group NAME | MODULES");
       table.groups[head[1]] = words(cells[1]);
     } else if (head[0] == "library") {
@@ -130,7 +127,7 @@ std::optional<ModuleTable> ModuleTable::parse(std::string_view text, std::string
       if (table.row(row.name)) return fail(line, row.name + " is listed twice");
       table.rows.push_back(std::move(row));
     } else {
-      return fail(line, "a row starts with library, group or still-sdl, not " + head[0]);
+      return fail(line, "a row starts with library or group, not " + head[0]);
     }
   }
   for (const ModuleRow& row : table.rows) {
@@ -244,7 +241,6 @@ std::optional<std::string> forbidden_sdl(const ModuleTable& table, std::string_v
     const ModuleRow* row = table.row(place->row);
     if (row && row->sdl) return std::nullopt;
   }
-  if (contains(table.still_sdl, file.substr(4))) return std::nullopt;
   std::string marked;
   for (const ModuleRow& row : table.rows) {
     if (row.sdl) marked += (marked.empty() ? "" : ", ") + row.name;
@@ -285,7 +281,6 @@ TreeReport check_tree(const fs::path& root) {
   }
   std::sort(files.begin(), files.end());
   std::map<std::pair<std::string, std::string>, std::string> folder_arrows, module_arrows;
-  std::set<std::string> with_sdl;  // under src/, as the still-sdl list names them
   for (const fs::path& file : files) {
     const std::string from = fs::relative(file, root).generic_string();
     const auto from_place = place_of(*table, from);
@@ -298,7 +293,6 @@ TreeReport check_tree(const fs::path& root) {
     for (int line = 1; std::getline(in, text); ++line) {
       std::smatch match;
       if (std::regex_search(text, match, kSdl)) {
-        if (from.starts_with("src/")) with_sdl.insert(from.substr(4));
         if (auto reason = forbidden_sdl(*table, from)) report.violations.push_back({from, line, match[1], *reason});
         continue;
       }
@@ -323,15 +317,6 @@ TreeReport check_tree(const fs::path& root) {
         }
         break;
       }
-    }
-  }
-  // The list of files still waiting to lose SDL only shrinks: a name that
-  // no longer needs its place on it is a fault, so the list tells the truth.
-  for (const std::string& file : table->still_sdl) {
-    if (!fs::is_regular_file(root / "src" / file)) {
-      report.violations.push_back({"src/modules.txt", 0, file, "still-sdl names no file: take it off the list"});
-    } else if (!with_sdl.contains(file)) {
-      report.violations.push_back({"src/modules.txt", 0, file, "includes SDL no more: take it off the still-sdl list"});
     }
   }
   std::map<std::string, std::set<std::string>> folder_graph;

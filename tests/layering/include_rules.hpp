@@ -29,7 +29,6 @@ struct ModuleRow {
 struct ModuleTable {
   std::vector<ModuleRow> rows;
   std::map<std::string, std::vector<std::string>> groups;
-  std::vector<std::string> still_sdl;  // files under src/ that may still include SDL
 
   // The table in `text` (the format of src/modules.txt), or why it cannot be read.
   static std::optional<ModuleTable> parse(std::string_view text, std::string* error = nullptr);
@@ -93,8 +92,7 @@ struct TreeReport {
 // compiler's quoted form: beside the including file, then the tool's own
 // root, then src/; one that resolves to no file of ours (an external header)
 // is no arrow and is skipped. An <SDL…> include is checked under src/ only:
-// the tools are programs of their own. A file on the still-sdl list that is
-// gone, or includes SDL no more, is reported against src/modules.txt.
+// the tools are programs of their own.
 TreeReport check_tree(const std::filesystem::path& root);
 
 }  // namespace velora::layering

@@ -197,7 +197,7 @@ TEST(Layering, TheTableIsReadOrRefusedWithTheLine) {
       {"library a | x |\nlibrary a | y |\n", "line 2: a is listed twice"},
       {"library a | | \n", "line 1: a has no folder"},
       {"library a | x | | fast\n", "line 1: unknown flag fast"},
-      {"modul a | x |\n", "line 1: a row starts with library, group or still-sdl, not modul"},
+      {"modul a | x |\n", "line 1: a row starts with library or group, not modul"},
       {"library a x\n", "line 1: library NAME | FOLDERS | MAY INCLUDE | FLAGS"},
   };
   for (const Case& c : cases) {
@@ -227,13 +227,8 @@ class PlantedTree : public ::testing::Test {
   void SetUp() override {
     root_ = fs::temp_directory_path() / ("velora-layering-" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    // The real arrows, without the real tree's list of files still waiting to lose SDL.
-    std::ifstream real(kSource / "src" / "modules.txt");
-    std::string table;
-    for (std::string line; std::getline(real, line);) {
-      if (!line.starts_with("still-sdl")) table += line + "\n";
-    }
-    plant("src/modules.txt", table);
+    fs::create_directories(root_ / "src");
+    fs::copy_file(kSource / "src" / "modules.txt", root_ / "src" / "modules.txt");
   }
   void TearDown() override { fs::remove_all(root_); }
   void plant(const std::string& path, const std::string& text) {
@@ -278,26 +273,6 @@ TEST_F(PlantedTree, EachPlantedFaultIsReportedAtItsLine) {
   EXPECT_EQ(report.violations[2].reason, "ui may not include input");
   EXPECT_EQ(report.folder_circles, (std::vector<std::vector<std::string>>{{"platform/math", "platform/time"}}))
       << "the planted circle between math and time, both of the engine, is not found";
-}
-
-TEST_F(PlantedTree, TheStillSdlListNamesOnlyFilesThatStillIncludeSdl) {
-  plant("src/modules.txt",
-        "library engine  | platform/engine |\n"
-        "library backend | platform/render | engine | sdl\n"
-        "still-sdl | platform/engine/gone.cpp platform/engine/moved_out.cpp platform/engine/waiting.cpp\n");
-  plant("src/platform/engine/moved_out.cpp", "#include \"platform/engine/waiting.hpp\"\n");
-  plant("src/platform/engine/waiting.hpp", "#pragma once\n");
-  plant("src/platform/engine/waiting.cpp", "#include <SDL2/SDL_timer.h>\n");
-  plant("src/platform/engine/early.cpp", "#include <SDL2/SDL.h>\n");
-
-  const TreeReport report = check_tree(root_);
-  std::vector<std::string> reported;
-  for (const Violation& v : report.violations) reported.push_back(v.file + " " + v.include);
-  EXPECT_EQ(reported, (std::vector<std::string>{"src/platform/engine/early.cpp SDL2/SDL.h",
-                                                "src/modules.txt platform/engine/gone.cpp",
-                                                "src/modules.txt platform/engine/moved_out.cpp"}))
-      << "an unlisted SDL include, a listed file that is gone and one that no longer includes SDL are faults; "
-         "a listed file that still does is not";
 }
 
 TEST(Layering, EveryIncludeOfTheTreeFollowsTheArrows) {
