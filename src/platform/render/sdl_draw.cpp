@@ -42,6 +42,26 @@ SDL_FRect snapped(float x0, float x1, float y0, float y1, int texture_w, int tex
   return r;
 }
 
+// A blended copy of a whole texture at its own size, upright and on whole
+// pixels, need only copy the texture's ink box: a fully transparent pixel
+// leaves the target as it was, tinted or not. False: nothing would show.
+bool trim_to_ink(SDL_Texture* texture, SDL_Rect& src, SDL_FRect& dst) {
+  const TextureInfo* info = texture_info(texture);
+  if (!info || src.x != 0 || src.y != 0) return true;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  if (src.w != tw || src.h != th || dst.w != static_cast<float>(tw) || dst.h != static_cast<float>(th) ||
+      dst.x != std::floor(dst.x) || dst.y != std::floor(dst.y)) {
+    return true;
+  }
+  const SDL_Rect& ink = info->ink;
+  if (ink.w <= 0 || ink.h <= 0) return false;
+  src = ink;
+  dst = {dst.x + static_cast<float>(ink.x), dst.y + static_cast<float>(ink.y), static_cast<float>(ink.w),
+         static_cast<float>(ink.h)};
+  return true;
+}
+
 bool along_x(Vec2 d) { return near(d.y, 0); }
 bool along_y(Vec2 d) { return near(d.x, 0); }
 
@@ -115,7 +135,9 @@ SDL_Texture* SdlDraw::scaled_copy(SDL_Texture* texture, const SDL_Rect& src, con
   TextureInfo* info = texture_info(texture);
   // The software renderer draws a rectangle at its truncated size.
   const int w = static_cast<int>(dst.w), h = static_cast<int>(dst.h);
-  if (!software_ || !info || w <= 0 || h <= 0 || (w == src.w && h == src.h && white(tint))) return nullptr;
+  if (!software_ || !info || !info->keeps_copies || w <= 0 || h <= 0 || (w == src.w && h == src.h && white(tint))) {
+    return nullptr;
+  }
   auto it = std::find_if(info->scaled.begin(), info->scaled.end(), [&](const TextureInfo::Scaled& s) {
     return s.w == w && s.h == h && SDL_RectEquals(&s.src, &src) && same_tint(s.tint, tint);
   });
@@ -169,12 +191,15 @@ void SdlDraw::copy(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& d
     if (bake_tint) modulation = {255, 255, 255, modulation.a};
   }
   const SDL_BlendMode blend = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  SDL_FRect to = dst;
+  const bool trimmable = software_ && shortcuts_ && blend == SDL_BLENDMODE_BLEND && angle == 0 && flip == SDL_FLIP_NONE;
+  if (trimmable && !trim_to_ink(texture, from, to)) return;
   frame_.commands.push_back({.kind = DrawCommand::Kind::Copy,
                              .color = modulation,
                              .blend = blend,
                              .texture = texture,
                              .rect = from,
-                             .dst = dst,
+                             .dst = to,
                              .flip = flip,
                              .angle = angle});
 }

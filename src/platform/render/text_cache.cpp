@@ -78,6 +78,7 @@ TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_
     return it->second.t;
   }
   TextTexture out;
+  std::unique_ptr<TextureInfo> info;
   if (TTF_Font* f = font(px, face_for(text, px, face))) {
     const SDL_Color white{255, 255, 255, 255};
     TTF_SetFontWrappedAlign(f, align);
@@ -91,12 +92,18 @@ TextTexture TextCache::get(const std::string& text, int px, Face face, int wrap_
       if (TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &cap, &advance) == 0) {
         out.ink_drop = (TTF_FontAscent(f) - cap / 2) - TTF_FontHeight(f) / 2;
       }
+      if (out.texture) {
+        SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
+        info = std::make_unique<TextureInfo>();
+        info->ink = ink_box(converted ? converted : s);
+        info->keeps_copies = false;
+        SDL_SetTextureUserData(out.texture, info.get());
+      }
       SDL_FreeSurface(converted);
       SDL_FreeSurface(s);
-      if (out.texture) SDL_SetTextureBlendMode(out.texture, SDL_BLENDMODE_BLEND);
     }
   }
-  entries_[key] = {out, frame_};
+  entries_[key] = {out, std::move(info), frame_};
   return out;
 }
 

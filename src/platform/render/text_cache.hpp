@@ -11,10 +11,12 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 
 #include "platform/render/text_measure.hpp"
+#include "platform/render/texture_info.hpp"
 #include "platform/ui/text_style.hpp"
 
 namespace velora::platform {
@@ -61,6 +63,7 @@ class TextCache {
   using Key = std::tuple<std::string, int, Face, int, int>;
   struct Entry {
     TextTexture t;
+    std::unique_ptr<TextureInfo> info;  // the text's ink box; no kept copies
     uint64_t last_used;
   };
   SDL_Renderer* renderer_;

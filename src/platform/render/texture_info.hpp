@@ -24,6 +24,11 @@ struct TextureInfo {
     int streak = 0;  // consecutive frames drawn at this size
   };
   bool opaque = false;
+  // The smallest box holding every pixel that is not fully transparent (empty:
+  // none is). A blended copy at the texture's own size need copy no more.
+  SDL_Rect ink{};
+  // Whether scaled and tinted copies may be kept (texts keep none).
+  bool keeps_copies = true;
   std::vector<Scaled> scaled;
 
   TextureInfo() = default;
@@ -35,6 +40,9 @@ struct TextureInfo {
 };
 
 TextureInfo* texture_info(SDL_Texture* texture);
+
+// The ink box of a 32-bit surface with an alpha channel (the whole surface without one).
+SDL_Rect ink_box(const SDL_Surface* surface);
 
 // A picture's texture made from `surface` (left untouched): converted once to
 // `format` (unless it is in it already), linear filtering, its opacity found, its TextureInfo in `info`

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/render/texture_info.hpp"
+#include "platform/render/texture_lifetime.hpp"
 
 namespace velora::platform {
 namespace {
@@ -147,6 +151,66 @@ TEST(SdlDraw, UprightQuadsLookAsTheirTriangles) {
       }
     }
     EXPECT_EQ(differ, 0) << "pixels unlike the triangles', the first at " << first;
+  }
+}
+
+}  // namespace
+}  // namespace velora::platform
+
+namespace velora::platform {
+namespace {
+
+// A picture with clear margins round its ink is copied only where the ink
+// is: tinted, faded or not, the frame must be the one the whole copy makes,
+// and a picture with no ink at all leaves the frame as it was.
+TEST(SdlDraw, CopiesOfPicturesWithClearMarginsLookAsWholeCopies) {
+  struct Case {
+    std::string name;
+    SDL_Rect ink;  // where the picture is not fully transparent
+    SDL_Color modulation;
+  };
+  const std::vector<Case> cases = {
+      {"ink in the middle", {5, 3, 9, 4}, {255, 255, 255, 255}},
+      {"ink in the middle, tinted and faded", {5, 3, 9, 4}, {200, 90, 40, 170}},
+      {"ink at a corner", {0, 0, 3, 2}, {255, 255, 255, 255}},
+      {"no ink at all", {0, 0, 0, 0}, {90, 200, 255, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Uint32> frames[2];
+    for (const bool shortcuts : {true, false}) {
+      SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+      SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+      SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, kTexW, kTexH, 32, SDL_PIXELFORMAT_RGBA32);
+      for (int y = 0; y < kTexH; ++y) {
+        for (int x = 0; x < kTexW; ++x) {
+          const bool inked = x >= c.ink.x && x < c.ink.x + c.ink.w && y >= c.ink.y && y < c.ink.y + c.ink.h;
+          static_cast<Uint32*>(pixels->pixels)[y * pixels->pitch / 4 + x] = SDL_MapRGBA(
+              pixels->format, static_cast<Uint8>(x * kRedStep), static_cast<Uint8>(y * kGreenStep), 200,
+              inked ? static_cast<Uint8>(60 + x * 8) : 0);
+        }
+      }
+      std::unique_ptr<TextureInfo> info;
+      SDL_Texture* texture = make_picture_texture(renderer, pixels, SDL_PIXELFORMAT_RGBA32, info);
+      SDL_FreeSurface(pixels);
+      {
+        SdlDraw draw(renderer);
+        draw.set_shortcuts(shortcuts);
+        draw.clear({30, 60, 90, 255});
+        draw.fill_rect({0, 0, kSize, kSize / 2}, {250, 250, 250, 120});
+        draw.copy(texture, {0, 0, kTexW, kTexH}, {7, 9, kTexW, kTexH}, c.modulation, SDL_FLIP_NONE);
+        draw.flush();
+      }
+      SDL_RenderFlush(renderer);
+      const auto* p = static_cast<const Uint32*>(target->pixels);
+      frames[shortcuts ? 0 : 1].assign(p, p + kSize * kSize);
+      destroy_texture(texture);
+      SDL_DestroyRenderer(renderer);
+      SDL_FreeSurface(target);
+    }
+    size_t differ = 0;
+    for (size_t i = 0; i < frames[0].size(); ++i) differ += frames[0][i] != frames[1][i];
+    EXPECT_EQ(differ, 0u) << "pixels unlike the whole copy's";
   }
 }
 
