@@ -6,10 +6,11 @@
 // wins the point, wrong gives it to the other player. First to five wins.
 //
 // Each half answers from taps on its buttons (at the touch, so two fingers
-// race fairly) and from its own keys: 1–4 for player 0 (bottom) and 7–0 for
-// player 1 (top). Taps reach the game in the order of their input events;
-// keys carry no event time, so within one frame a tap comes before a key,
-// and player 0's keys before player 1's.
+// race fairly) and from its own keys: Q W E R for player 0 (bottom) and
+// Y U I O for player 1 (top), as play_keys.hpp has them. Taps reach the
+// game in the order of their input events; keys are read by frame, so
+// within one frame a tap comes before a key, and player 0's keys before
+// player 1's.
 //
 // The public fields are set by the layout (mt_layout.cpp).
 #pragma once
