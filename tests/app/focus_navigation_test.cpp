@@ -190,18 +190,25 @@ TEST(FocusNavigation, TheConsentDialogRingsAcceptFirstAndEnterAcceptsIt) {
   EXPECT_EQ(h.store().get_int("PolicyAccept", 0), 1000) << "Enter accepted";
 }
 
-// Whether `o` lies in the content of a scrolled list (reached by scrolling).
-bool in_scrolled_list(const platform::Object& o) {
-  for (const platform::Object* p = o.parent(); p; p = p->parent()) {
-    if (p->get<platform::ScrollView>()) return true;
-  }
-  return false;
+// Whether `o` lies in the content of a scrolled list (reached by scrolling)
+// whose view no dialog covers: a tap at the view's centre lands in the list
+// or on nothing, not on what lies over it.
+bool in_scrolled_list_in_reach(Harness& h, const platform::Object& o) {
+  const platform::Object* list = o.parent();
+  while (list && !list->get<platform::ScrollView>()) list = list->parent();
+  if (!list) return false;
+  const std::optional<platform::Vec2> centre = platform::visible_center(h.engine(), *list);
+  if (!centre) return false;
+  const platform::Object* hit = h.engine().system<platform::Input>().hit_test(*centre);
+  if (!hit) return true;
+  while (hit && hit != list) hit = hit->parent();
+  return hit == list;
 }
 
 // What a player could press now, found the way a finger finds it: every
 // live button drawn where a tap at its centre reaches it (none under a
 // dialog), every place play taps within reach, and the buttons a scrolled
-// list holds beyond its view.
+// list in reach holds beyond its view.
 std::set<std::string> pressable(Harness& h) {
   std::set<std::string> out;
   const auto& input = h.engine().system<platform::Input>();
@@ -214,7 +221,7 @@ std::set<std::string> pressable(Harness& h) {
     auto* b = o.get<platform::Button>();
     if (!b || !b->is_live() || !b->can_click()) return;
     const std::optional<platform::Vec2> centre = platform::visible_center(h.engine(), o);
-    if ((centre && input.target_at(*centre) == b) || in_scrolled_list(o)) out.insert(o.path());
+    if ((centre && input.target_at(*centre) == b) || in_scrolled_list_in_reach(h, o)) out.insert(o.path());
   });
   return out;
 }

@@ -4,9 +4,11 @@
 // this table.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/ads_provider.hpp"
@@ -15,6 +17,7 @@
 #include "hub/leaderboards.hpp"
 #include "platform/focus/focus.hpp"
 #include "platform/input/input.hpp"
+#include "platform/services/net.hpp"
 #include "server/content_server.hpp"
 #include "server/running_server.hpp"
 #include "server/server_config.hpp"
@@ -41,6 +44,19 @@ struct OpenState {
   platform::Harness& operator*() const { return *harness; }
   platform::Harness* operator->() const { return harness.get(); }
 };
+
+// Steps a screen in short slices, with real time between them for the
+// loopback server, until every request it made has been answered and handed
+// over (at most ~4 s of real time): a screen that starts online settles on
+// its replies, however slow the machine, before a state is reached over it.
+inline void settle_network(platform::Harness& h) {
+  const platform::HttpClient& http = h.engine().system<platform::Net>().http();
+  for (int i = 0; i < 800 && (http.pending() > 0 || http.awaiting_delivery() > 0); ++i) {
+    h.step_seconds(0.02);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  h.step(2);  // what waited on a reply runs on
+}
 
 // A harness drawing offscreen at the contrast size, on `s.screen` in state `s.name`.
 inline OpenState open_state(const ScreenState& s) {
@@ -69,6 +85,7 @@ inline OpenState open_state(const ScreenState& s) {
   for (const auto& [key, value] : s.store) h->store().set_int(key, value);
   h->start(s.screen);
   h->step_seconds(2.0);
+  if (s.online) settle_network(*h);
   s.reach(*h);
   return open;
 }
