@@ -24,6 +24,8 @@ GOALS = {
                                                    lambda f: abs(f["median_signed_ms"]) <= 5),
     "a long run under load": ("0 gaps, 0 underruns", lambda f: f["gaps"] == 0 and f["underruns"] == 0),
 }
+# Servers whose log tells no underruns: their gaps alone count.
+SILENT_ABOUT_UNDERRUNS = {"PipeWire"}
 
 
 def section(folder):
@@ -53,9 +55,13 @@ def section(folder):
         goal, met = GOALS.get(fig["what"], ("—", None))
         verdict = "" if met is None else (" ✓" if met(fig) else " ✗")
         if "gaps" in fig:
+            if fig["server"] in SILENT_ABOUT_UNDERRUNS:
+                underruns, goal = "its log tells no underruns", "0 gaps"
+                verdict = " ✓" if fig["gaps"] == 0 else " ✗"
+            else:
+                underruns = f"{fig['underruns']} underruns in the server's log"
             lines.append(f"| {fig['server']} | {fig['what']} ({fig['seconds']:.0f} s of song) | "
-                         f"{fig['gaps']} gaps in the recording | — | — | {fig['underruns']} underruns "
-                         f"in the server's log | {goal}{verdict} |")
+                         f"{fig['gaps']} gaps in the recording | — | — | {underruns} | {goal}{verdict} |")
             continue
         lines.append(f"| {fig['server']} | {fig['what']} ({fig['n']}) | {fig['median_ms']:.2f} ms | "
                      f"{fig['median_signed_ms']:+.2f} ms | {fig['p99_ms']:.2f} ms | {fig['worst_ms']:+.2f} ms | "
