@@ -7,7 +7,7 @@ add_dependencies(velora_frame_allocation_tests velora_content)
 # to a song's length each, so they carry the label "sound", a long timeout,
 # and run alone: their offsets are what a player on an idle machine meets.
 add_executable(velora_sound_server_tests ${CMAKE_CURRENT_LIST_DIR}/sound_server_check.cpp)
-target_link_libraries(velora_sound_server_tests PRIVATE velora_app velora_test_support GTest::gtest GTest::gtest_main)
+target_link_libraries(velora_sound_server_tests PRIVATE velora_app velora_test_support velora_test_main)
 target_compile_definitions(velora_sound_server_tests PRIVATE VELORA_TEST_BIN_DIR="${CMAKE_BINARY_DIR}")
 add_dependencies(velora_sound_server_tests velora velora_content)
 gtest_discover_tests(velora_sound_server_tests DISCOVERY_MODE PRE_TEST
