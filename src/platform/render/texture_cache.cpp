@@ -63,9 +63,16 @@ void TextureCache::load(std::span<const ImageAsset> images) {
     if (file && !(d.surface = decode(*file, format))) d.error = SDL_GetError();
     return d;
   };
+  // A worker's SDL calls leave it per-thread state (its error text) that
+  // only the thread itself can free, as it ends.
+  auto decode_and_end_thread = [&decode_on_worker](const std::filesystem::path* file) {
+    Decoded d = decode_on_worker(file);
+    SDL_TLSCleanup();
+    return d;
+  };
   std::vector<std::future<Decoded>> decoding;
   for (size_t i = 1; i < to_load_.size(); ++i) {
-    decoding.push_back(std::async(std::launch::async, decode_on_worker, resources_.file_of(to_load_[i])));
+    decoding.push_back(std::async(std::launch::async, decode_and_end_thread, resources_.file_of(to_load_[i])));
   }
   for (size_t i = 0; i < to_load_.size(); ++i) {
     Decoded d = i == 0 ? decode_on_worker(resources_.file_of(to_load_[0])) : decoding[i - 1].get();
