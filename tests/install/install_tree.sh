@@ -31,10 +31,14 @@ man=$(gzip -dc "$prefix/share/man/man6/velora.6.gz")
 for wanted in '^\.SH SCRIPTS' '^\.SH EXIT STATUS' '^\.SH ENVIRONMENT' '^\.SH FILES' '^\.SH SEE ALSO' \
   '^\\fB\\-\\-data\\-dir\\fR \\fIDIR\\fR$' '^\\fB\\-\\-frames\\fR \\fIN\\fR$' \
   '^\.B VELORA_CONTENT' '^\.B SPDLOG_LEVEL' '^\.B XDG_DATA_HOME' '^\.TH VELORA 6 "[0-9]{4}-[0-9]{2}-[0-9]{2}"'; do
-  echo "$man" | grep -Eq -- "$wanted" || { echo "FAIL: the man page lacks $wanted"; exit 1; }
+  grep -Eq -- "$wanted" <<<"$man" || {
+    echo "FAIL: the man page lacks $wanted (installed: ${#man} characters, sections: $(grep -c '^\.SH' <<<"$man");" \
+      "built: $(gzip -dc "$build/desktop/velora.6.gz" | wc -c) bytes)"
+    exit 1
+  }
 done
 options=$(echo "$man" | sed -n '/^\.SH OPTIONS/,/^\.SH SCRIPTS/p')
-if echo "$options" | grep -Ewq 'TEXT|UINT|INT'; then
-  echo "FAIL: the man page shows the option parser's types:"; echo "$options" | grep -Ew 'TEXT|UINT|INT'; exit 1
+if grep -Ewq 'TEXT|UINT|INT' <<<"$options"; then
+  echo "FAIL: the man page shows the option parser's types:"; grep -Ew 'TEXT|UINT|INT' <<<"$options"; exit 1
 fi
 "$here/run_installed.sh" "$prefix"
